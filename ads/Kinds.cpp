@@ -1,0 +1,7 @@
+#include "shell/Kinds.h"
+
+namespace hog {
+
+void registerAdsKinds(Registry& /*registry*/) {}
+
+}  // namespace hog

@@ -1,0 +1,7 @@
+#include "shell/Kinds.h"
+
+namespace hog {
+
+void registerLevelKinds(Registry& /*registry*/) {}
+
+}  // namespace hog

@@ -1,0 +1,156 @@
+// The engine: the current room, its instances, the frame loop, the global
+// game state and the services.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "runtime/Instance.h"
+#include "runtime/Rooms.h"
+#include "runtime/Services.h"
+#include "runtime/Sprites.h"
+
+namespace hog {
+
+// The global game state: one record of the game's own, alive for the program.
+class GameState {
+ public:
+  virtual ~GameState() = default;
+  // Every field under its name; numbers as numbers, texts as strings.
+  virtual void toJson(nlohmann::json& out) const = 0;
+};
+
+// Object kinds by name.
+class Registry {
+ public:
+  using Factory = std::function<std::unique_ptr<Instance>()>;
+  void add(const std::string& kind, Factory factory);
+  std::unique_ptr<Instance> make(const std::string& kind) const;
+  bool has(const std::string& kind) const { return factories_.count(kind) != 0; }
+
+ private:
+  std::unordered_map<std::string, Factory> factories_;
+};
+
+class Game {
+ public:
+  using StateFactory = std::function<std::unique_ptr<GameState>()>;
+  Game(Services services, const Registry& registry, const RoomLibrary& rooms, const Sprites& sprites,
+       StateFactory newState);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // ---- running ----
+  void start();                        // enters the first room of the room order
+  void frame(const InputState& input); // one whole frame
+  long frameCount() const { return frame_; }
+  bool ended() const { return ended_; }
+
+  // ---- services and state ----
+  Services& services() { return services_; }
+  Draw& draw() { return *services_.draw; }
+  Sound& sound() { return *services_.sound; }
+  Files& files() { return *services_.files; }
+  Web& web() { return *services_.web; }
+  Dialogs& dialogs() { return *services_.dialogs; }
+  AdNetwork& ads() { return *services_.ads; }
+  Device& device() { return *services_.device; }
+  Random& random() { return *services_.random; }
+  DebugLog& log() { return *services_.log; }
+  const Settings& settings() const { return services_.settings; }
+  const Sprites& sprites() const { return sprites_; }
+  template <class T>
+  T& state() { return static_cast<T&>(*state_); }
+  const GameState& stateRecord() const { return *state_; }
+
+  // ---- instances ----
+  // Creates an instance of a kind; its create runs at once. nullptr for an unknown kind.
+  Instance* create(const std::string& kind, double x, double y);
+  template <class T>
+  T* create(const std::string& kind, double x, double y) { return dynamic_cast<T*>(create(kind, x, y)); }
+  void destroy(Instance* inst);        // runs its destroy, then removes it
+  // Turns an instance into another kind, keeping its place, position and
+  // depth; runs the new kind's create. Returns the new instance.
+  Instance* change(Instance* inst, const std::string& kind);
+  void changeAll(const std::string& fromKind, const std::string& toKind);
+  void destroyAll(const std::string& kind);
+
+  int instanceCount() const;           // live instances in the room
+  int count(std::string_view kind) const;
+  bool exists(std::string_view kind) const { return first(kind) != nullptr; }
+  Instance* first(std::string_view kind) const;
+  std::vector<Instance*> all(std::string_view kind) const;
+  std::vector<Instance*> live() const; // in creation order
+  template <class T>
+  T* first(std::string_view kind) const { return dynamic_cast<T*>(first(kind)); }
+  // Some live instance of the kind has the room point inside its shape.
+  bool hit(std::string_view kind, double rx, double ry) const;
+
+  // ---- rooms ----
+  const std::string& roomName() const { return room_ ? room_->name : empty_; }
+  int roomIndex() const;
+  double roomWidth() const { return room_ ? room_->width : kPortWidth; }
+  double roomHeight() const { return room_ ? room_->height : kPortHeight; }
+  const RoomLibrary& rooms() const { return rooms_; }
+  // Room changes are carried out after the frame.
+  void gotoRoom(const std::string& name);
+  void gotoRoom(int index);            // by the room order
+  void gotoNextRoom();
+  void restart();                      // the whole game again from its first room, as at launch
+  void end();                          // ends the program after this frame
+  View& view() { return view_; }
+  void resetView();
+
+  // ---- input of this frame ----
+  const InputState& input() const { return input_; }
+  double pointerX(int touch = 0) const { return view_.toRoomX(input_.touch[touch].x); }  // room units
+  double pointerY(int touch = 0) const { return view_.toRoomY(input_.touch[touch].y); }
+  bool secondTouchHeld() const { return input_.touch[1].down; }
+
+  // ---- recording (tests and headless runs ask what was shown) ----
+  void setDrawEnabled(bool on) { drawEnabled_ = on; }
+
+ private:
+  void enterRoom(const RoomDef& room);
+  void leaveRoom(bool all);
+  void applyPendingRoom();
+  void runAlarms();
+  void runInputEvents();
+  void runSteps();
+  void runAnimation();
+  void runDraw();
+  void runAsync();
+  void removeNow(Instance* inst);
+  void collectGarbage();
+  Instance* attach(std::unique_ptr<Instance> inst, const std::string& kind);
+  template <class F>
+  void forEachLive(F f);
+
+  Services services_;
+  const Registry& registry_;
+  const RoomLibrary& rooms_;
+  const Sprites& sprites_;
+  StateFactory newState_;
+  std::unique_ptr<GameState> state_;
+  const RoomDef* room_ = nullptr;
+  std::vector<std::unique_ptr<Instance>> instances_;  // creation order; dead ones until the frame ends
+  std::vector<std::unique_ptr<Instance>> graveyard_;
+  int nextId_ = 100000;
+  long frame_ = 0;
+  bool ended_ = false;
+  bool drawEnabled_ = true;
+  enum class Pending { None, Room, Restart } pending_ = Pending::None;
+  const RoomDef* pendingRoom_ = nullptr;
+  View view_;
+  InputState input_;
+  std::string empty_;
+};
+
+}  // namespace hog

@@ -1,0 +1,50 @@
+// Room definitions: JSON files under <assets>/rooms/, one a room, and
+// rooms/order.json with the room order (the first is the start-up room).
+//
+//   { "name": "Main_Screen", "width": 960, "height": 640, "colour": [0, 0, 0],
+//     "instances": [ { "kind": "Code_Play_Button", "x": 480, "y": 300,
+//                      "sprite": "...", "depth": 0, "xscale": 1, "yscale": 1 } ] }
+//
+// Instances are created in the order listed; the optional fields are set
+// before the instance's create runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/Types.h"
+
+namespace hog {
+
+struct InstanceDef {
+  std::string kind;
+  double x = 0, y = 0;
+  std::optional<std::string> sprite;
+  std::optional<int> depth;
+  std::optional<double> xscale, yscale, image_speed, image_index;
+};
+
+struct RoomDef {
+  std::string name;
+  double width = kPortWidth, height = kPortHeight;
+  Color colour = kBlack;
+  std::vector<InstanceDef> instances;
+};
+
+class RoomLibrary {
+ public:
+  // Reads order.json and every room it names from a folder; false (with a
+  // message in error) when the order or a room is missing or malformed.
+  bool load(const std::string& dir, std::string* error = nullptr);
+  void add(RoomDef room);  // appends to the room order (tests)
+  const RoomDef* find(const std::string& name) const;
+  const RoomDef* at(int index) const;
+  int indexOf(const std::string& name) const;
+  int size() const { return static_cast<int>(rooms_.size()); }
+
+ private:
+  std::vector<RoomDef> rooms_;
+};
+
+}  // namespace hog

@@ -1,0 +1,56 @@
+// The sprite library of the asset folder: sprites/index.json names every
+// sprite with its sheet, frame rectangle, origin, animation speed and
+// collision shape. Alpha masks are read from the sheet on first use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Types.h"
+
+namespace hog {
+
+// Decoded RGBA pixels of a picture (row-major, 4 bytes a pixel).
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  std::uint8_t alphaAt(int x, int y) const { return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]; }
+};
+using PixelDecoder = std::function<bool(const std::string& path, Pixels& out)>;
+
+struct SpriteInfo {
+  std::string name;
+  std::string sheet;      // file under sprites/, frames laid left to right
+  int sx = 0, sy = 0;     // top-left of frame 0 on the sheet
+  int w = 0, h = 0;       // one frame
+  int frames = 1;
+  double xorigin = 0, yorigin = 0;
+  double speed = 1;       // default image speed (frames per game frame)
+  bool alphaMask = false; // collision by alpha mask, else by bounding box
+  // Per-frame alpha masks (w*h each), filled on first use when alphaMask.
+  mutable std::vector<std::vector<bool>> masks;
+};
+
+class Sprites {
+ public:
+  // Reads <assetDir>/sprites/index.json; a missing or broken index gives an empty library.
+  bool load(const std::string& assetDir, PixelDecoder decoder);
+  const SpriteInfo* find(const std::string& name) const;
+  // True when local pixel (px, py) of the frame is solid (inside its shape).
+  bool solidAt(const SpriteInfo& s, int frame, int px, int py) const;
+  const std::string& dir() const { return dir_; }
+  size_t size() const { return sprites_.size(); }
+
+ private:
+  void loadMasks(const SpriteInfo& s) const;
+  std::string dir_;
+  PixelDecoder decoder_;
+  std::unordered_map<std::string, SpriteInfo> sprites_;
+  mutable std::unordered_map<std::string, std::shared_ptr<Pixels>> sheets_;
+};
+
+}  // namespace hog

@@ -1,0 +1,7 @@
+#include "shell/Kinds.h"
+
+namespace hog {
+
+void registerShellKinds(Registry& /*registry*/) {}
+
+}  // namespace hog
