@@ -1,2 +1,83 @@
-// The scenario harness: the real game, headless, driven like a player's session.
+// The scenario harness: the real game, headless (offscreen SDL renderer, dummy
+// audio), with its own storage folder and a fixed seed, driven like a
+// player's session. Positions given to press/tap/move are port pixels.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/Game.h"
+#include "shell/GlobalState.h"
+
+namespace hog::sdl { class Platform; }
+namespace hog::sim { class SimAdNetwork; class ScriptedInput; }
+
+namespace hog::test {
+
+struct ScenarioOptions {
+  unsigned seed = 1;
+  std::string dataDir;          // empty: a fresh temporary folder, removed at the end
+  std::string leaderboardUrl;   // empty: an address where nothing listens
+  std::string promoUrl;         // empty: an address where nothing listens
+  double adFillRate = 0;        // share of ad loads that succeed
+  int adLoadFrames = 30;        // frames an ad load takes
+  bool ios = false;
+  bool start = true;            // run the start-up room (one frame) and land on Main_Screen
+};
+
+enum class Key { Backspace, Up, Down, Space };
+
+class Scenario {
+ public:
+  explicit Scenario(ScenarioOptions options = {});
+  ~Scenario();
+
+  Game& game();
+  GlobalState& g();
+  const std::string& dataDir() const;
+
+  // ---- time and input (an input takes effect in the next frame run) ----
+  void wait(int frames = 1);
+  void press(double x, double y);
+  void move(double x, double y);
+  void release();
+  void tap(double x, double y);           // press, one frame, release, one frame
+  // Taps a point inside the collision shape of the first live instance of the
+  // kind (its centre where that lies inside); false when there is none.
+  bool tapInstance(const std::string& kind);
+  void touch2(double x, double y);
+  void touch2Release();
+  void key(Key key);
+  void wheel(int direction);              // +1 up, -1 down
+  // The next dialog takes this answer (a modal question with nothing queued answers No).
+  void answerYes();
+  void answerNo();
+  void answerCancel();
+  void answerText(const std::string& text);
+
+  // ---- rooms ----
+  void gotoRoom(const std::string& room); // goes there and runs the frame that enters it
+  const std::string& room();
+
+  // ---- what was shown, heard, opened, logged ----
+  const std::vector<DrawCall>& drawn() const;          // the last frame's draw calls
+  std::vector<const DrawCall*> texts() const;          // its texts
+  const DrawCall* findText(const std::string& text) const;  // first text equal to it
+  bool drewSprite(const std::string& sprite) const;
+  const std::vector<std::string>& soundLog() const;    // "play Click", "loop Timers", "stop Timers"
+  void clearSoundLog();
+  const std::vector<std::string>& openedUrls() const;
+  const std::vector<std::string>& debugLog() const;
+  sim::SimAdNetwork& ads();
+  bool screenshot(const std::string& path);
+  nlohmann::json state() const;                        // as the headless `state` command prints it
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hog::test
