@@ -44,6 +44,7 @@ class Instance {
   virtual void onDestroy() {}
   virtual void onStep() {}
   virtual void onDraw();
+  virtual void onDrawScreen() {}   // after the room is drawn, in port pixels (overlays)
   virtual void onAlarm(int /*n*/) {}
   virtual void onRoomEnd() {}
   virtual void onAnimationEnd() {}
