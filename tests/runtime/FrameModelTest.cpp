@@ -1,0 +1,185 @@
+// The frame model: event order, alarms, creation and removal within a frame,
+// deferred room changes, instance change, restart.
+#include <gtest/gtest.h>
+
+#include "tests/runtime/EngineFixture.h"
+
+namespace hog::test {
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every event it gets into the journal, tagged with its name.
+struct Recorder : Instance {
+  explicit Recorder(std::string tag) : tag(std::move(tag)) {}
+  std::string tag;
+  void note(const std::string& what) { journal.push_back(tag + ":" + what); }
+  void onCreate() override { note("create"); }
+  void onDestroy() override { note("destroy"); }
+  void onStep() override { note("step"); }
+  void onDraw() override { note("draw"); }
+  void onAlarm(int n) override { note("alarm" + std::to_string(n)); }
+  void onRoomEnd() override { note("roomend"); }
+  void onGlobalPress() override { note("gpress"); }
+  void onGlobalRelease() override { note("grelease"); }
+  void onWebResult(const WebResult&) override { note("web"); }
+};
+
+struct FrameModel : ::testing::Test {
+  Engine e;
+  void SetUp() override {
+    journal.clear();
+    for (const char* tag : {"A", "B", "P"})
+      e.registry.add(tag, [tag] { return std::make_unique<Recorder>(tag); });
+  }
+  std::vector<std::string> take() { return std::exchange(journal, {}); }
+};
+
+TEST_F(FrameModel, PhasesRunInOrderOverInstancesInCreationOrder) {
+  struct Alarmed : Recorder {
+    Alarmed() : Recorder("A") {}
+    void onCreate() override { alarm[3] = 1; }
+  };
+  e.registry.add("A", [] { return std::make_unique<Alarmed>(); });
+  e.rooms.add(room("R", {"A", "B"}));
+  e.start();
+  take();
+  InputState press;
+  press.touch[0].pressed = press.touch[0].down = true;
+  e.frames(1, press);
+  EXPECT_EQ(take(), (std::vector<std::string>{"A:alarm3", "A:gpress", "B:gpress", "A:step", "B:step",
+                                              "A:draw", "B:draw"}));
+}
+
+TEST_F(FrameModel, AlarmsCountFramesAndCanBeSetAgainWhenFiring) {
+  struct Ticker : Recorder {
+    Ticker() : Recorder("T") {}
+    int fired = 0;
+    void onCreate() override { alarm[0] = 3; }
+    void onAlarm(int) override {
+      if (++fired < 2) alarm[0] = 2;
+      note("fired@" + std::to_string(game().frameCount()));
+    }
+    void onStep() override {}
+    void onDraw() override {}
+  };
+  e.registry.add("T", [] { return std::make_unique<Ticker>(); });
+  e.rooms.add(room("R", {"T"}));
+  e.start();
+  e.frames(10);
+  EXPECT_EQ(take(), (std::vector<std::string>{"T:fired@3", "T:fired@5"}));
+  EXPECT_EQ(e.game->first("T")->alarm[0], -1);
+}
+
+TEST_F(FrameModel, MadeDuringAPhaseJoinsAtTheNextPhaseRemovedGetsNothingMore) {
+  struct Maker : Recorder {
+    Maker() : Recorder("M") {}
+    void onStep() override {
+      note("step");
+      if (game().frameCount() == 1) {
+        game().create("B", 0, 0);
+        game().first("A")->destroy();
+      }
+    }
+    void onDraw() override {}
+  };
+  e.registry.add("M", [] { return std::make_unique<Maker>(); });
+  e.rooms.add(room("R", {"M", "A"}));
+  e.start();
+  take();
+  e.frames(1);
+  // B is created (at once) during M's step and first sees draw; A dies before its step.
+  EXPECT_EQ(take(), (std::vector<std::string>{"M:step", "B:create", "A:destroy", "B:draw"}));
+}
+
+TEST_F(FrameModel, RoomChangeHappensAfterTheFrameWithRoomEndAndNoDestroy) {
+  struct Leaver : Recorder {
+    Leaver() : Recorder("L") {}
+    void onStep() override {
+      note("step");
+      game().gotoRoom("Second");
+    }
+  };
+  struct Keeper : Recorder {
+    Keeper() : Recorder("P") { persistent = true; }
+  };
+  e.registry.add("L", [] { return std::make_unique<Leaver>(); });
+  e.registry.add("P", [] { return std::make_unique<Keeper>(); });
+  e.rooms.add(room("First", {"P", "L"}));
+  e.rooms.add(room("Second", {"A", "B"}));
+  e.start();
+  take();
+  e.frames(1);
+  EXPECT_EQ(take(), (std::vector<std::string>{"P:step", "L:step", "P:draw", "L:draw", "L:roomend", "A:create",
+                                              "B:create"}));
+  EXPECT_EQ(e.game->roomName(), "Second");
+  EXPECT_EQ(e.game->instanceCount(), 3);  // the persistent one came along
+  EXPECT_TRUE(e.game->exists("P"));
+}
+
+TEST_F(FrameModel, ChangeKeepsPlacePositionAndDepthAndRunsTheNewCreate) {
+  e.rooms.add(room("R", {"A", "B"}));
+  Game& g = e.start();
+  Instance* a = g.first("A");
+  a->x = 12;
+  a->y = 34;
+  a->depth = -7;
+  take();
+  Instance* p = g.change(a, "P");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(take(), std::vector<std::string>{"P:create"});  // no destroy for the old kind
+  EXPECT_FALSE(g.exists("A"));
+  EXPECT_EQ(g.live().front(), p);  // still first in creation order
+  EXPECT_EQ(p->x, 12);
+  EXPECT_EQ(p->y, 34);
+  EXPECT_EQ(p->depth, -7);
+}
+
+TEST_F(FrameModel, UnknownKindsAndRoomsAreIgnored) {
+  e.rooms.add(room("R", {"A", "Nope", "B"}));
+  Game& g = e.start();
+  EXPECT_EQ(g.instanceCount(), 2);
+  EXPECT_EQ(g.create("Nope", 0, 0), nullptr);
+  g.gotoRoom("Nowhere");
+  e.frames(1);
+  EXPECT_EQ(g.roomName(), "R");
+}
+
+TEST_F(FrameModel, RestartMakesAFreshStateAndEntersTheFirstRoom) {
+  struct Keeper : Recorder {
+    Keeper() : Recorder("P") { persistent = true; }
+  };
+  e.registry.add("P", [] { return std::make_unique<Keeper>(); });
+  e.rooms.add(room("Start", {"P"}));
+  e.rooms.add(room("Other", {"A"}));
+  Game& g = e.start();
+  auto* before = &g.state<EmptyState>();
+  g.gotoRoom("Other");
+  e.frames(1);
+  ASSERT_EQ(g.instanceCount(), 2);
+  g.restart();
+  e.frames(1);
+  EXPECT_EQ(g.roomName(), "Start");
+  EXPECT_EQ(g.instanceCount(), 1);  // the old persistent one went with the restart
+  EXPECT_NE(&g.state<EmptyState>(), before);
+}
+
+TEST_F(FrameModel, AsyncResultsReachEveryLiveInstanceAfterDraw) {
+  struct OneReply : NullWeb {
+    bool sent = false;
+    void poll(std::vector<WebResult>& r, std::vector<ImageLoaded>&) override {
+      if (!std::exchange(sent, true)) r.push_back(WebResult{7, 0, 200, "ok"});
+    }
+  } web;
+  e.rooms.add(room("R", {"A", "B"}));
+  Services s = e.services();
+  s.web = &web;
+  Game g(s, e.registry, e.rooms, e.sprites, [] { return std::make_unique<EmptyState>(); });
+  g.start();
+  take();
+  g.frame({});
+  EXPECT_EQ(take(), (std::vector<std::string>{"A:step", "B:step", "A:draw", "B:draw", "A:web", "B:web"}));
+}
+
+}  // namespace
+}  // namespace hog::test
