@@ -23,7 +23,7 @@ class GameState {
  public:
   virtual ~GameState() = default;
   // Every field under its name; numbers as numbers, texts as strings.
-  virtual void toJson(nlohmann::json& out) const = 0;
+  virtual void toJson(nlohmann::ordered_json& out) const = 0;
 };
 
 // Object kinds by name.

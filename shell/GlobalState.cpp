@@ -4,7 +4,7 @@
 
 namespace hog {
 
-void GlobalState::toJson(nlohmann::json& o) const {
+void GlobalState::toJson(nlohmann::ordered_json& o) const {
   o["muted"] = muted;
   o["credits"] = credits;
   o["current"] = current;

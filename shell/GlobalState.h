@@ -57,7 +57,7 @@ struct GlobalState : GameState {
   double playername_x = 0, playername_y = 0;
   double bestscore_x = 0, bestscore_y = 0;
 
-  void toJson(nlohmann::json& out) const override;
+  void toJson(nlohmann::ordered_json& out) const override;
 };
 
 // The state of the game an instance belongs to.

@@ -73,7 +73,7 @@ class Scenario {
   const std::vector<std::string>& debugLog() const;
   sim::SimAdNetwork& ads();
   bool screenshot(const std::string& path);
-  nlohmann::json state() const;                        // as the headless `state` command prints it
+  nlohmann::ordered_json state() const;                        // as the headless `state` command prints it
 
  private:
   struct Impl;

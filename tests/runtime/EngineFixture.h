@@ -73,7 +73,7 @@ struct NullWeb : Web {
 
 struct EmptyState : GameState {
   int restarts = 0;
-  void toJson(nlohmann::json&) const override {}
+  void toJson(nlohmann::ordered_json&) const override {}
 };
 
 // The engine with test kinds. Rooms are added before start().
