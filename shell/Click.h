@@ -1,0 +1,13 @@
+// The click of a pressed control, heard only while sound is on.
+#pragma once
+
+#include "runtime/Game.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+inline void playClick(const Instance& control) {
+  if (globals(control).muted == 1) control.game().sound().play("Click");
+}
+
+}  // namespace hog

@@ -1,0 +1,14 @@
+// The start-up: fills the global game state, then moves on to the next room.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class Global_Variables : public Instance {
+ public:
+  void onCreate() override;
+  void onAlarm(int n) override;
+};
+
+}  // namespace hog

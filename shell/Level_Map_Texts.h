@@ -1,0 +1,58 @@
+// The level map's progress texts: white, HUD font, left-aligned at the
+// object's position, drawn every frame.
+#pragma once
+
+#include <string>
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class LevelMapText : public Instance {
+ public:
+  void onDraw() override;
+
+ protected:
+  virtual std::string text() const = 0;
+};
+
+// "n / 100": the level just cleared, or the level failed. Counts a clear.
+class Code_Level_LM : public LevelMapText {
+ public:
+  void onCreate() override;
+
+ protected:
+  std::string text() const override;
+};
+
+// "n / 400": the objects found in the levels before the current one.
+class Code_Objects_Found_LM : public LevelMapText {
+ protected:
+  std::string text() const override;
+};
+
+// The run's score; a score below 1 becomes 0.
+class Code_Score_LM : public LevelMapText {
+ public:
+  void onStep() override;
+
+ protected:
+  std::string text() const override;
+};
+
+// "x n"; a multiplier below 1 becomes 1.
+class Code_Multiplier_LM : public LevelMapText {
+ public:
+  void onStep() override;
+
+ protected:
+  std::string text() const override;
+};
+
+// "+ n": the time bonus the level just added.
+class Code_BonusTime_LM : public LevelMapText {
+ protected:
+  std::string text() const override;
+};
+
+}  // namespace hog

@@ -1,0 +1,59 @@
+// The main screen's controls. Each image has a frame per state (0 normal,
+// 1 highlighted; the sound control's 2 is "sound off"); the frames are never
+// animated.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+// Frame 1 while the pointer is over it, frame 0 otherwise.
+class MainScreenButton : public Instance {
+ public:
+  explicit MainScreenButton(const char* spriteName);
+  void onEnter() override;
+  void onLeave() override;
+};
+
+// Play: opens the room of the current level 10 frames after the press.
+class Code_Play_Button : public MainScreenButton {
+ public:
+  Code_Play_Button();
+  void onPress() override;
+  void onAlarm(int n) override;
+};
+
+// Help: opens the help screen 10 frames after the press.
+class Code_Help_Button : public MainScreenButton {
+ public:
+  Code_Help_Button();
+  void onPress() override;
+  void onAlarm(int n) override;
+};
+
+// Sound on (frame 0) and off (frame 2); shows frame 0 for its first 25 frames.
+class Code_Sound_Button : public Instance {
+ public:
+  Code_Sound_Button();
+  void onCreate() override;
+  void onAlarm(int n) override;
+  void onEnter() override;
+  void onLeave() override;
+  void onPress() override;
+
+ private:
+  void showSetting();
+};
+
+// Exit: asks "Exit Game?" and ends the program 10 frames after a Yes. An iOS
+// build has none.
+class Code_Exit_Button : public MainScreenButton {
+ public:
+  Code_Exit_Button();
+  void onCreate() override;
+  void onPress() override;
+  void onBackKey() override;
+  void onAlarm(int n) override;
+};
+
+}  // namespace hog

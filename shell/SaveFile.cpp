@@ -1,0 +1,98 @@
+#include "shell/SaveFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "shell/Run.h"
+
+namespace hog {
+
+namespace {
+
+// What a numeric key accepts, and what a value outside that becomes.
+struct NumberRule {
+  int fallback;  // for a missing key, or a value that is not a number
+  int lo, hi;
+  bool clamp;    // outside lo..hi: the nearest bound, else the fallback
+};
+
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+// Walks the 58 keys in file order, giving each to the visitor with its field.
+template <class State, class Visitor>
+void forEachKey(State& g, Visitor&& visit) {
+  visit.number("muted", g.muted, {1, 0, 1, false});
+  visit.number("credits", g.credits, {0, 0, kNoLimit, true});
+  visit.text("current", g.current, "Main_Screen");
+  visit.text("playername", g.uname, "Enter Name");
+  visit.number("level", g.level, {1, 1, kRunOver, true});
+  visit.number("hog1", g.hog1, {0, 0, kNoLimit, true});
+  visit.number("score", g.score, {0, 0, kNoLimit, true});
+  visit.number("multiplier", g.multiplier, {1, 1, kNoLimit, true});
+  for (int i = 1; i <= 40; ++i)
+    visit.number("random_number_" + std::to_string(i), g.random_number[i], {0, 1, 40, false});
+  for (int i = 1; i <= 10; ++i)
+    visit.number("random_level_" + std::to_string(i), g.random_level[i], {0, 1, 10, false});
+}
+
+// A decimal number and nothing else (blanks around it allowed); a fraction
+// is cut off. None for anything else, infinities and NaN included.
+std::optional<double> parseWholeNumber(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return std::trunc(value);
+}
+
+int applyRule(std::optional<double> value, const NumberRule& rule) {
+  if (!value) return rule.fallback;
+  if (*value >= rule.lo && *value <= rule.hi) return static_cast<int>(*value);
+  if (!rule.clamp) return rule.fallback;
+  return *value < rule.lo ? rule.lo : rule.hi;
+}
+
+struct Reader {
+  IniFile* ini;  // null when there is no file
+
+  void number(const std::string& key, int& field, const NumberRule& rule) {
+    field = applyRule(ini ? parseWholeNumber(ini->readText(kSaveSection, key, "")) : std::nullopt, rule);
+  }
+  void text(const std::string& key, std::string& field, const char* fallback) {
+    field = ini ? ini->readText(kSaveSection, key, fallback) : fallback;
+    if (field.empty()) field = fallback;
+  }
+};
+
+struct Writer {
+  IniFile& ini;
+
+  void number(const std::string& key, int field, const NumberRule&) { ini.writeNumber(kSaveSection, key, field); }
+  void text(const std::string& key, const std::string& field, const char*) {
+    ini.writeText(kSaveSection, key, field);
+  }
+};
+
+}  // namespace
+
+void readSave(Files& files, GlobalState& g) {
+  // Only an existing file is opened: reading never creates one.
+  std::unique_ptr<IniFile> ini = files.storageExists(kSaveFile) ? files.openIni(kSaveFile) : nullptr;
+  forEachKey(g, Reader{ini.get()});
+  // Nothing to commit: the file is released unchanged.
+}
+
+bool writeSave(Files& files, const GlobalState& g) {
+  std::unique_ptr<IniFile> ini = files.openIni(kSaveFile);
+  if (!ini) return false;
+  forEachKey(g, Writer{*ini});
+  return ini->close();
+}
+
+}  // namespace hog

@@ -1,0 +1,22 @@
+// The save file "settings.ini": section "Options", 58 keys, read once at
+// start-up and written at the level map's save points. docs/save-file.md
+// lists the keys and what a damaged value reads as.
+#pragma once
+
+#include "runtime/Services.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+inline constexpr const char* kSaveFile = "settings.ini";
+inline constexpr const char* kSaveSection = "Options";
+
+// Reads every saved field. A missing file or key gives the field's default; a
+// value the game cannot use gives the default or the nearest usable value.
+void readSave(Files& files, GlobalState& g);
+
+// Writes all 58 keys from memory. False when the file could not be written;
+// the game then goes on with the state in memory.
+bool writeSave(Files& files, const GlobalState& g);
+
+}  // namespace hog
