@@ -1,0 +1,106 @@
+// The game. Plays in a window, or headless with a script:
+//   hog [--headless] [--seed N] [--data-dir DIR] [--script FILE] ...
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/Session.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: hog [options]
+  --headless          play without a window (offscreen renderer, no audio device)
+  --script FILE       the commands of a headless run (default: standard input)
+  --seed N            seed the random generator with N (every draw repeats)
+  --data-dir DIR      storage folder for settings.ini and gameSync.ini
+  --server URL        leaderboard endpoint (default: the build setting)
+  --promo URL         base address of the promotion site (default: the build setting)
+  --ad-fill R         share of simulated ad loads that succeed, 0 to 1 (default 1)
+  --ad-load-frames N  frames a simulated ad load takes (default 120)
+  --ios               behave as the App Store build's device
+  --scale N           initial window size, 960x640 times N
+  --log               print the debug log to standard error
+  --help              this text
+)";
+
+bool parseNumber(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end != text && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hog::SessionOptions options;
+  std::string scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&](double& out) {
+      if (i + 1 >= argc || !parseNumber(argv[i + 1], out)) {
+        std::cerr << "hog: " << a << " needs a number\n" << kUsage;
+        std::exit(2);
+      }
+      ++i;
+    };
+    const auto text = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "hog: " << a << " needs a value\n" << kUsage;
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    double n = 0;
+    if (a == "--headless") options.headless = true;
+    else if (a == "--script") scriptPath = text();
+    else if (a == "--seed") value(n), options.seed = static_cast<unsigned>(n);
+    else if (a == "--data-dir") options.dataDir = text();
+    else if (a == "--server") options.leaderboardUrl = text();
+    else if (a == "--promo") options.promoUrl = text();
+    else if (a == "--ad-fill") value(options.adFillRate);
+    else if (a == "--ad-load-frames") value(n), options.adLoadFrames = static_cast<int>(n);
+    else if (a == "--ios") options.ios = true;
+    else if (a == "--scale") value(n), options.windowScale = static_cast<int>(n);
+    else if (a == "--log") options.echoLog = true;
+    else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      std::cerr << "hog: unknown option " << a << '\n' << kUsage;
+      return 2;
+    }
+  }
+
+  // Read the script before anything starts, so a bad one costs no start-up.
+  std::vector<hog::sim::ScriptCommand> script;
+  if (options.headless) {
+    std::ifstream file;
+    if (!scriptPath.empty()) {
+      file.open(scriptPath);
+      if (!file) {
+        std::cerr << "hog: cannot read " << scriptPath << '\n';
+        return 2;
+      }
+    }
+    std::string error;
+    if (!hog::sim::parseScript(scriptPath.empty() ? std::cin : file, script, error)) {
+      std::cerr << "hog: " << (scriptPath.empty() ? "script" : scriptPath) << ", " << error << '\n';
+      return 2;
+    }
+  }
+
+  hog::Session session(options);
+  if (!session.ok()) {
+    std::cerr << "hog: " << session.error() << '\n';
+    return 1;
+  }
+  if (!options.headless) {
+    session.runWindow();
+    return 0;
+  }
+  hog::sim::ScriptRunner runner(session.game(), session.scriptedInput(), session.platform().dialogs(),
+                                [&] { session.frame(); }, std::cout, std::cerr);
+  return runner.run(script) ? 0 : 1;
+}

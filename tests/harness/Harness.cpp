@@ -1,0 +1,153 @@
+#include "tests/harness/Harness.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Session.h"
+#include "runtime/sim/SimAdNetwork.h"
+
+namespace hog::test {
+
+namespace {
+// Nothing listens on the discard port of the loopback address: requests fail fast.
+constexpr const char* kNowhere = "http://127.0.0.1:9";
+
+std::string freshFolder() {
+  static int counter = 0;
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("hog-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+SessionOptions sessionOptions(const ScenarioOptions& o, const std::string& dataDir) {
+  SessionOptions s;
+  s.headless = true;
+  s.seed = o.seed;
+  s.dataDir = dataDir;
+  s.leaderboardUrl = o.leaderboardUrl.empty() ? std::string(kNowhere) + "/alpha/Tessaly/myway/lbpdo.php?"
+                                              : o.leaderboardUrl;
+  s.promoUrl = o.promoUrl.empty() ? std::string(kNowhere) + "/promo/" : o.promoUrl;
+  s.adFillRate = o.adFillRate;
+  s.adLoadFrames = o.adLoadFrames;
+  s.ios = o.ios;
+  return s;
+}
+}  // namespace
+
+struct Scenario::Impl {
+  explicit Impl(const ScenarioOptions& o)
+      : ownsDir(o.dataDir.empty()),
+        dataDir(ownsDir ? freshFolder() : o.dataDir),
+        session(sessionOptions(o, dataDir)) {}
+  ~Impl() {
+    if (ownsDir) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dataDir, ignored);
+    }
+  }
+  bool ownsDir;
+  std::string dataDir;
+  Session session;
+};
+
+Scenario::Scenario(ScenarioOptions options) : impl_(std::make_unique<Impl>(options)) {
+  if (!impl_->session.ok()) {
+    ADD_FAILURE() << "the game did not start: " << impl_->session.error();
+    return;
+  }
+  if (options.start) wait(1);  // the start-up room lasts one frame
+}
+
+Scenario::~Scenario() = default;
+
+Game& Scenario::game() { return impl_->session.game(); }
+GlobalState& Scenario::g() { return game().state<GlobalState>(); }
+const std::string& Scenario::dataDir() const { return impl_->dataDir; }
+
+void Scenario::wait(int frames) {
+  for (int i = 0; i < frames && !game().ended(); ++i) impl_->session.frame();
+}
+
+void Scenario::press(double x, double y) { impl_->session.scriptedInput().press(x, y); }
+void Scenario::move(double x, double y) { impl_->session.scriptedInput().move(x, y); }
+void Scenario::release() { impl_->session.scriptedInput().release(); }
+
+void Scenario::tap(double x, double y) {
+  press(x, y);
+  wait(1);
+  release();
+  wait(1);
+}
+
+bool Scenario::tapInstance(const std::string& kind) {
+  const auto p = sim::pointInside(game(), kind);
+  if (!p) return false;
+  const auto [x, y] = sim::toPort(game(), p->first, p->second);
+  tap(x, y);
+  return true;
+}
+
+void Scenario::touch2(double x, double y) { impl_->session.scriptedInput().touch2(x, y); }
+void Scenario::touch2Release() { impl_->session.scriptedInput().touch2Release(); }
+
+void Scenario::key(Key key) {
+  auto& in = impl_->session.scriptedInput();
+  switch (key) {
+    case Key::Backspace: in.backKey(); break;
+    case Key::Up: in.keyUp(); break;
+    case Key::Down: in.keyDown(); break;
+    case Key::Space: in.keySpace(); break;
+  }
+}
+
+void Scenario::wheel(int direction) { impl_->session.scriptedInput().wheel(direction); }
+
+void Scenario::answerYes() { impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::Yes, ""}); }
+void Scenario::answerNo() { impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::No, ""}); }
+void Scenario::answerCancel() {
+  impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::Cancel, ""});
+}
+void Scenario::answerText(const std::string& text) {
+  impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::Text, text});
+}
+
+void Scenario::gotoRoom(const std::string& room) {
+  game().gotoRoom(room);
+  wait(1);
+}
+
+const std::string& Scenario::room() { return game().roomName(); }
+
+const std::vector<DrawCall>& Scenario::drawn() const { return impl_->session.platform().recorder().lastFrame(); }
+
+std::vector<const DrawCall*> Scenario::texts() const {
+  std::vector<const DrawCall*> out;
+  for (const DrawCall& c : drawn())
+    if (c.kind == DrawCall::Text) out.push_back(&c);
+  return out;
+}
+
+const DrawCall* Scenario::findText(const std::string& text) const {
+  for (const DrawCall& c : drawn())
+    if (c.kind == DrawCall::Text && c.name == text) return &c;
+  return nullptr;
+}
+
+bool Scenario::drewSprite(const std::string& sprite) const {
+  for (const DrawCall& c : drawn())
+    if (c.kind == DrawCall::Sprite && c.name == sprite) return true;
+  return false;
+}
+
+const std::vector<std::string>& Scenario::soundLog() const { return impl_->session.platform().soundRecorder().log(); }
+void Scenario::clearSoundLog() { impl_->session.platform().soundRecorder().clear(); }
+const std::vector<std::string>& Scenario::openedUrls() const { return impl_->session.platform().device().opened(); }
+const std::vector<std::string>& Scenario::debugLog() const { return impl_->session.log().lines(); }
+sim::SimAdNetwork& Scenario::ads() { return impl_->session.platform().adNetwork(); }
+bool Scenario::screenshot(const std::string& path) { return game().draw().screenshot(path); }
+nlohmann::ordered_json Scenario::state() const { return sim::stateJson(impl_->session.game()); }
+
+}  // namespace hog::test
