@@ -1,11 +1,7 @@
 #include "shell/SaveFile.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
-#include <string_view>
 
 #include "shell/Run.h"
 
@@ -39,30 +35,22 @@ void forEachKey(State& g, Visitor&& visit) {
     visit.number("random_level_" + std::to_string(i), g.random_level[i], {0, 1, 10, false});
 }
 
-// A decimal number and nothing else (blanks around it allowed); a fraction
-// is cut off. None for anything else, infinities and NaN included.
-std::optional<double> parseWholeNumber(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return std::trunc(value);
-}
-
-int applyRule(std::optional<double> value, const NumberRule& rule) {
-  if (!value) return rule.fallback;
-  if (*value >= rule.lo && *value <= rule.hi) return static_cast<int>(*value);
+// NaN stands for a missing key or a value that is not a number; a fraction
+// is cut off.
+int applyRule(double value, const NumberRule& rule) {
+  if (std::isnan(value)) return rule.fallback;
+  value = std::trunc(value);
+  if (value >= rule.lo && value <= rule.hi) return static_cast<int>(value);
   if (!rule.clamp) return rule.fallback;
-  return *value < rule.lo ? rule.lo : rule.hi;
+  return value < rule.lo ? rule.lo : rule.hi;
 }
 
 struct Reader {
   IniFile* ini;  // null when there is no file
 
   void number(const std::string& key, int& field, const NumberRule& rule) {
-    field = applyRule(ini ? parseWholeNumber(ini->readText(kSaveSection, key, "")) : std::nullopt, rule);
+    constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
+    field = applyRule(ini ? ini->readNumber(kSaveSection, key, kUnread) : kUnread, rule);
   }
   void text(const std::string& key, std::string& field, const char* fallback) {
     field = ini ? ini->readText(kSaveSection, key, fallback) : fallback;
