@@ -1,0 +1,25 @@
+// The in-level exit button (also the phone's Back key): asks before giving
+// the level up; a Yes fails the level and leaves for the level map.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class Code_Exit : public Instance {
+ public:
+  static constexpr const char* kQuestion = "Exit Game? All Progress Will Be Lost.";
+
+  Code_Exit();
+  void onCreate() override;
+  void onEnter() override;
+  void onLeave() override;
+  void onPress() override;
+  void onBackKey() override;
+  void onAlarm(int n) override;
+
+ private:
+  void ask();
+};
+
+}  // namespace hog

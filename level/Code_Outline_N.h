@@ -1,0 +1,19 @@
+// Find-list slot K (Code_Outline_1 .. Code_Outline_4): on creation it turns
+// into the list entry of the hidden object the run lists in that slot at the
+// current level, or stays a bare outline when none applies.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class Code_Outline_N : public Instance {
+ public:
+  explicit Code_Outline_N(int slot);
+  void onCreate() override;
+
+ private:
+  int slot_;
+};
+
+}  // namespace hog

@@ -1,0 +1,75 @@
+#include "level/Code_Timer.h"
+
+#include <cstdio>
+
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+constexpr int kWarningSeconds = 10;  // the warning starts when fewer seconds are left
+}
+
+void Code_Timer::onCreate() {
+  GlobalState& g = globals(*this);
+  g.timerkill = 0;
+  g.bonustime = 0;
+  seconds = 0;
+  minutes = 1;
+  once = 0;
+  alarm[0] = kFrameRate;
+}
+
+void Code_Timer::onAlarm(int n) {
+  if (n != 0) return;
+  if (--seconds < 0) {
+    seconds = 59;
+    --minutes;
+  }
+  alarm[0] = kFrameRate;
+  if (seconds == 0 && minutes == 0) {
+    GlobalState& g = globals(*this);
+    g.gameover = 1;
+    g.bonustime = 0;
+    destroy();
+  }
+}
+
+void Code_Timer::onStep() {
+  const GlobalState& g = globals(*this);
+  if (g.timerkill == 1) {
+    destroy();
+    return;
+  }
+  if (g.start == 1 && once == 0 && minutes == 0 && seconds < kWarningSeconds) {
+    game().create("Code_Timer_Sound", 0, 0);
+    once = 1;
+  }
+}
+
+void Code_Timer::onDraw() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", seconds);
+  TextStyle style;
+  style.font = "timer";
+  style.color = kWhite;
+  game().draw().text(x, y, text, style);
+}
+
+void Code_Timer::onDestroy() {
+  game().sound().stop("Timers");
+  GlobalState& g = globals(*this);
+  if (g.levelclear != 1) return;
+  g.bonustime = seconds;  // minutes never count: a clear in the first second earns 0
+  g.score += g.bonustime * g.multiplier;
+}
+
+void Code_Timer_Sound::onCreate() {
+  if (globals(*this).muted == 1) game().sound().play("Timers", true);
+}
+
+void Code_Timer_Sound::onStep() {
+  if (globals(*this).muted == 0 && game().sound().playing("Timers")) game().sound().stop("Timers");
+}
+
+}  // namespace hog

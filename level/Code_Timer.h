@@ -1,0 +1,31 @@
+// The level's one-minute countdown. It shows the seconds left, starts the
+// warning sound for the last ten seconds, fails the level at zero and, when
+// it is removed after a clear, pays the seconds left as a time bonus.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class Code_Timer : public Instance {
+ public:
+  Code_Timer() { depth = -10; }
+  void onCreate() override;
+  void onAlarm(int n) override;
+  void onStep() override;
+  void onDraw() override;
+  void onDestroy() override;
+
+  int minutes = 1;
+  int seconds = 0;
+  int once = 0;  // the warning has been started
+};
+
+// Loops the warning sound from its creation until the sound is turned off.
+class Code_Timer_Sound : public Instance {
+ public:
+  void onCreate() override;
+  void onStep() override;
+};
+
+}  // namespace hog

@@ -1,0 +1,31 @@
+#include "level/EndNotice.h"
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+namespace {
+constexpr int kLeaveDelay = 25;  // frames before a press leaves the level
+}
+
+EndNotice::EndNotice(std::string picture) {
+  sprite = std::move(picture);
+  depth = -100;
+}
+
+void EndNotice::onCreate() {
+  game().sound().stop("Timers");
+  move = 0;
+  alarm[0] = kLeaveDelay;
+  game().destroyAll("Code_Timer");
+}
+
+void EndNotice::onAlarm(int n) {
+  if (n == 0) move = 1;
+}
+
+void EndNotice::onGlobalPress() {
+  if (move == 1) game().gotoRoom("Level_Map");
+}
+
+}  // namespace hog

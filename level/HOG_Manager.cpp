@@ -1,0 +1,85 @@
+#include "level/HOG_Manager.h"
+
+#include "level/Global_Counter.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+constexpr int kArmAlarm = 0;
+constexpr int kGateAlarm = 5;
+constexpr int kCheckAlarm = 10;
+constexpr int kGateDelay = 5;    // frames from the controller's creation to the start gate
+constexpr int kArmDelay = 15;    // frames from its first step until wrong taps count
+constexpr int kCheckDelay = 5;   // frames from a press to its wrong-tap check
+constexpr double kPlayTop = 100, kPlayBottom = 533;  // wrong taps count strictly between these room heights
+}  // namespace
+
+HOG_Manager* levelManager(const Game& game) { return game.first<HOG_Manager>("HOG_Manager"); }
+
+void HOG_Manager::onCreate() {
+  GlobalState& g = globals(*this);
+  g.start = 0;
+  g.gameover = 0;
+  g.levelclear = 0;
+  stop = 0;
+  find = 4;
+  oldfind = 4;
+  game().create("Global_Counter", 1, 1);
+  ready = 1;
+  go = 0;
+  alarm[kGateAlarm] = kGateDelay;
+}
+
+void HOG_Manager::onAlarm(int n) {
+  if (n == kGateAlarm) openGate();
+  if (n == kArmAlarm) go = 1;
+  if (n == kCheckAlarm) checkWrongTap();
+}
+
+void HOG_Manager::openGate() {
+  const int live = game().instanceCount();
+  if (live == kGateCount || (live == kGateCountWithLogo && game().exists("Logo_Corvane")))
+    globals(*this).start = 1;
+}
+
+void HOG_Manager::onGlobalPress() {
+  if (game().secondTouchHeld()) return;
+  if (go == 1 && alarm[kCheckAlarm] <= 0) alarm[kCheckAlarm] = kCheckDelay;
+}
+
+void HOG_Manager::checkWrongTap() {
+  if (game().secondTouchHeld()) return;  // a pinch: the check is dropped, oldfind stays
+  const GlobalState& g = globals(*this);
+  const double px = game().pointerX(), py = game().pointerY();
+  const bool wrong = py > kPlayTop && py < kPlayBottom && g.start == 1 && oldfind == find &&
+                     g.gameover == 0 && g.levelclear == 0;
+  if (wrong) game().create("Code_Wrong", px, py);
+  oldfind = find;
+}
+
+void HOG_Manager::onStep() {
+  if (ready == 1) {
+    alarm[kArmAlarm] = kArmDelay;
+    ready = 2;
+  }
+  detectEnd();
+}
+
+void HOG_Manager::detectEnd() {
+  GlobalState& g = globals(*this);
+  if (stop != 0 || g.levelclear != 0) return;
+  // The last find and the time-out in one frame: the player did find all
+  // four, so the clear wins over the failure.
+  if (find == 0) {
+    g.gameover = 0;
+    g.levelclear = 1;  // before the notice: removing the countdown pays the bonus only then
+    stop = 1;
+    game().create("Code_Level_Clear", 480, 320);
+  } else if (g.gameover == 1) {
+    stop = 1;
+    game().create("HOG_Game_Over", 480, 320);
+  }
+}
+
+}  // namespace hog

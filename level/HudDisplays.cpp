@@ -1,0 +1,33 @@
+#include "level/HudDisplays.h"
+
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+void drawHudNumber(const Instance& inst, double x, int value) {
+  TextStyle style;
+  style.font = "hud";
+  style.color = kWhite;
+  inst.game().draw().text(x, inst.y, std::to_string(value), style);
+}
+}  // namespace
+
+void Code_Score::onStep() {
+  int& score = globals(*this).score;
+  if (score < 1) score = 0;
+}
+
+void Code_Score::onDraw() {
+  const int score = globals(*this).score;
+  drawHudNumber(*this, score == 0 ? x + kZeroShift : x, score);
+}
+
+void Code_Multiplier::onStep() {
+  int& multiplier = globals(*this).multiplier;
+  if (multiplier < 1) multiplier = 1;
+}
+
+void Code_Multiplier::onDraw() { drawHudNumber(*this, x, globals(*this).multiplier); }
+
+}  // namespace hog

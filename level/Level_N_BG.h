@@ -1,0 +1,29 @@
+// The background object of scene room R (Level_1_BG .. Level_10_BG): builds
+// the level at room start, shows the scene picture and keeps up the progress
+// flag hog1 on every press.
+#pragma once
+
+#include "runtime/Instance.h"
+#include "shell/Backdrop.h"
+
+namespace hog {
+
+class Level_N_BG : public Instance {
+ public:
+  explicit Level_N_BG(int room);
+
+  void onCreate() override;
+  void onStep() override;
+  void onDraw() override;
+  void onRoomEnd() override;
+  void onGlobalPress() override;
+
+  int click = 0;  // a press happened in this frame
+
+ private:
+  void placeHud();
+  int room_;
+  Backdrop bg_;
+};
+
+}  // namespace hog

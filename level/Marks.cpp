@@ -1,0 +1,42 @@
+#include "level/Marks.h"
+
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+constexpr int kRightStep = 100;  // points per multiplier step of a find
+constexpr int kWrongCost = 25;
+constexpr double kLabelOffset = 20;  // the label stands this far left of and above the mark
+}  // namespace
+
+Mark::Mark(const char* picture) {
+  sprite = picture;
+  depth = -20;
+}
+
+void Mark::onDraw() {
+  drawSelf();
+  TextStyle style;
+  style.font = "timer";
+  style.color = kWhite;
+  game().draw().text(x - kLabelOffset, y - kLabelOffset, label(), style);
+}
+
+void Code_Right::onCreate() {
+  GlobalState& g = globals(*this);
+  g.score += kRightStep * g.multiplier;
+  g.multiplier += 1;
+  if (g.muted == 1) game().sound().play("Right");
+}
+
+std::string Code_Right::label() const { return "x" + std::to_string(globals(*this).multiplier); }
+
+void Code_Wrong::onCreate() {
+  GlobalState& g = globals(*this);
+  g.score -= kWrongCost;
+  g.multiplier = 1;
+  if (g.muted == 1) game().sound().play("Wrong");
+}
+
+}  // namespace hog

@@ -1,0 +1,41 @@
+#include "level/code_zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+void code_zoom::onCreate() {
+  game().view() = View{0, 0, kPortWidth, kPortHeight};
+  initial_x = initial_y = 0;
+  initial_w = kPortWidth;
+  initial_h = kPortHeight;
+  initial_zoom = 0;
+  view_scale = 1;
+}
+
+void code_zoom::onStep() {
+  Game& gm = game();
+  const TouchPoint* touch = gm.input().touch;
+  const double mx = (gm.pointerX(0) + gm.pointerX(1)) / 2;
+  const double my = (gm.pointerY(0) + gm.pointerY(1)) / 2;
+  const double spread = std::hypot(touch[1].x - touch[0].x, touch[1].y - touch[0].y);
+  if (touch[1].pressed) {
+    initial_x = mx;
+    initial_y = my;
+    initial_zoom = spread * view_scale;
+  }
+  if (!touch[1].down) return;
+  if (spread > 0) view_scale = std::clamp(initial_zoom / spread, kMinScale, 1.0);
+  View& view = gm.view();
+  view.w = initial_w * view_scale;
+  view.h = initial_h * view_scale;
+  view.x += initial_x - mx;
+  view.y += initial_y - my;
+  view.x = std::min(std::max(view.x, 0.0), gm.roomWidth() - view.w);
+  view.y = std::min(std::max(view.y, 0.0), gm.roomHeight() - view.h);
+}
+
+}  // namespace hog
