@@ -1,0 +1,54 @@
+#include "ads/Code_Hint.h"
+
+#include "ads/AdRules.h"
+#include "level/Code_L1_1_N.h"
+#include "level/Code_L1_N.h"
+
+namespace hog {
+
+namespace {
+constexpr double kHighlightScale = 1.25;
+constexpr int kObjectCount = 40;
+}
+
+Code_Hint::Code_Hint() {
+  sprite = "spr_hint";
+  depth = -10;
+}
+
+void Code_Hint::onCreate() {
+  image_speed = 0;
+  image_index = 0;
+}
+
+void Code_Hint::onEnter() { xscale = yscale = kHighlightScale; }
+void Code_Hint::onLeave() { xscale = yscale = 1; }
+
+void Code_Hint::onPress() {
+  GlobalState& g = globals(*this);
+  if (g.muted == 1) game().sound().play("Click");
+  if (adsAllowed(g) && g.start == 1 && g.gameover == 0 && g.levelclear == 0) g.hintad = 1;
+  xscale = yscale = 1;
+}
+
+void Code_Hint::onStep() {
+  if (globals(*this).hintadshown == 1) giveHint();
+}
+
+// An earned hint goes to the listed, not yet found object with the lowest
+// number that was not hinted before; with none left it is dropped.
+void Code_Hint::giveHint() {
+  globals(*this).hintadshown = 0;
+  for (int n = 1; n <= kObjectCount; ++n) {
+    if (!game().exists(Code_L1_1_N::kindOf(n))) continue;
+    auto* object = game().first<Code_L1_N>(Code_L1_N::kindOf(n));
+    if (object && object->HintUsed == 0) {
+      object->HintUsed = 1;
+      return;
+    }
+  }
+}
+
+void Code_Hint::onDestroy() { globals(*this).hintad = 0; }
+
+}  // namespace hog

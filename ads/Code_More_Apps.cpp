@@ -1,0 +1,26 @@
+#include "ads/Code_More_Apps.h"
+
+#include <string>
+
+#include "BuildSettings.h"
+#include "ads/AdRules.h"
+
+namespace hog {
+
+Code_More_Apps::Code_More_Apps() { sprite = "spr_more_apps"; }
+
+void Code_More_Apps::onCreate() {
+  image_speed = 0.025;  // one image every 40 frames
+  if (adsAllowed(globals(*this))) game().ads().removeBanner();
+}
+
+void Code_More_Apps::onRelease() {
+  if (!game().dialogs().askModal(kQuestion)) return;
+  const GlobalState& g = globals(*this);
+  Device& device = game().device();
+  if (g.play == 1) device.openUrl(std::string("market://search?q=pub:") + build::kPublisherName);
+  if (g.amazon == 1) device.openUrl(std::string("amzn://apps/android?p=") + build::kPackageId + "&showAll=1");
+  if (g.ios == 1) device.openUrl(build::kIosDeveloperUrl);
+}
+
+}  // namespace hog

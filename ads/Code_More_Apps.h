@@ -1,0 +1,18 @@
+// The store-link button: after a confirmation, opens the studio's page in the
+// app store of the build's channel.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class Code_More_Apps : public Instance {
+ public:
+  static constexpr const char* kQuestion = "Do you wish to go to the app store to install our other games?";
+
+  Code_More_Apps();
+  void onCreate() override;
+  void onRelease() override;
+};
+
+}  // namespace hog

@@ -1,0 +1,24 @@
+// The interstitial schedule: counts room entries, hides the banner and, once
+// enough entries were counted since a banner room armed it, shows one
+// full-screen ad, or takes the player to the More Games page when none is
+// ready.
+#pragma once
+
+#include <string>
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class Code_Show_Google : public Instance {
+ public:
+  void onCreate() override;
+  void onAlarm(int n) override;
+
+  std::string roomname;  // the room the instance was created in
+
+ private:
+  void adMoment();
+};
+
+}  // namespace hog

@@ -1,0 +1,20 @@
+#include "ads/Logo_Corvane.h"
+
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+Logo_Corvane::Logo_Corvane() {
+  sprite = "spr_logo";
+  depth = -110;
+}
+
+void Logo_Corvane::onCreate() {
+  if (globals(*this).free == 1) alarm[0] = kShowFrames;
+}
+
+void Logo_Corvane::onAlarm(int n) {
+  if (n == 0) destroy();
+}
+
+}  // namespace hog

@@ -1,0 +1,18 @@
+// The studio logo shown at the top of a banner room before the banner comes.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class Logo_Corvane : public Instance {
+ public:
+  static constexpr double kX = 480, kY = 10;  // where banner rooms place it
+  static constexpr int kShowFrames = 150;
+
+  Logo_Corvane();
+  void onCreate() override;
+  void onAlarm(int n) override;
+};
+
+}  // namespace hog

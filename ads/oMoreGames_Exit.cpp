@@ -1,0 +1,15 @@
+#include "ads/oMoreGames_Exit.h"
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+oMoreGames_Exit::oMoreGames_Exit() { sprite = "spr_mg_exit"; }
+
+void oMoreGames_Exit::onPress() {
+  game().destroyAll("oMoreGames");
+  game().gotoRoom("Level_Map");
+  destroy();
+}
+
+}  // namespace hog

@@ -1,0 +1,14 @@
+// The More Games page's exit button: back to the level map.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class oMoreGames_Exit : public Instance {
+ public:
+  oMoreGames_Exit();
+  void onPress() override;
+};
+
+}  // namespace hog

@@ -1,0 +1,18 @@
+// The More Games page's headers: which page is shown, without behaviour.
+#pragma once
+
+#include "runtime/Instance.h"
+
+namespace hog {
+
+class oMoreGames_Just_Launched : public Instance {
+ public:
+  oMoreGames_Just_Launched() { sprite = "spr_mg_just_launched"; }
+};
+
+class oMoreGames_Most_Played : public Instance {
+ public:
+  oMoreGames_Most_Played() { sprite = "spr_mg_most_played"; }
+};
+
+}  // namespace hog
