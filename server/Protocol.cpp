@@ -1,0 +1,93 @@
+#include "server/Protocol.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "server/Validation.h"
+
+namespace hog::server {
+namespace {
+
+constexpr std::string_view kOperations[] = {"tr", "ls", "os", "hs", "gr", "cr", "si", "mi", "re", "ci"};
+
+void requireGameId(const Form& form) {
+  if (field(form, "gi") != "1") throw Rejection(400, "gi must be 1");
+}
+
+Submission submission(const Form& form, long long idFactor) {
+  return {parsePlayer(field(form, "u"), idFactor), checkName(field(form, "n")),
+          parseScore(field(form, "s"))};
+}
+
+}  // namespace
+
+std::string listName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == ',') {
+      out += "\u201A";
+    } else if (c == '|') {
+      out += "\u00A6";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Reply Protocol::handle(std::string_view body) const {
+  try {
+    return {200, answer(body)};
+  } catch (const Rejection& rejection) {
+    return {rejection.status, rejection.what()};
+  } catch (const std::exception&) {
+    return {500, "storage error"};
+  }
+}
+
+std::string Protocol::answer(std::string_view body) const {
+  Form form = parseForm(body);
+  const std::string& operation = field(form, "f");
+  if (std::ranges::find(kOperations, operation) == std::end(kOperations))
+    throw Rejection(400, "unknown operation");
+  if (operation == "cr") return std::to_string(store_.count());
+  requireGameId(form);
+
+  if (operation == "tr") {
+    long long rows = parseCount(field(form, "l"), "l");
+    if (rows > kMaxListRows) throw Rejection(400, "l is above " + std::to_string(kMaxListRows));
+    std::string list;
+    for (const Row& row : store_.top(rows)) {
+      if (!list.empty()) list += '|';
+      list += listName(row.name) + ',' + std::to_string(row.score);
+    }
+    return list;
+  }
+  if (operation == "ls") {
+    // A board that is not full yet takes any score.
+    return std::to_string(store_.scoreAtRank(board_.rows).value_or(0));
+  }
+  if (operation == "os") return std::to_string(store_.scoreAtRank(1).value_or(0));
+  if (operation == "hs") {
+    return std::to_string(store_.bestScore(parsePlayer(field(form, "u"), board_.idFactor)).value_or(0));
+  }
+  if (operation == "gr") {
+    auto rank = store_.rank(parsePlayer(field(form, "u"), board_.idFactor));
+    return rank ? std::to_string(*rank) : "N/A";
+  }
+  if (operation == "ci") {
+    return store_.bestScore(parsePlayer(field(form, "u"), board_.idFactor)) ? "1" : "0";
+  }
+  if (operation == "si" || operation == "mi") {
+    Submission s = submission(form, board_.idFactor);
+    operation == "si" ? store_.submitSingle(s) : store_.submitMulti(s);
+    return "1";
+  }
+  // "re"
+  Submission s = submission(form, board_.idFactor);
+  long long row = parseCount(field(form, "r"), "r");
+  if (row >= 1 && store_.replace(row, s)) return "1";
+  throw Rejection(404, "no such row of this player");
+}
+
+}  // namespace hog::server

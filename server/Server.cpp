@@ -1,0 +1,77 @@
+#include "server/Server.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "server/Promo.h"
+
+namespace hog::server {
+namespace {
+
+constexpr const char* kText = "text/plain; charset=utf-8";
+
+bool isForm(const httplib::Request& request) {
+  std::string type = request.get_header_value("Content-Type");
+  return type.substr(0, type.find(';')) == "application/x-www-form-urlencoded";
+}
+
+const char* reasonFor(int status) {
+  switch (status) {
+    case 404: return "not found";
+    case 405: return "method not allowed";
+    case 413: return "request body is larger than 4096 bytes";
+    default: return status < 500 ? "bad request" : "server error";
+  }
+}
+
+}  // namespace
+
+LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot, int threads)
+    : protocol_(protocol), promoRoot_(std::move(promoRoot)) {
+  http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  http_.set_payload_max_length(kMaxBody);
+  http_.set_keep_alive_max_count(1000);
+  http_.Post(kEndpoint, [this](const auto& request, auto& response) { answerEndpoint(request, response); });
+  http_.Get(kEndpoint, [](const auto&, auto& response) { response.status = 405; });
+  http_.Get(std::string(kPromoPrefix) + ".*",
+            [this](const auto& request, auto& response) { answerPromo(request, response); });
+  // Every refusal carries a short plain-text reason.
+  http_.set_error_handler(httplib::Server::Handler([](const httplib::Request&, httplib::Response& response) {
+    if (response.body.empty()) response.set_content(reasonFor(response.status), kText);
+  }));
+}
+
+int LeaderboardServer::bind(const std::string& address, int port) {
+  if (port == 0) return http_.bind_to_any_port(address);
+  return http_.bind_to_port(address, port) ? port : -1;
+}
+
+bool LeaderboardServer::run() { return http_.listen_after_bind(); }
+
+void LeaderboardServer::stop() { http_.stop(); }
+
+void LeaderboardServer::answerEndpoint(const httplib::Request& request, httplib::Response& response) const {
+  if (!isForm(request)) {
+    response.status = 415;
+    response.set_content("body must be a form (application/x-www-form-urlencoded)", kText);
+    return;
+  }
+  Reply reply = protocol_.handle(request.body);
+  response.status = reply.status;
+  response.set_content(reply.text, kText);
+}
+
+void LeaderboardServer::answerPromo(const httplib::Request& request, httplib::Response& response) const {
+  auto file = promoFile(promoRoot_, std::string_view(request.path).substr(std::string_view(kPromoPrefix).size()));
+  std::ifstream in;
+  if (file) in.open(*file, std::ios::binary);
+  if (!in.is_open()) {
+    response.status = 404;
+    return;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  response.set_content(content.str(), contentType(*file).c_str());
+}
+
+}  // namespace hog::server

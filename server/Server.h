@@ -1,0 +1,39 @@
+// The HTTP side: the leaderboard endpoint and the promotion site.
+#pragma once
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "server/Protocol.h"
+
+namespace hog::server {
+
+inline constexpr const char* kEndpoint = "/alpha/Tessaly/myway/lbpdo.php";
+inline constexpr const char* kPromoPrefix = "/promo/";
+inline constexpr std::size_t kMaxBody = 4096;
+
+class LeaderboardServer {
+ public:
+  LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot, int threads);
+
+  // Binds to address:port (port 0: any free port). Returns the port bound,
+  // or -1 when binding failed.
+  int bind(const std::string& address, int port);
+  // Serves until stop(); false when it could not.
+  bool run();
+  // Stops a serving run() from any thread; no effect before running().
+  void stop();
+  bool running() const { return http_.is_running(); }
+
+ private:
+  void answerEndpoint(const httplib::Request& request, httplib::Response& response) const;
+  void answerPromo(const httplib::Request& request, httplib::Response& response) const;
+
+  const Protocol& protocol_;
+  std::filesystem::path promoRoot_;
+  httplib::Server http_;
+};
+
+}  // namespace hog::server

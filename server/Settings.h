@@ -1,0 +1,32 @@
+// The server's settings: defaults, then a key=value config file, then flags.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace hog::server {
+
+struct Settings {
+  std::string address = "127.0.0.1";
+  int port = 8765;
+  std::filesystem::path dataDir;   // holds leaderboard.sqlite3
+  long long idFactor = 7;
+  std::filesystem::path promoDir;  // the promotion site's files
+  long long boardRows = 10;        // rows of the board the game shows
+  int threads = 64;                // HTTP worker threads
+  bool help = false;
+};
+
+// The defaults: data in $XDG_DATA_HOME/hog-server (or ~/.local/share/...),
+// the build's id factor and promotion folder.
+Settings defaultSettings();
+
+// Settings from the command line (and the --config file it names). Throws
+// std::invalid_argument with a message for the user.
+Settings parseSettings(int argc, const char* const* argv);
+
+// The --help text.
+std::string usage();
+
+}  // namespace hog::server
