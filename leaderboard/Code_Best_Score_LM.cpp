@@ -1,0 +1,43 @@
+#include "leaderboard/Code_Best_Score_LM.h"
+
+#include "leaderboard/GameSync.h"
+#include "leaderboard/Protocol.h"
+#include "leaderboard/Texts.h"
+#include "leaderboard/objGsController.h"
+#include "leaderboard/objPlayerName.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+void Code_Best_Score_LM::onCreate() {
+  GlobalState& g = globals(*this);
+  g.bestscore_x = x;
+  g.bestscore_y = y;
+  const bool newBest = g.score > g.credits;
+  if (newBest) g.credits = g.score;
+  if (newBest && g.uname != kNoName) {
+    submit(g.uname, g.score);
+  } else if (const auto pending = gamesync::readPending(game().files(), gsController(*this).syncFile())) {
+    submit(pending->name, pending->score);
+  }
+}
+
+// Always single-record: the best score replaces the player's record.
+void Code_Best_Score_LM::submit(const std::string& name, int score) {
+  gamesync::writePending(game().files(), gsController(*this).syncFile(), {name, score});
+  inss = gsInsert_Record_S(game(), name, std::to_string(score), globals(*this).uid);
+}
+
+void Code_Best_Score_LM::onStep() {
+  if (globals(*this).refresh == 1) destroy();
+}
+
+void Code_Best_Score_LM::onWebResult(const WebResult& result) {
+  if (gsInsert_Record_S_Result(result, inss)) gamesync::clearPending(game().files(), gsController(*this).syncFile());
+}
+
+void Code_Best_Score_LM::onDraw() {
+  game().draw().text(x, y, std::to_string(globals(*this).credits), hudText(kWhite));
+}
+
+}  // namespace hog

@@ -1,0 +1,25 @@
+// The best-score panel of the level map: settles the best score `credits`
+// from the run's score when the level map opens and sends a new best to the
+// leaderboard once the player has a name. A best whose submission was not
+// accepted stays pending in "gameSync.ini" and is sent again at the next
+// level map.
+#pragma once
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+class Code_Best_Score_LM : public Instance {
+ public:
+  int inss = 0;  // the id of the submission sent
+
+  void onCreate() override;
+  void onStep() override;
+  void onWebResult(const WebResult& result) override;
+  void onDraw() override;
+
+ private:
+  void submit(const std::string& name, int score);
+};
+
+}  // namespace hog

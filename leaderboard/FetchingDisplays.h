@@ -1,0 +1,78 @@
+// The fetching displays: each asks the server for one value when it is made
+// and shows it behind a label, with a loading indicator while it waits and
+// "N/A" when no answer has come after the time-out. A later answer still
+// replaces "N/A". The values are globals: "e" while pending.
+#pragma once
+
+#include <string>
+
+#include "leaderboard/GsTable.h"
+#include "runtime/Game.h"
+
+namespace hog {
+
+// The loading indicator: a sprite, made and removed by the displays.
+class objLoading : public Instance {
+ public:
+  objLoading() { sprite = "spr_loading"; }
+};
+
+class FetchingDisplay : public Instance {
+ public:
+  void onCreate() override;
+  void onAlarm(int n) override;
+  void onDraw() override;
+
+ protected:
+  FetchingDisplay(GsKey label, GsKey failure) : label_(label), failure_(failure) {}
+  virtual std::string& value() = 0;        // the global shown
+  virtual void send() = 0;                 // sends the request and keeps its id
+  virtual TextStyle style() const = 0;
+
+ private:
+  GsKey label_, failure_;  // entries of the Lang table
+};
+
+// The player's best score.
+class objDrawHighScore : public FetchingDisplay {
+ public:
+  int phs = 0;
+  objDrawHighScore() : FetchingDisplay(5, 6) {}
+  void onWebResult(const WebResult& result) override;
+
+ protected:
+  std::string& value() override;
+  void send() override;
+  TextStyle style() const override;
+};
+
+// The board's best score.
+class objDrawHighScoreGlobal : public FetchingDisplay {
+ public:
+  int hs = 0;
+  objDrawHighScoreGlobal() : FetchingDisplay(10, 14) {}
+  void onWebResult(const WebResult& result) override;
+
+ protected:
+  std::string& value() override;
+  void send() override;
+  TextStyle style() const override;
+};
+
+// The player's rank. It goes while a refresh runs, and draws only in the
+// test build with `test` 2: the level map shows the rank on its refresh button.
+class objDrawRank : public FetchingDisplay {
+ public:
+  int rnk = 0;
+  objDrawRank() : FetchingDisplay(7, 8) {}
+  void onStep() override;
+  void onWebResult(const WebResult& result) override;
+  void onDraw() override;
+
+ protected:
+  std::string& value() override;
+  void send() override;
+  TextStyle style() const override;
+};
+
+}  // namespace hog

@@ -1,0 +1,42 @@
+#include "leaderboard/PlainDisplays.h"
+
+#include "leaderboard/Protocol.h"
+#include "leaderboard/Texts.h"
+#include "leaderboard/objGsController.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+constexpr int kTestMode = 1;  // `test` value with which name and id are shown
+
+void drawLine(const Instance& display, int fontRow, const std::string& text) {
+  display.game().draw().text(display.x, display.y, text, gsController(display).fontRow(fontRow));
+}
+}  // namespace
+
+void objDrawScore::onDraw() {
+  const objGsController& controller = gsController(*this);
+  drawLine(*this, 7, controller.Lang.text(11) + wholeNumber(controller.settings.number(11)));
+}
+
+void objDrawUsername::onDraw() {
+  if (globals(*this).test == kTestMode) drawLine(*this, 3, gsController(*this).Lang.text(9) + globals(*this).uname);
+}
+
+void objDraw_ID::onDraw() {
+  if (globals(*this).test == kTestMode)
+    drawLine(*this, 2, gsController(*this).Lang.text(1) + std::to_string(globals(*this).uid));
+}
+
+void objRowCount::onCreate() { rowcount = gsGet_RowCount(game()); }
+
+void objRowCount::onWebResult(const WebResult& result) {
+  globals(*this).rowcount = gsGet_RowCount_Result(globals(*this), result, rowcount);
+}
+
+void objRowCount::onDraw() {
+  drawLine(*this, 1, gsController(*this).Lang.text(0) + wholeNumber(globals(*this).rowcount));
+}
+
+}  // namespace hog

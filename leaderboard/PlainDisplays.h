@@ -1,0 +1,34 @@
+// One-line displays of values the game already has: the end-of-game score,
+// and in the test build (`test` 1) the player's name and id; and the number
+// of records on the board, asked for when the display is made.
+#pragma once
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+class objDrawScore : public Instance {
+ public:
+  void onDraw() override;
+};
+
+class objDrawUsername : public Instance {
+ public:
+  void onDraw() override;
+};
+
+class objDraw_ID : public Instance {
+ public:
+  void onDraw() override;
+};
+
+class objRowCount : public Instance {
+ public:
+  int rowcount = 0;  // the id of the row-count request
+
+  void onCreate() override;
+  void onWebResult(const WebResult& result) override;
+  void onDraw() override;
+};
+
+}  // namespace hog

@@ -1,0 +1,169 @@
+#include "leaderboard/Protocol.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <utility>
+
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+
+using Field = std::pair<std::string_view, std::string_view>;
+
+// Posts the form of these fields, in order, to the leaderboard address.
+int post(Game& game, std::initializer_list<Field> fields) {
+  std::string body;
+  for (const auto& [key, value] : fields) {
+    if (!body.empty()) body += '&';
+    body += key;
+    body += '=';
+    body += formEncode(value);
+  }
+  return game.web().postForm(game.settings().leaderboardUrl, body);
+}
+
+// The id as it goes on the wire: times the id factor.
+std::string wireId(const Game& game, std::int64_t id) { return std::to_string(id * game.settings().idFactor); }
+
+bool answers(const WebResult& result, int id) { return result.id == id && result.status == 0; }
+
+}  // namespace
+
+std::string formEncode(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+int gsGet_List(Game& game, int rows) { return post(game, {{"f", "tr"}, {"l", std::to_string(rows)}, {"gi", "1"}}); }
+
+int gsLowest_Score(Game& game) { return post(game, {{"f", "ls"}, {"gi", "1"}}); }
+
+int gsGlobal_Highest_Score(Game& game) { return post(game, {{"f", "os"}, {"gi", "1"}}); }
+
+int gsPlayer_Highest_Score(Game& game, std::int64_t id) {
+  return post(game, {{"f", "hs"}, {"u", wireId(game, id)}, {"gi", "1"}});
+}
+
+int gsInsert_Record_S(Game& game, const std::string& name, const std::string& score, std::int64_t id) {
+  return post(game, {{"f", "si"}, {"n", name}, {"s", score}, {"u", wireId(game, id)}, {"gi", "1"}});
+}
+
+int gsInsert_Record_M(Game& game, const std::string& name, const std::string& score, std::int64_t id) {
+  return post(game, {{"f", "mi"}, {"n", name}, {"s", score}, {"u", wireId(game, id)}, {"gi", "1"}});
+}
+
+int gsGet_Rank(Game& game, std::int64_t id) { return post(game, {{"f", "gr"}, {"u", wireId(game, id)}, {"gi", "1"}}); }
+
+int gsGet_RowCount(Game& game) { return post(game, {{"f", "cr"}}); }
+
+int gsReplace_Row(Game& game, const std::string& name, const std::string& score, std::int64_t id,
+                  const std::string& row) {
+  return post(game, {{"f", "re"}, {"n", name}, {"s", score}, {"u", wireId(game, id)}, {"r", row}, {"gi", "1"}});
+}
+
+int gsCheck_ID(Game& game, std::int64_t id) { return post(game, {{"f", "ci"}, {"u", wireId(game, id)}, {"gi", "1"}}); }
+
+void gsGet_List_Result(const WebResult& result, int list, std::vector<std::string>& name_list) {
+  if (result.id != list) return;
+  name_list = result.status == 0 ? gsParseList(result.text) : std::vector<std::string>{};
+}
+
+void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow) {
+  if (!answers(result, lowRow)) return;
+  const std::vector<std::string> brk = gsString_Explode(result.text, ',');
+  g.lowscore = brk.empty() ? std::string() : brk.front();
+}
+
+namespace {
+void takeShown(std::string& value, const WebResult& result, int id) {
+  if (answers(result, id) && gsShowable(result.text)) value = result.text;
+}
+}  // namespace
+
+void gsGlobal_Highest_Score_Result(GlobalState& g, const WebResult& result, int hs) {
+  takeShown(g.ghighscore, result, hs);
+}
+
+void gsPlayer_Highest_Score_Result(GlobalState& g, const WebResult& result, int phs) {
+  takeShown(g.phighscore, result, phs);
+}
+
+void gsGet_Rank_Result(GlobalState& g, const WebResult& result, int rnk) { takeShown(g.rank, result, rnk); }
+
+double gsGet_RowCount_Result(GlobalState& g, const WebResult& result, int rowcount) {
+  if (answers(result, rowcount)) g.rowcount = static_cast<double>(gsNumber(result.text).value_or(0));
+  return g.rowcount;
+}
+
+bool gsInsert_Record_S_Result(const WebResult& result, int inss) { return answers(result, inss); }
+
+std::vector<std::string> gsString_Explode(std::string_view text, char separator) {
+  std::vector<std::string> brk;
+  std::string piece;
+  for (const char c : text) {
+    if (c == separator) {
+      brk.push_back(std::move(piece));
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  if (!piece.empty()) brk.push_back(std::move(piece));
+  return brk;
+}
+
+std::vector<std::string> gsParseList(std::string_view text) {
+  std::vector<std::string> name_list;
+  for (const std::string& row : gsString_Explode(text, '|')) {
+    std::vector<std::string> fields = gsString_Explode(row, ',');
+    fields.resize(std::max<size_t>(fields.size(), 2));
+    name_list.push_back(std::move(fields[0]));
+    name_list.push_back(std::move(fields[1]));
+  }
+  return name_list;
+}
+
+std::optional<long long> gsNumber(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  long long n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return n;
+}
+
+bool gsShowable(std::string_view text) {
+  if (text.empty() || text.size() > 32) return false;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f || c == '<') return false;
+  }
+  return true;
+}
+
+std::int64_t gsCreate_ID(Random& random, long long idFactor) {
+  random.randomize();
+  return random.range(0, kMaxWireId) / std::max(idFactor, 1LL);
+}
+
+bool gsValidId(std::int64_t id, long long idFactor) { return id >= 0 && id <= kMaxWireId / std::max(idFactor, 1LL); }
+
+}  // namespace hog

@@ -1,0 +1,87 @@
+// The game's side of the leaderboard protocol: the request operations (each
+// posts a form to the leaderboard address and returns the request id, which
+// the caller keeps in its own field), the reply operations that a caller runs
+// from its web result, the reply text helpers and the making of a player id.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+struct GlobalState;
+
+// ---- form bodies ------------------------------------------------------------
+
+// Percent-encodes a form value: every byte but A-Z a-z 0-9 - . _ ~ becomes %XX.
+std::string formEncode(std::string_view value);
+
+// ---- request operations (return the request id) ------------------------------
+
+int gsGet_List(Game& game, int rows);                                     // "tr"
+int gsLowest_Score(Game& game);                                           // "ls"
+int gsGlobal_Highest_Score(Game& game);                                   // "os"
+int gsPlayer_Highest_Score(Game& game, std::int64_t id);                  // "hs"
+int gsInsert_Record_S(Game& game, const std::string& name, const std::string& score,
+                      std::int64_t id);                                   // "si"
+int gsInsert_Record_M(Game& game, const std::string& name, const std::string& score,
+                      std::int64_t id);                                   // "mi"
+int gsGet_Rank(Game& game, std::int64_t id);                              // "gr"
+int gsGet_RowCount(Game& game);                                           // "cr"
+int gsReplace_Row(Game& game, const std::string& name, const std::string& score, std::int64_t id,
+                  const std::string& row);                                // "re"
+int gsCheck_ID(Game& game, std::int64_t id);                              // "ci"
+
+// ---- reply operations ----------------------------------------------------------
+
+// The value of a global (rank, best scores, lowest score) whose request is pending.
+inline const std::string kPending = "e";
+// Each acts only on the result of its own request (the id its caller kept);
+// all but the list's also need a successful result (status 0).
+
+// Replaces name_list by the parsed rows; a failed request gives no rows.
+void gsGet_List_Result(const WebResult& result, int list, std::vector<std::string>& name_list);
+// lowscore: the first ","-separated field of the reply.
+void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow);
+// ghighscore, phighscore, rank: the reply as it came, when it is a short
+// plain line (gsShowable); any other reply counts as no answer.
+void gsGlobal_Highest_Score_Result(GlobalState& g, const WebResult& result, int hs);
+void gsPlayer_Highest_Score_Result(GlobalState& g, const WebResult& result, int phs);
+void gsGet_Rank_Result(GlobalState& g, const WebResult& result, int rnk);
+// rowcount: the reply as a number (0 when it is none); returns rowcount
+// whether or not the result was for this request.
+double gsGet_RowCount_Result(GlobalState& g, const WebResult& result, int rowcount);
+// True when the result accepts the single-record submission inss.
+bool gsInsert_Record_S_Result(const WebResult& result, int inss);
+
+// ---- reply texts -----------------------------------------------------------------
+
+// Splits at a one-character separator. Every separator ends a piece, empty
+// ones too; the last piece is kept only when it is not empty.
+std::vector<std::string> gsString_Explode(std::string_view text, char separator);
+// A list reply as name_list: name and score of each "|"-separated row, in
+// order, two entries a row (a missing field is an empty text).
+std::vector<std::string> gsParseList(std::string_view text);
+// A reply text as a number: a whole decimal text (spaces around allowed);
+// nothing for any other text.
+std::optional<long long> gsNumber(std::string_view text);
+// A reply that may be shown as it came: 1 to 32 bytes, one line, no markup.
+bool gsShowable(std::string_view text);
+
+// ---- player id -------------------------------------------------------------------
+
+// The largest id times factor: ids are drawn so that id x factor stays exact
+// in any number type.
+inline constexpr std::int64_t kMaxWireId = (std::int64_t{1} << 53) - 1;
+// A new player id: reseeds the generator, draws from 0 to kMaxWireId and
+// divides by the id factor (rounding down).
+std::int64_t gsCreate_ID(Random& random, long long idFactor);
+// An id the game can have made with this factor.
+bool gsValidId(std::int64_t id, long long idFactor);
+
+}  // namespace hog

@@ -1,0 +1,82 @@
+#include "leaderboard/ScoreSubmission.h"
+
+#include "leaderboard/GameSync.h"
+#include "leaderboard/Protocol.h"
+#include "leaderboard/Texts.h"
+#include "leaderboard/objGsController.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+constexpr int kLowestScoreWait = 20;  // frames the comparison waits for the lowest score
+constexpr int kMultiRecord = 1;       // settings entry 15: submission mode
+}  // namespace
+
+void objCompareScore::onCreate() {
+  globals(*this).lowscore = kPending;
+  lowRow = gsLowest_Score(game());
+  alarm[0] = kLowestScoreWait;
+}
+
+void objCompareScore::onWebResult(const WebResult& result) { gsLowest_Score_Result(globals(*this), result, lowRow); }
+
+// The lowest score must be a number, or the comparison fails as if no reply
+// had come. A player's best that is no number (never fetched, "N/A") does not
+// keep a score off the board.
+void objCompareScore::onAlarm(int n) {
+  if (n != 0) return;
+  const GlobalState& g = globals(*this);
+  const GsTable& settings = gsController(*this).settings;
+  const std::optional<long long> lowest = gsNumber(g.lowscore);
+  if (!lowest) {
+    game().gotoRoom(settings.whole(14));
+    return;
+  }
+  const double score = settings.number(11);
+  const std::optional<long long> best = gsNumber(g.phighscore);
+  const bool beatenByBest = settings.whole(15) != kMultiRecord && best && static_cast<double>(*best) > score;
+  if (static_cast<double>(*lowest) > score || beatenByBest) {
+    game().gotoRoom(settings.whole(5));
+    return;
+  }
+  game().create("objSubmitScore", x, y);
+}
+
+void objSubmitScore::onCreate() {
+  game().destroyAll("objCompareScore");
+  const GsTable& settings = gsController(*this).settings;
+  if (globals(*this).uname == settings.text(4)) {
+    const GsTable& lang = gsController(*this).Lang;
+    sub = game().dialogs().inputAsync(lang.text(2), lang.text(3));
+    return;
+  }
+  submit();
+}
+
+void objSubmitScore::onDialogResult(const DialogResult& result) {
+  if (!sub || result.id != *sub) return;
+  sub.reset();
+  if (result.status != 1 || result.text.empty()) return;
+  globals(*this).uname = result.text;
+  gamesync::writeName(game().files(), gsController(*this).syncFile(), result.text);
+  submit();
+}
+
+void objSubmitScore::submit() {
+  const GlobalState& g = globals(*this);
+  const GsTable& settings = gsController(*this).settings;
+  const std::string score = wholeNumber(settings.number(11));
+  if (settings.whole(15) == kMultiRecord) {
+    gsInsert_Record_M(game(), g.uname, score, g.uid);
+  } else {
+    gsInsert_Record_S(game(), g.uname, score, g.uid);
+  }
+  alarm[0] = settings.whole(3);
+}
+
+void objSubmitScore::onAlarm(int n) {
+  if (n == 0) game().gotoRoom(gsController(*this).settings.whole(6));
+}
+
+}  // namespace hog

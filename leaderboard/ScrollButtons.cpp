@@ -1,0 +1,39 @@
+#include "leaderboard/ScrollButtons.h"
+
+#include "leaderboard/objGsController.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+ScrollButton::ScrollButton(int direction) : direction_(direction) {
+  sprite = direction > 0 ? "spr_scroll_down" : "spr_scroll_up";
+}
+
+void ScrollButton::onCreate() {
+  image_index = 0;
+  image_speed = 0;
+}
+
+// Down while a row below the first row shown exists; up while not at the top.
+bool ScrollButton::canScroll() const {
+  const GlobalState& g = globals(*this);
+  return direction_ > 0 ? g.listc < g.liste - 2 : g.listc > 0;
+}
+
+void ScrollButton::onStep() { visible = canScroll(); }
+
+void ScrollButton::onRelease() {
+  if (visible) scroll();
+}
+
+// One row: two list positions, one row number, and the end of the window.
+void ScrollButton::scroll() {
+  if (!canScroll()) return;
+  GlobalState& g = globals(*this);
+  g.listc += 2 * direction_;
+  g.listd += direction_;
+  GsTable& layout = gsController(*this).table;
+  layout.set({3, 8}, layout.number({3, 8}) + 2 * direction_);
+}
+
+}  // namespace hog

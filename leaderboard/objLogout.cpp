@@ -1,0 +1,24 @@
+#include "leaderboard/objLogout.h"
+
+#include "leaderboard/objGsController.h"
+
+namespace hog {
+
+namespace {
+constexpr int kRestartDelay = 3;  // frames from the deletion to the restart
+}
+
+objLogout::objLogout() { sprite = "spr_logout"; }
+
+void objLogout::onRelease() {
+  const std::string file = gsController(*this).syncFile();
+  if (!game().files().storageExists(file)) return;
+  game().files().storageDelete(file);
+  alarm[0] = kRestartDelay;
+}
+
+void objLogout::onAlarm(int n) {
+  if (n == 0) game().restart();
+}
+
+}  // namespace hog

@@ -1,0 +1,15 @@
+// The offline notice: ends a pending score comparison and tells the player
+// that the ranking cannot be loaded.
+#pragma once
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+class objNetworkError : public Instance {
+ public:
+  void onCreate() override;
+  void onDraw() override;
+};
+
+}  // namespace hog

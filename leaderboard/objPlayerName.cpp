@@ -1,0 +1,63 @@
+#include "leaderboard/objPlayerName.h"
+
+#include <algorithm>
+
+#include "leaderboard/Texts.h"
+#include "shell/GlobalState.h"
+
+namespace hog {
+
+namespace {
+constexpr const char* kGreeting = "Hello Player.";
+constexpr const char* kInvitation = "Tap Here to Enter Name.";
+constexpr double kInvitationDy = 25;  // the invitation's line below the greeting
+constexpr double kNamedDy = 10;       // the greeting by name below the position
+}  // namespace
+
+bool objPlayerName::named() const { return globals(*this).uname != kNoName; }
+
+void objPlayerName::onCreate() {
+  GlobalState& g = globals(*this);
+  g.playername_x = x;
+  g.playername_y = y;
+}
+
+void objPlayerName::onStep() {
+  GlobalState& g = globals(*this);
+  if (g.refresh == 1) {
+    destroy();
+    return;
+  }
+  g.uname = firstCharacters(g.uname, kNameLength);
+}
+
+void objPlayerName::onGlobalPress() {
+  if (named()) return;
+  Draw& draw = game().draw();
+  const TextStyle style = hudText(kBlack);
+  const double width = std::max(draw.textWidth(style.font, kGreeting), draw.textWidth(style.font, kInvitation));
+  const double height = kInvitationDy + draw.textHeight(style.font, kInvitation);
+  const Rect area{x, y, x + width, y + height};
+  if (!area.contains(game().pointerX(), game().pointerY())) return;
+  msg = game().dialogs().inputAsync("Enter your Name", "");
+}
+
+void objPlayerName::onDialogResult(const DialogResult& result) {
+  if (!msg || result.id != *msg) return;
+  msg.reset();
+  if (result.status == 1 && !result.text.empty()) globals(*this).uname = result.text;
+}
+
+void objPlayerName::onDraw() {
+  const GlobalState& g = globals(*this);
+  Draw& draw = game().draw();
+  const TextStyle style = hudText(kBlack);
+  if (named()) {
+    draw.text(x, y + kNamedDy, "Hello " + g.uname, style);
+  } else {
+    draw.text(x, y, kGreeting, style);
+    draw.text(x, y + kInvitationDy, kInvitation, style);
+  }
+}
+
+}  // namespace hog

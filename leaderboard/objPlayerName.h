@@ -1,0 +1,30 @@
+// The name panel of the level map: asks for the player's leaderboard name
+// while none is given, then greets the player by it. Names are cut to 14
+// characters while the panel exists.
+#pragma once
+
+#include <optional>
+
+#include "runtime/Game.h"
+
+namespace hog {
+
+inline constexpr const char* kNoName = "Enter Name";  // `uname` while no name is given
+inline constexpr int kNameLength = 14;                 // characters of a name
+
+class objPlayerName : public Instance {
+ public:
+  std::optional<int> msg;  // the open name dialog
+
+  void onCreate() override;
+  void onStep() override;
+  // The panel has no sprite: a press over its lines counts as a press on it.
+  void onGlobalPress() override;
+  void onDialogResult(const DialogResult& result) override;
+  void onDraw() override;
+
+ private:
+  bool named() const;
+};
+
+}  // namespace hog
