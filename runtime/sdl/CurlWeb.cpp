@@ -1,0 +1,110 @@
+#include "runtime/sdl/CurlWeb.h"
+
+#include <curl/curl.h>
+
+#include <utility>
+
+#include "runtime/sdl/SdlDraw.h"
+
+namespace hog::sdl {
+
+CurlWeb::CurlWeb(SdlDraw& pictures) : pictures_(pictures) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+}
+
+CurlWeb::~CurlWeb() {
+  for (auto& [easy, request] : requests_) {
+    curl_multi_remove_handle(multi_, easy);
+    curl_easy_cleanup(easy);
+  }
+  curl_multi_cleanup(multi_);
+  curl_global_cleanup();
+}
+
+size_t CurlWeb::receive(char* data, size_t size, size_t count, void* userdata) {
+  Request& request = *static_cast<Request*>(userdata);
+  const size_t n = size * count;
+  if (request.body.size() + n > request.limit) {
+    request.overLimit = true;
+    return 0;  // aborts the transfer
+  }
+  request.body.append(data, n);
+  return n;
+}
+
+int CurlWeb::start(const std::string& url, const std::string* form, bool picture, int id) {
+  Request request{id, picture, picture ? kMaxPictureBytes : kMaxTextBytes, false, {}};
+  CURL* easy = multi_ ? curl_easy_init() : nullptr;
+  if (!easy) {
+    failed_.push_back(std::move(request));
+    return id;
+  }
+  Request& stored = requests_[easy] = std::move(request);
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(stored.limit));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWeb::receive);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &stored);
+  if (form) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
+  }
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    failed_.push_back(std::move(stored));
+    requests_.erase(easy);
+    curl_easy_cleanup(easy);
+  }
+  return id;
+}
+
+int CurlWeb::postForm(const std::string& url, const std::string& body) {
+  return start(url, &body, false, nextId_++);
+}
+
+int CurlWeb::get(const std::string& url) { return start(url, nullptr, false, nextId_++); }
+
+int CurlWeb::loadPicture(const std::string& url) { return start(url, nullptr, true, pictures_.reservePicture()); }
+
+void CurlWeb::poll(std::vector<WebResult>& results, std::vector<ImageLoaded>& images) {
+  for (Request& r : failed_) {
+    if (r.picture) {
+      pictures_.freePicture(r.id);
+      images.push_back({r.id, -1});
+    } else {
+      results.push_back({r.id, -1, 0, ""});
+    }
+  }
+  failed_.clear();
+  if (requests_.empty()) return;
+
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURL* easy = msg->easy_handle;
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    const bool ok = msg->data.result == CURLE_OK && code >= 200 && code < 300;
+    Request request = std::move(requests_[easy]);
+    requests_.erase(easy);
+    curl_multi_remove_handle(multi_, easy);
+    curl_easy_cleanup(easy);
+    if (request.picture) {
+      const bool shown = ok && pictures_.setPictureBytes(request.id, request.body);
+      if (!shown) pictures_.freePicture(request.id);
+      images.push_back({request.id, shown ? 0 : -1});
+    } else {
+      results.push_back({request.id, ok ? 0 : -1, static_cast<int>(code), std::move(request.body)});
+    }
+  }
+}
+
+}  // namespace hog::sdl

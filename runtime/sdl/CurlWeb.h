@@ -1,0 +1,59 @@
+// Asynchronous HTTP over libcurl's multi interface, advanced once a frame by
+// poll() without waiting. Only http and https (redirects too, at most 3), no
+// proxy, a total time limit, and a cap on the body size.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/Services.h"
+
+typedef void CURLM;
+typedef void CURL;
+
+namespace hog::sdl {
+
+class SdlDraw;
+
+class CurlWeb : public Web {
+ public:
+  static constexpr size_t kMaxTextBytes = 1 << 20;
+  static constexpr size_t kMaxPictureBytes = 8 << 20;
+  static constexpr long kDefaultTimeoutMs = 10000;
+
+  // Pictures that arrive are registered with the draw layer.
+  explicit CurlWeb(SdlDraw& pictures);
+  ~CurlWeb() override;
+  CurlWeb(const CurlWeb&) = delete;
+  CurlWeb& operator=(const CurlWeb&) = delete;
+
+  // For requests made from now on.
+  void setTimeoutMs(long ms) { timeoutMs_ = ms; }
+
+  int postForm(const std::string& url, const std::string& body) override;
+  int get(const std::string& url) override;
+  int loadPicture(const std::string& url) override;
+  void poll(std::vector<WebResult>& results, std::vector<ImageLoaded>& images) override;
+  int pending() const override { return static_cast<int>(requests_.size() + failed_.size()); }
+
+ private:
+  struct Request {
+    int id = 0;
+    bool picture = false;
+    size_t limit = 0;
+    bool overLimit = false;
+    std::string body;
+  };
+  int start(const std::string& url, const std::string* form, bool picture, int id);
+  static size_t receive(char* data, size_t size, size_t count, void* request);
+
+  SdlDraw& pictures_;
+  CURLM* multi_;
+  long timeoutMs_ = kDefaultTimeoutMs;
+  int nextId_ = 1;
+  std::map<CURL*, Request> requests_;
+  std::vector<Request> failed_;  // could not even start; reported at the next poll
+};
+
+}  // namespace hog::sdl

@@ -1,0 +1,40 @@
+// The device on a desktop: store and web addresses go to the desktop's
+// opener (xdg-open, in window mode), every opened address is recorded.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Services.h"
+
+namespace hog::sdl {
+
+class DesktopDevice : public Device {
+ public:
+  // launch: hand addresses to xdg-open (window mode); else only record them.
+  DesktopDevice(bool isIos, bool launch) : ios_(isIos), launch_(launch) {}
+  ~DesktopDevice() override;
+
+  // The schemes opened; anything else is refused.
+  static bool allowed(const std::string& url);
+
+  const std::vector<std::string>& opened() const { return opened_; }
+  // Set by the platform once a frame; also reaps finished openers.
+  void setPaused(bool paused);
+
+  bool openUrl(const std::string& url) override;
+  bool isIos() const override { return ios_; }
+  bool appPaused() const override { return paused_; }
+
+ private:
+  void reap();
+
+  bool ios_, launch_;
+  bool paused_ = false;
+  std::vector<std::string> opened_;
+  std::vector<pid_t> children_;
+};
+
+}  // namespace hog::sdl

@@ -1,0 +1,233 @@
+#include "runtime/sdl/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace hog::sdl {
+namespace {
+
+bool binary(const std::string& data) {
+  return std::any_of(data.begin(), data.end(), [](char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+  });
+}
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool needsQuotes(const std::string& text) {
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return true;
+  return std::any_of(text.begin(), text.end(), [](char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c >= 0x7F || c == '=' || c == ';' || c == '#' || c == '"' || c == '\\';
+  });
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+// ---- stored forms -------------------------------------------------------------
+
+std::string IniDocument::encode(const std::string& text) {
+  if (!needsQuotes(text)) return text;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c >= 0x7F) {
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string IniDocument::decode(const std::string& stored) {
+  if (stored.size() < 2 || stored.front() != '"' || stored.back() != '"') return stored;
+  std::string out;
+  const size_t end = stored.size() - 1;
+  for (size_t i = 1; i < end; ++i) {
+    if (stored[i] != '\\' || i + 1 >= end) {
+      out += stored[i];
+      continue;
+    }
+    const char e = stored[++i];
+    switch (e) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'x':
+        if (i + 2 < end && hexDigit(stored[i + 1]) >= 0 && hexDigit(stored[i + 2]) >= 0) {
+          out += static_cast<char>(hexDigit(stored[i + 1]) * 16 + hexDigit(stored[i + 2]));
+          i += 2;
+        } else {
+          out += "\\x";
+        }
+        break;
+      default: out += e;  // \" and \\ (anything else stands for itself)
+    }
+  }
+  return out;
+}
+
+// ---- INI documents --------------------------------------------------------------
+
+IniDocument::IniDocument(std::string path) : path_(std::move(path)) {
+  std::ifstream in(path_, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (binary(data)) return;
+  data.erase(data.find_last_of('\n') == std::string::npos ? 0 : data.find_last_of('\n') + 1);
+  // Load keeping every duplicate, then keep each key's first value only.
+  ini_.SetMultiKey(true);
+  ini_.LoadData(data);
+  CSimpleIniA::TNamesDepend sections, keys, values;
+  ini_.GetAllSections(sections);
+  for (const auto& section : sections) {
+    ini_.GetAllKeys(section.pItem, keys);
+    for (const auto& key : keys) {
+      ini_.GetAllValues(section.pItem, key.pItem, values);
+      if (values.size() < 2) continue;
+      const auto first = std::min_element(values.begin(), values.end(), CSimpleIniA::Entry::LoadOrder());
+      const std::string value = first->pItem;
+      ini_.SetValue(section.pItem, key.pItem, value.c_str(), nullptr, true);
+    }
+  }
+  ini_.SetMultiKey(false);
+}
+
+IniDocument::~IniDocument() { close(); }
+
+double IniDocument::readNumber(const std::string& section, const std::string& key, double def) {
+  const char* stored = ini_.GetValue(section.c_str(), key.c_str(), nullptr);
+  if (!stored) return def;
+  std::string text = trimmed(stored);
+  if (!text.empty() && text.front() == '+') text.erase(0, 1);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return def;
+  return value;
+}
+
+std::string IniDocument::readText(const std::string& section, const std::string& key, const std::string& def) {
+  const char* stored = ini_.GetValue(section.c_str(), key.c_str(), nullptr);
+  return stored ? decode(stored) : def;
+}
+
+void IniDocument::write(const std::string& section, const std::string& key, const std::string& stored) {
+  ini_.SetValue(section.c_str(), key.c_str(), stored.c_str());
+  dirty_ = true;
+}
+
+void IniDocument::writeNumber(const std::string& section, const std::string& key, double value) {
+  char buf[64];
+  const bool whole = std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15;
+  const auto result = whole ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value))
+                            : std::to_chars(buf, buf + sizeof buf, value);
+  write(section, key, std::string(buf, result.ptr));
+}
+
+void IniDocument::writeText(const std::string& section, const std::string& key, const std::string& value) {
+  write(section, key, encode(value));
+}
+
+bool IniDocument::keyExists(const std::string& section, const std::string& key) {
+  return ini_.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+}
+
+bool IniDocument::close() {
+  if (!dirty_) return true;
+  std::string data;
+  if (ini_.Save(data) < 0 || !writeFileAtomically(path_, data)) return false;
+  dirty_ = false;
+  return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& contents) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const std::string dir = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+// ---- folders ------------------------------------------------------------------------
+
+StorageFiles::StorageFiles(std::string assetDir, std::string storageDir)
+    : assetDir_(std::move(assetDir)), storageDir_(std::move(storageDir)) {
+  std::error_code ec;
+  fs::create_directories(storageDir_, ec);
+  ok_ = fs::is_directory(storageDir_, ec);
+}
+
+bool StorageFiles::assetExists(const std::string& name) const {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(assetDir_) / name, ec);
+}
+
+bool StorageFiles::storageExists(const std::string& name) const {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(storageDir_) / name, ec);
+}
+
+bool StorageFiles::storageDelete(const std::string& name) {
+  std::error_code ec;
+  return fs::remove(fs::path(storageDir_) / name, ec);
+}
+
+std::unique_ptr<IniFile> StorageFiles::openIni(const std::string& name) {
+  return std::make_unique<IniDocument>((fs::path(storageDir_) / name).string());
+}
+
+}  // namespace hog::sdl

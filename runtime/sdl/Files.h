@@ -1,0 +1,69 @@
+// The asset folder and the player's storage folder, and the INI files kept
+// there (through SimpleIni).
+//
+// An INI file is read whole on open and written whole on close, and only when
+// something was written: to a new file in the same folder, flushed to disk,
+// then renamed over the old one, so a crash or power loss during a write
+// leaves the previous file whole. A file that cannot be read as text (missing,
+// empty, binary) opens as an empty document, every read giving its default;
+// an unterminated last line (a file cut short) is dropped. When a key appears
+// twice in a section, the first one counts. Texts that an INI line cannot hold
+// as they are (separators, comment marks, quotes, backslashes, spaces at
+// either end, control characters, non-ASCII bytes) are stored in quotes with
+// backslash escapes and read back exactly; other texts are stored plainly.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SimpleIni.h>
+
+#include "runtime/Services.h"
+
+namespace hog::sdl {
+
+class IniDocument : public IniFile {
+ public:
+  explicit IniDocument(std::string path);
+  ~IniDocument() override;  // commits what close() did not
+
+  double readNumber(const std::string& section, const std::string& key, double def) override;
+  std::string readText(const std::string& section, const std::string& key, const std::string& def) override;
+  void writeNumber(const std::string& section, const std::string& key, double value) override;
+  void writeText(const std::string& section, const std::string& key, const std::string& value) override;
+  bool keyExists(const std::string& section, const std::string& key) override;
+  bool close() override;
+
+  // The stored forms of a text, both ways.
+  static std::string encode(const std::string& text);
+  static std::string decode(const std::string& stored);
+
+ private:
+  void write(const std::string& section, const std::string& key, const std::string& stored);
+  std::string path_;
+  CSimpleIniA ini_;
+  bool dirty_ = false;
+};
+
+class StorageFiles : public Files {
+ public:
+  // Creates the storage folder when missing.
+  StorageFiles(std::string assetDir, std::string storageDir);
+  bool ok() const { return ok_; }  // the storage folder exists
+
+  std::string assetDir() const override { return assetDir_; }
+  std::string storageDir() const override { return storageDir_; }
+  bool assetExists(const std::string& name) const override;
+  bool storageExists(const std::string& name) const override;
+  bool storageDelete(const std::string& name) override;
+  std::unique_ptr<IniFile> openIni(const std::string& name) override;
+
+ private:
+  std::string assetDir_, storageDir_;
+  bool ok_ = false;
+};
+
+// Writes a whole file atomically: a temporary file beside it, fsync, rename.
+bool writeFileAtomically(const std::string& path, const std::string& contents);
+
+}  // namespace hog::sdl

@@ -1,0 +1,291 @@
+#include "runtime/sdl/Platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "BuildSettings.h"
+
+namespace hog::sdl {
+namespace {
+
+constexpr double kPinchStartDistance = 16;  // port pixels the mouse moves before the second finger goes down
+constexpr const char* kTitle = "Hidden Objects";
+
+// Where the port lies in an area of w x h, keeping its shape (black bars around).
+SDL_FRect letterbox(int w, int h) {
+  const float scale = std::min(static_cast<float>(w) / kPortWidth, static_cast<float>(h) / kPortHeight);
+  const float pw = kPortWidth * scale, ph = kPortHeight * scale;
+  return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+}  // namespace
+
+std::string defaultStorageDir() {
+  namespace fs = std::filesystem;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path base;
+  if (xdg && fs::path(xdg).is_absolute())
+    base = xdg;
+  else if (home && *home)
+    base = fs::path(home) / ".local" / "share";
+  else
+    base = fs::current_path();
+  return (base / "hog-hidden-objects").string();
+}
+
+Platform::Platform(const PlatformOptions& options)
+    : options_(options), ads_(options.adFillRate, options.adLoadFrames, options.adSeed) {
+  if (options_.assetDir.empty()) options_.assetDir = build::kAssetDir;
+  if (options_.storageDir.empty()) options_.storageDir = defaultStorageDir();
+  if (options_.headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  sdl_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!sdl_) {
+    error_ = std::string("SDL could not start: ") + SDL_GetError();
+    return;
+  }
+  image_ = (IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG) & (IMG_INIT_JPG | IMG_INIT_PNG)) != 0;
+  ttf_ = TTF_Init() == 0;
+  audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+
+  const int scale = std::max(options_.windowScale, 1);
+  const Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPortWidth * scale,
+                             kPortHeight * scale, flags);
+  if (window_) {
+    const Uint32 kind = options_.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, kind | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_) {
+    error_ = std::string("no renderer: ") + SDL_GetError();
+    return;
+  }
+  sprites_.load(options_.assetDir, decodePicture);
+  draw_ = std::make_unique<SdlDraw>(renderer_, sprites_, options_.assetDir);
+  if (!draw_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
+  recorder_ = std::make_unique<RecordingDraw>(*draw_);
+  sound_ = std::make_unique<SdlSound>(options_.assetDir, audio_);
+  soundRecorder_ = std::make_unique<RecordingSound>(*sound_);
+  files_ = std::make_unique<StorageFiles>(options_.assetDir, options_.storageDir);
+  if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
+  web_ = std::make_unique<CurlWeb>(*draw_);
+  device_ = std::make_unique<DesktopDevice>(options_.settings.isIos, !options_.headless);
+  if (!options_.headless) dialogs_.setModalRunner([this](const std::string& q) { return runModal(q); });
+}
+
+Platform::~Platform() {
+  web_.reset();
+  soundRecorder_.reset();
+  sound_.reset();
+  recorder_.reset();
+  draw_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (audio_) Mix_CloseAudio();
+  if (ttf_) TTF_Quit();
+  if (image_) IMG_Quit();
+  if (sdl_) SDL_Quit();
+}
+
+Services Platform::services(Random& random, DebugLog& log) {
+  Services s;
+  s.draw = recorder_.get();
+  s.sound = soundRecorder_.get();
+  s.files = files_.get();
+  s.web = web_.get();
+  s.dialogs = &dialogs_;
+  s.ads = &ads_;
+  s.device = device_.get();
+  s.random = &random;
+  s.log = &log;
+  s.settings = options_.settings;
+  return s;
+}
+
+// ---- window ------------------------------------------------------------------------
+
+void Platform::windowToPort(int wx, int wy, double& px, double& py) const {
+  int w = kPortWidth, h = kPortHeight;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  const SDL_FRect box = letterbox(w, h);
+  px = (wx - box.x) * kPortWidth / box.w;
+  py = (wy - box.y) * kPortHeight / box.h;
+}
+
+void Platform::present() {
+  if (options_.headless || !draw_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_FRect box = letterbox(w, h);
+  SDL_RenderCopyF(renderer_, draw_->port(), nullptr, &box);
+  SDL_RenderPresent(renderer_);
+}
+
+void Platform::waitForNextFrame() {
+  if (options_.headless) return;
+  const Uint64 period = SDL_GetPerformanceFrequency() / kFrameRate;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (nextFrameAt_ == 0 || now > nextFrameAt_ + period) nextFrameAt_ = now;  // first frame, or fell behind
+  nextFrameAt_ += period;
+  if (now < nextFrameAt_) SDL_Delay(static_cast<Uint32>((nextFrameAt_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+}
+
+bool Platform::runModal(const std::string& question) {
+  draw_->saveBackdrop();
+  while (true) {
+    draw_->restoreBackdrop();
+    DialogLayer::drawQuestionCard(*draw_, question);
+    draw_->endFrame();
+    present();
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    double px = 0, py = 0;
+    switch (e.type) {
+      case SDL_QUIT:
+        quitPending_ = true;
+        return false;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) return true;
+        if (e.key.keysym.sym == SDLK_ESCAPE) return false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        windowToPort(e.button.x, e.button.y, px, py);
+        if (DialogLayer::kConfirmButton.contains(px, py)) return true;
+        if (DialogLayer::kCancelButton.contains(px, py)) return false;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// ---- input ------------------------------------------------------------------------
+
+void Platform::setFinger(int index, bool down, double x, double y) {
+  TouchPoint& t = held_[index];
+  if (down && !t.down) t.pressed = true;
+  if (!down && t.down) t.released = true;
+  t.down = down;
+  t.x = x;
+  t.y = y;
+}
+
+void Platform::handleEvent(const SDL_Event& e, InputState& in) {
+  double px = 0, py = 0;
+  auto mirrorSecondFinger = [&] {
+    const TouchPoint& first = held_[0];
+    const bool spread = std::hypot(first.x - pinchX_, first.y - pinchY_) >= kPinchStartDistance;
+    setFinger(1, held_[1].down || spread, 2 * pinchX_ - first.x, 2 * pinchY_ - first.y);
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      in.quit = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      in.appPaused = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) in.appPaused = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      windowToPort(e.motion.x, e.motion.y, px, py);
+      setFinger(0, held_[0].down, px, py);
+      if (pinching_) mirrorSecondFinger();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      windowToPort(e.button.x, e.button.y, px, py);
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        setFinger(0, down, px, py);
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        pinching_ = down;
+        pinchX_ = px;
+        pinchY_ = py;
+        if (down) mirrorSecondFinger();
+        else setFinger(1, false, held_[1].x, held_[1].y);
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int w = kPortWidth, h = kPortHeight;
+      SDL_GetWindowSize(window_, &w, &h);
+      windowToPort(static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h), px, py);
+      int index = e.tfinger.fingerId == fingerIds_[0] ? 0 : e.tfinger.fingerId == fingerIds_[1] ? 1 : -1;
+      if (index < 0 && e.type == SDL_FINGERDOWN) {
+        index = fingerIds_[0] < 0 ? 0 : fingerIds_[1] < 0 ? 1 : -1;
+        if (index >= 0) fingerIds_[index] = e.tfinger.fingerId;
+      }
+      if (index < 0) break;
+      const bool up = e.type == SDL_FINGERUP;
+      setFinger(index, !up, px, py);
+      if (up) fingerIds_[index] = -1;
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (y != 0) in.wheel = y > 0 ? 1 : -1;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      in.typed += e.text.text;
+      break;
+    case SDL_KEYDOWN:
+      switch (e.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: in.backKey = true; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: in.enterPressed = true; break;
+        case SDLK_ESCAPE: in.escapePressed = true; break;
+        default: break;
+      }
+      break;
+    case SDL_KEYUP:
+      switch (e.key.keysym.sym) {
+        case SDLK_UP: in.upReleased = true; break;
+        case SDLK_DOWN: in.downReleased = true; break;
+        case SDLK_SPACE: in.spaceReleased = true; break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Platform::pollInput(InputState& in) {
+  if (options_.headless) {
+    device_->setPaused(in.appPaused);
+    return;
+  }
+  in = InputState{};
+  in.quit = quitPending_;
+  for (TouchPoint& t : held_) t.pressed = t.released = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e, in);
+  in.touch[0] = held_[0];
+  in.touch[1] = held_[1];
+  device_->setPaused(in.appPaused);
+}
+
+}  // namespace hog::sdl

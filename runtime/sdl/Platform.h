@@ -1,0 +1,108 @@
+// The platform under the game: SDL (window or offscreen renderer), the
+// services wired over it, and the frame's input.
+//
+// Input on a desktop: the mouse is the first finger; real touch fingers are
+// the first and second finger. To try the pinch gesture without a touch
+// screen, hold the right mouse button: a second finger goes down at the point
+// mirrored through the place where the right button went down, so moving the
+// mouse (the first finger) away from that place spreads the two fingers apart
+// and moving it back brings them together.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/DialogLayer.h"
+#include "runtime/Recording.h"
+#include "runtime/Services.h"
+#include "runtime/Sprites.h"
+#include "runtime/sdl/CurlWeb.h"
+#include "runtime/sdl/DesktopDevice.h"
+#include "runtime/sdl/Files.h"
+#include "runtime/sdl/SdlDraw.h"
+#include "runtime/sdl/SdlSound.h"
+#include "runtime/sim/SimAdNetwork.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace hog::sdl {
+
+struct PlatformOptions {
+  bool headless = false;        // offscreen renderer, dummy audio, no window
+  std::string assetDir;         // empty: the build's asset folder
+  std::string storageDir;       // empty: $XDG_DATA_HOME/hog-hidden-objects (or ~/.local/share/...)
+  Settings settings;            // passed through into Services
+  double adFillRate = 1.0;      // simulated ad network: share of loads that succeed
+  int adLoadFrames = 120;       // frames a load takes
+  unsigned adSeed = 1;          // its own random generator
+  int windowScale = 1;          // initial window size 960x640 * scale (resizable, letterboxed)
+};
+
+// The player's storage folder when none is given.
+std::string defaultStorageDir();
+
+class Platform {
+ public:
+  explicit Platform(const PlatformOptions& options);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Every service wired: drawing and sound through their recording layers.
+  Services services(Random& random, DebugLog& log);
+  const Sprites& sprites() const { return sprites_; }
+  RecordingDraw& recorder() { return *recorder_; }
+  RecordingSound& soundRecorder() { return *soundRecorder_; }
+  SdlDraw& sdlDraw() { return *draw_; }
+  sim::SimAdNetwork& adNetwork() { return ads_; }
+  DialogLayer& dialogs() { return dialogs_; }
+  DesktopDevice& device() { return *device_; }
+  CurlWeb& web() { return *web_; }
+  StorageFiles& files() { return *files_; }
+
+  // Window: reads the frame's SDL events into `in`. Headless: leaves `in` as given.
+  void pollInput(InputState& in);
+  // Window: the port letterboxed into the window. Headless: nothing.
+  void present();
+  // Window: paces to 60 frames a second. Headless: nothing.
+  void waitForNextFrame();
+
+  // Port pixels of a window position (the letterbox undone).
+  void windowToPort(int wx, int wy, double& px, double& py) const;
+
+ private:
+  bool runModal(const std::string& question);
+  void handleEvent(const SDL_Event& e, InputState& in);
+  void setFinger(int index, bool down, double x, double y);
+
+  PlatformOptions options_;
+  std::string error_;
+  bool sdl_ = false, image_ = false, ttf_ = false, audio_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  Sprites sprites_;
+  std::unique_ptr<SdlDraw> draw_;
+  std::unique_ptr<RecordingDraw> recorder_;
+  std::unique_ptr<SdlSound> sound_;
+  std::unique_ptr<RecordingSound> soundRecorder_;
+  std::unique_ptr<StorageFiles> files_;
+  std::unique_ptr<CurlWeb> web_;
+  std::unique_ptr<DesktopDevice> device_;
+  DialogLayer dialogs_;
+  sim::SimAdNetwork ads_;
+
+  // Input held between frames.
+  TouchPoint held_[2];
+  bool pinching_ = false;
+  double pinchX_ = 0, pinchY_ = 0;  // where the right button went down
+  long long fingerIds_[2] = {-1, -1};
+  bool quitPending_ = false;
+  unsigned long long nextFrameAt_ = 0;
+};
+
+}  // namespace hog::sdl
