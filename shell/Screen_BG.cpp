@@ -18,7 +18,7 @@ void Screen_BG::onCreate() {
   if (flushCache_) game().draw().flushTextureCache();
   x = 0;
   y = 0;
-  backdrop_.load(game().draw(), pictureFile());
+  backdrop_.load(game().draw(), file_);
 }
 
 void Screen_BG::onDraw() { backdrop_.draw(game().draw()); }
@@ -27,12 +27,16 @@ void Screen_BG::onRoomEnd() { backdrop_.free(game().draw()); }
 
 Level_Map_BG::Level_Map_BG() : Screen_BG(kClearPicture, true) {}
 
-std::string Level_Map_BG::pictureFile() const {
+void Level_Map_BG::onCreate() {
   const GlobalState& g = globals(*this);
   const Files& files = game().files();
-  if (g.levelclear == 1 && files.assetExists(kClearPicture)) return kClearPicture;
-  if (g.gameover == 1 && files.assetExists(kFailPicture)) return kFailPicture;
-  return kClearPicture;
+  if (g.levelclear == 1 && files.assetExists(kClearPicture))
+    file_ = kClearPicture;
+  else if (g.gameover == 1 && files.assetExists(kFailPicture))
+    file_ = kFailPicture;
+  else
+    file_ = kClearPicture;
+  Screen_BG::onCreate();
 }
 
 }  // namespace hog

@@ -18,11 +18,13 @@ class Screen_BG : public Instance {
   void onDraw() override;
   void onRoomEnd() override;
 
+  const std::string& file() const { return file_; }  // the picture it shows
+  bool shown() const { return backdrop_.loaded(); }  // false when the file is missing
+
  protected:
-  virtual std::string pictureFile() const { return file_; }
+  std::string file_;
 
  private:
-  std::string file_;
   bool flushCache_;
   Backdrop backdrop_;
 };
@@ -32,9 +34,7 @@ class Screen_BG : public Instance {
 class Level_Map_BG : public Screen_BG {
  public:
   Level_Map_BG();
-
- protected:
-  std::string pictureFile() const override;
+  void onCreate() override;
 };
 
 }  // namespace hog

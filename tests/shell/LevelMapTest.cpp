@@ -1,0 +1,250 @@
+// The level map: its three states, its controls and its save points.
+#include <gtest/gtest.h>
+
+#include "shell/Permutation.h"
+#include "shell/RunLayout.h"
+#include "shell/Screen_BG.h"
+#include "tests/harness/Harness.h"
+#include "tests/shell/SaveFolder.h"
+
+namespace hog {
+namespace {
+
+using test::Key;
+using test::savedIn;
+using test::Scenario;
+
+// Where Level_Map puts its controls.
+constexpr double kPlayX = 340, kPlayY = 530;
+constexpr double kExitX = 130, kExitY = 530;
+constexpr double kNowhereX = 700, kNowhereY = 600;  // over no control
+
+// How a level room leaves the flags when it goes to the level map.
+void endLevel(Scenario& s, int level, bool cleared, int score, int multiplier, int bonustime) {
+  GlobalState& g = s.g();
+  g.level = level;
+  g.levelclear = cleared ? 1 : 0;
+  g.gameover = cleared ? 0 : 1;
+  g.score = score;
+  g.multiplier = multiplier;
+  g.bonustime = bonustime;
+  g.start = 1;
+}
+
+std::string background(Scenario& s) {
+  const auto* bg = s.game().first<Screen_BG>("Level_Map_BG");
+  return bg ? bg->file() : "";
+}
+
+void expectTexts(const Scenario& s, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    const DrawCall* drawn = s.findText(text);
+    ASSERT_NE(drawn, nullptr) << "not shown: " << text;
+    EXPECT_EQ(drawn->font, "hud") << text;
+    EXPECT_EQ(drawn->color, kWhite) << text;
+  }
+}
+
+TEST(LevelMap, AfterAClearItCountsTheLevelAndOffersTheNext) {
+  Scenario s;
+  endLevel(s, 1, true, 1450, 5, 42);
+  s.gotoRoom("Level_Map");
+  EXPECT_EQ(s.g().level, 2);
+  EXPECT_EQ(s.g().levelclear, 2);
+  expectTexts(s, {"1 / 100", "4 / 400", "1450", "x 5", "+ 210"});
+  EXPECT_TRUE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_EQ(background(s), "Level_Map_Clear.jpg");
+
+  const std::string next = *roomForLevel(s.g());
+  s.clearSoundLog();
+  s.press(kPlayX, kPlayY);
+  s.wait(1);
+  s.release();
+  EXPECT_EQ(s.soundLog(), std::vector<std::string>{"play Click"});
+  s.wait(4);
+  EXPECT_EQ(s.room(), next);
+}
+
+TEST(LevelMap, AfterAFailureOnlyExitLeadsOn) {
+  Scenario s;
+  endLevel(s, 7, false, 800, 3, 0);
+  s.gotoRoom("Level_Map");
+  EXPECT_EQ(s.g().level, 7);
+  expectTexts(s, {"7 / 100", "24 / 400", "800", "x 3", "+ 0"});
+  EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_EQ(background(s), "Level_Map_Fail.jpg");
+}
+
+TEST(LevelMap, AfterTheLastLevelTheRunIsComplete) {
+  Scenario s;
+  endLevel(s, 100, true, 250000, 90, 12);
+  s.gotoRoom("Level_Map");
+  EXPECT_EQ(s.g().level, 101);
+  EXPECT_EQ(s.g().gameover, 1);
+  expectTexts(s, {"100 / 100", "400 / 400"});
+  EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_EQ(background(s), "Level_Map_Clear.jpg");
+
+  // Opened again from the more-games page: not counted twice, now the fail picture.
+  s.gotoRoom("More_Games");
+  s.gotoRoom("Level_Map");
+  EXPECT_EQ(s.g().level, 101);
+  expectTexts(s, {"100 / 100"});
+  EXPECT_EQ(background(s), "Level_Map_Fail.jpg");
+}
+
+TEST(LevelMap, OpenedAgainAfterAClearItDoesNotCountTheClearTwice) {
+  Scenario s;
+  endLevel(s, 12, true, 3000, 4, 20);
+  s.gotoRoom("Level_Map");
+  s.gotoRoom("More_Games");
+  s.gotoRoom("Level_Map");
+  EXPECT_EQ(s.g().level, 13);
+  expectTexts(s, {"12 / 100", "48 / 400"});
+  EXPECT_TRUE(s.game().exists("Code_Play_Button_LevelMap"));
+}
+
+TEST(LevelMap, AScoreBelowOneAndAMultiplierBelowOneAreSetRight) {
+  Scenario s;
+  endLevel(s, 3, false, -75, 0, 0);
+  s.gotoRoom("Level_Map");
+  EXPECT_EQ(s.g().score, 0);
+  EXPECT_EQ(s.g().multiplier, 1);
+  expectTexts(s, {"0", "x 1"});
+}
+
+TEST(LevelMap, TheControlsGrowWhileThePointerIsOverThem) {
+  Scenario s;
+  endLevel(s, 2, true, 500, 2, 10);
+  s.gotoRoom("Level_Map");
+  s.move(kPlayX, kPlayY);
+  s.wait(1);
+  EXPECT_EQ(s.game().first("Code_Play_Button_LevelMap")->xscale, 1.25);
+  s.move(kExitX, kExitY);
+  s.wait(1);
+  EXPECT_EQ(s.game().first("Code_Play_Button_LevelMap")->xscale, 1);
+  EXPECT_EQ(s.game().first("Code_Exit_LevelMap")->yscale, 1.25);
+  s.press(kExitX, kExitY);
+  s.wait(1);
+  EXPECT_EQ(s.game().first("Code_Exit_LevelMap")->yscale, 1) << "a press shows the normal size";
+}
+
+TEST(LevelMap, SavesTenFramesAfterOpening) {
+  Scenario s;
+  endLevel(s, 1, true, 700, 3, 30);
+  s.gotoRoom("Level_Map");
+  s.wait(8);
+  EXPECT_FALSE(savedIn(s.dataDir())) << "nine frames after opening";
+  s.wait(1);
+  const auto saved = savedIn(s.dataDir());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->level, 2);
+  EXPECT_EQ(saved->score, 700);
+  EXPECT_EQ(saved->multiplier, 3);
+  EXPECT_EQ(saved->credits, 700) << "the best score is settled before the first save";
+  EXPECT_EQ(saved->random_number, s.g().random_number);
+  EXPECT_EQ(saved->random_level, s.g().random_level);
+}
+
+TEST(LevelMap, SavesAtEveryRelease) {
+  Scenario s;
+  endLevel(s, 5, true, 2000, 2, 15);
+  s.gotoRoom("Level_Map");
+  s.wait(12);
+  s.g().muted = 0;  // as the main screen's sound control would
+  s.g().uname = "Ola";
+  s.press(kNowhereX, kNowhereY);
+  s.wait(1);
+  EXPECT_EQ(savedIn(s.dataDir())->muted, 1) << "nothing is saved on the press";
+  s.release();
+  s.wait(1);
+  EXPECT_EQ(savedIn(s.dataDir())->muted, 0);
+  EXPECT_EQ(savedIn(s.dataDir())->uname, "Ola");
+}
+
+TEST(LevelMap, ExitAfterAClearGoesOnWithTheRun) {
+  Scenario s;
+  endLevel(s, 9, true, 5000, 6, 25);
+  s.gotoRoom("Level_Map");
+  const auto layout = s.g().random_number;
+  s.tap(kExitX, kExitY);
+  s.wait(7);
+  EXPECT_EQ(s.room(), "Level_Map");
+  s.wait(1);
+  EXPECT_EQ(s.room(), "Main_Screen");
+  EXPECT_EQ(s.g().level, 10);
+  EXPECT_EQ(s.g().score, 5000);
+  EXPECT_EQ(s.g().random_number, layout);
+}
+
+TEST(LevelMap, ExitAfterAGameOverStartsANewRunAndSavesItOnTheRelease) {
+  for (const bool runComplete : {false, true}) {
+    SCOPED_TRACE(runComplete ? "run complete" : "failed");
+    Scenario s;
+    if (runComplete)
+      endLevel(s, 100, true, 250000, 90, 12);
+    else
+      endLevel(s, 7, false, 800, 3, 0);
+    s.gotoRoom("Level_Map");
+    s.wait(10);
+    const auto oldObjects = s.g().random_number;
+    const auto oldRooms = s.g().random_level;
+    s.g().credits = 260000;
+
+    s.press(kExitX, kExitY);
+    s.wait(1);
+    EXPECT_EQ(s.g().level, 1);
+    EXPECT_EQ(s.g().score, 0);
+    EXPECT_EQ(s.g().multiplier, 1);
+    EXPECT_TRUE(isPermutation(s.g().random_number));
+    EXPECT_TRUE(isPermutation(s.g().random_level));
+    EXPECT_NE(s.g().random_number, oldObjects);
+    EXPECT_NE(s.g().random_level, oldRooms);
+    EXPECT_EQ(s.g().credits, 260000);
+    EXPECT_EQ(savedIn(s.dataDir())->level, runComplete ? 101 : 7) << "saved on the release, not the press";
+
+    s.release();
+    s.wait(1);
+    const auto saved = savedIn(s.dataDir());
+    EXPECT_EQ(saved->level, 1);
+    EXPECT_EQ(saved->score, 0);
+    EXPECT_EQ(saved->multiplier, 1);
+    EXPECT_EQ(saved->random_number, s.g().random_number);
+    EXPECT_EQ(saved->credits, 260000);
+    s.wait(8);
+    EXPECT_EQ(s.room(), "Main_Screen");
+  }
+}
+
+// Back starts the new run too, but with no release before the room changes
+// the file keeps the previous run until a later save point.
+TEST(LevelMap, BackAfterAGameOverStartsANewRunThatIsNotSavedYet) {
+  Scenario s;
+  endLevel(s, 7, false, 800, 3, 0);
+  s.gotoRoom("Level_Map");
+  s.wait(10);
+  s.key(Key::Backspace);
+  s.wait(1);
+  EXPECT_EQ(s.g().level, 1);
+  s.wait(9);
+  EXPECT_EQ(s.room(), "Main_Screen");
+  EXPECT_EQ(savedIn(s.dataDir())->level, 7);
+  EXPECT_EQ(savedIn(s.dataDir())->score, 800);
+}
+
+TEST(LevelMap, AFailedWriteIsNotShownAndTheGameGoesOn) {
+  Scenario s;
+  std::filesystem::create_directories(std::filesystem::path(s.dataDir()) / kSaveFile / "blocked");
+  endLevel(s, 4, true, 900, 2, 5);
+  s.gotoRoom("Level_Map");
+  s.wait(12);
+  s.tap(kNowhereX, kNowhereY);
+  EXPECT_EQ(s.room(), "Level_Map");
+  EXPECT_EQ(s.g().level, 5);
+  s.tap(kPlayX, kPlayY);
+  s.wait(5);
+  EXPECT_EQ(s.room(), *roomForLevel(s.g()));
+}
+
+}  // namespace
+}  // namespace hog

@@ -1,0 +1,233 @@
+// Start-up: the state a start of the program fills from the save.
+#include <gtest/gtest.h>
+
+#include "shell/Permutation.h"
+#include "tests/harness/Harness.h"
+#include "tests/shell/SaveFolder.h"
+
+namespace hog {
+namespace {
+
+using test::Scenario;
+using test::SaveFolder;
+using test::ScenarioOptions;
+
+GlobalState runInProgress() {
+  GlobalState g;
+  g.muted = 0;
+  g.credits = 4000;
+  g.uname = "Mia";
+  g.level = 37;
+  g.hog1 = 3;
+  g.score = 2750;
+  g.multiplier = 6;
+  for (int i = 1; i <= 40; ++i) g.random_number[i] = 41 - i;
+  for (int k = 1; k <= 10; ++k) g.random_level[k] = 11 - k;
+  return g;
+}
+
+void expectDefaults(const GlobalState& g) {
+  EXPECT_EQ(g.muted, 1);
+  EXPECT_EQ(g.credits, 0);
+  EXPECT_EQ(g.current, "Main_Screen");
+  EXPECT_EQ(g.uname, "Enter Name");
+  EXPECT_EQ(g.level, 1);
+  EXPECT_EQ(g.hog1, 0);
+  EXPECT_EQ(g.score, 0);
+  EXPECT_EQ(g.multiplier, 1);
+  EXPECT_TRUE(isPermutation(g.random_number));
+  EXPECT_TRUE(isPermutation(g.random_level));
+}
+
+TEST(StartUp, AFirstStartHasDefaultsAFreshLayoutAndTheHudPositions) {
+  Scenario s;
+  EXPECT_EQ(s.room(), "Main_Screen");
+  expectDefaults(s.g());
+  EXPECT_EQ(s.g().start, 0);
+  EXPECT_EQ(s.g().hintad, 0);
+  EXPECT_EQ(s.g().hintadshown, 0);
+
+  const GlobalState& g = s.g();
+  EXPECT_EQ(std::make_pair(g.hog_exit_x, g.hog_exit_y), std::make_pair(52.0, 50.0));
+  EXPECT_EQ(std::make_pair(g.hintx, g.hinty), std::make_pair(908.0, 50.0));
+  const double slotX[] = {0, 240, 400, 560, 720};
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(std::make_pair(g.outlinex[i], g.outliney[i]), std::make_pair(slotX[i], 588.0)) << "slot " << i;
+  EXPECT_EQ(std::make_pair(g.timerx, g.timery), std::make_pair(452.0, 20.0));
+  EXPECT_EQ(std::make_pair(g.scorex, g.scorey), std::make_pair(118.0, 30.0));
+  EXPECT_EQ(std::make_pair(g.multiplierx, g.multipliery), std::make_pair(760.0, 30.0));
+
+  EXPECT_FALSE(test::savedIn(s.dataDir())) << "start-up writes nothing";
+}
+
+TEST(StartUp, LeavesTheStartUpRoomAfterOneFrame) {
+  ScenarioOptions options;
+  options.start = false;
+  Scenario s(options);
+  EXPECT_EQ(s.room(), "Start_Up");
+  s.wait(1);
+  EXPECT_EQ(s.room(), "Main_Screen");
+}
+
+TEST(StartUp, TwoSeedsDrawTwoLayouts) {
+  ScenarioOptions one, two;
+  one.seed = 1;
+  two.seed = 2;
+  Scenario first(one), second(two);
+  EXPECT_NE(first.g().random_number, second.g().random_number);
+  EXPECT_NE(first.g().random_level, second.g().random_level);
+}
+
+TEST(StartUp, ARunInProgressGoesOnWithItsLayout) {
+  SaveFolder dir;
+  const GlobalState saved = runInProgress();
+  dir.writeSaveOf(saved);
+  Scenario s(dir.scenario());
+  EXPECT_EQ(s.g().muted, 0);
+  EXPECT_EQ(s.g().credits, 4000);
+  EXPECT_EQ(s.g().uname, "Mia");
+  EXPECT_EQ(s.g().level, 37);
+  EXPECT_EQ(s.g().hog1, 3);
+  EXPECT_EQ(s.g().score, 2750);
+  EXPECT_EQ(s.g().multiplier, 6);
+  EXPECT_EQ(s.g().random_number, saved.random_number);
+  EXPECT_EQ(s.g().random_level, saved.random_level);
+}
+
+TEST(StartUp, AScoreOfZeroDrawsANewLayoutAndKeepsTheRest) {
+  SaveFolder dir;
+  GlobalState saved = runInProgress();
+  saved.score = 0;
+  dir.writeSaveOf(saved);
+  Scenario s(dir.scenario());
+  EXPECT_TRUE(isPermutation(s.g().random_number));
+  EXPECT_TRUE(isPermutation(s.g().random_level));
+  EXPECT_NE(s.g().random_number, saved.random_number);
+  EXPECT_NE(s.g().random_level, saved.random_level);
+  EXPECT_EQ(s.g().level, 37);
+  EXPECT_EQ(s.g().multiplier, 6);
+  EXPECT_EQ(s.g().credits, 4000);
+}
+
+// A run in progress whose saved permutation is broken could never be
+// cleared: that permutation alone is drawn anew, the run goes on.
+TEST(StartUp, ABrokenPermutationOfARunInProgressIsDrawnAnew) {
+  struct Case {
+    const char* what;
+    int objectIndex, objectValue;  // index 0: leave the objects as saved
+    int roomIndex, roomValue;
+  };
+  const Case cases[] = {
+      {"an object repeated", 5, 6, 0, 0},
+      {"an object missing", 40, 0, 0, 0},
+      {"an object out of range", 1, 41, 0, 0},
+      {"a room repeated", 0, 0, 2, 10},
+      {"a room missing", 0, 0, 10, 0},
+      {"both broken", 3, 3, 4, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveFolder dir;
+    GlobalState saved = runInProgress();
+    if (c.objectIndex) saved.random_number[c.objectIndex] = c.objectValue;
+    if (c.roomIndex) saved.random_level[c.roomIndex] = c.roomValue;
+    dir.writeSaveOf(saved);
+    Scenario s(dir.scenario());
+    EXPECT_TRUE(isPermutation(s.g().random_number));
+    EXPECT_TRUE(isPermutation(s.g().random_level));
+    if (!c.objectIndex) {
+      EXPECT_EQ(s.g().random_number, saved.random_number);
+    }
+    if (!c.roomIndex) {
+      EXPECT_EQ(s.g().random_level, saved.random_level);
+    }
+    EXPECT_EQ(s.g().level, 37);
+    EXPECT_EQ(s.g().score, 2750);
+    EXPECT_EQ(s.g().multiplier, 6);
+  }
+}
+
+TEST(StartUp, ABrokenFileGivesTheDefaults) {
+  struct Case {
+    const char* what;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0score=500\n", 20) + std::string(300, '\xff')},
+      {"other section", "[Other]\nlevel=5\nscore=500\n"},
+      {"no section", "level=5\nscore=500\n"},
+      {"not an INI file", "<html><body>level=5</body></html>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveFolder dir;
+    dir.writeRaw(c.contents);
+    Scenario s(dir.scenario());
+    EXPECT_EQ(s.room(), "Main_Screen");
+    expectDefaults(s.g());
+  }
+}
+
+TEST(StartUp, ADamagedValueReadsAsItsDefaultOrTheNearestUsableValue) {
+  struct Case {
+    std::string lines;      // below [Options]
+    int GlobalState::*field;
+    int expected;
+  };
+  const Case cases[] = {
+      {"level=abc", &GlobalState::level, 1},
+      {"level=12abc", &GlobalState::level, 1},
+      {"level=", &GlobalState::level, 1},
+      {"level=0", &GlobalState::level, 1},
+      {"level=-7", &GlobalState::level, 1},
+      {"level=500", &GlobalState::level, 101},
+      {"level=1e300", &GlobalState::level, 101},
+      {"level=nan", &GlobalState::level, 1},
+      {"level=7.9", &GlobalState::level, 7},
+      {"level= 42 ", &GlobalState::level, 42},
+      {"level=5\nlevel=9", &GlobalState::level, 5},
+      {"muted=0", &GlobalState::muted, 0},
+      {"muted=5", &GlobalState::muted, 1},
+      {"muted=-1", &GlobalState::muted, 1},
+      {"muted=off", &GlobalState::muted, 1},
+      {"credits=-100", &GlobalState::credits, 0},
+      {"credits=1e12", &GlobalState::credits, 2147483647},
+      {"credits=inf", &GlobalState::credits, 0},
+      {"score=-5\nlevel=4", &GlobalState::score, 0},
+      {"score=-5\nlevel=4", &GlobalState::level, 4},
+      {"hog1=-3", &GlobalState::hog1, 0},
+      {"multiplier=0", &GlobalState::multiplier, 1},
+      {"multiplier=-4", &GlobalState::multiplier, 1},
+      {"multiplier=x2", &GlobalState::multiplier, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    SaveFolder dir;
+    dir.writeRaw("[Options]\n" + c.lines + "\n");
+    Scenario s(dir.scenario());
+    EXPECT_EQ(s.g().*c.field, c.expected);
+  }
+}
+
+// A file cut short while it was written: the unfinished last line is dropped,
+// the whole lines before it count.
+TEST(StartUp, AFileCutShortKeepsItsWholeLines) {
+  SaveFolder dir;
+  dir.writeRaw("[Options]\nmuted=0\ncredits=350\nlevel=8");
+  Scenario s(dir.scenario());
+  EXPECT_EQ(s.g().muted, 0);
+  EXPECT_EQ(s.g().credits, 350);
+  EXPECT_EQ(s.g().level, 1);
+}
+
+TEST(StartUp, AnEmptyTextReadsAsItsDefault) {
+  SaveFolder dir;
+  dir.writeRaw("[Options]\ncurrent=\nplayername=\n");
+  Scenario s(dir.scenario());
+  EXPECT_EQ(s.g().uname, "Enter Name");
+  EXPECT_EQ(s.g().current, "Main_Screen");
+}
+
+}  // namespace
+}  // namespace hog
