@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "app/Session.h"
 #include "runtime/sim/SimAdNetwork.h"
 
