@@ -15,6 +15,7 @@ constexpr const char* kUsage = R"(usage: hog [options]
   --script FILE       the commands of a headless run (default: standard input)
   --seed N            seed the random generator with N (every draw repeats)
   --data-dir DIR      storage folder for settings.ini and gameSync.ini
+  --assets DIR        the asset folder (default: the build's)
   --server URL        leaderboard endpoint (default: the build setting)
   --promo URL         base address of the promotion site (default: the build setting)
   --ad-fill R         share of simulated ad loads that succeed, 0 to 1 (default 1)
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     else if (a == "--script") scriptPath = text();
     else if (a == "--seed") value(n), options.seed = static_cast<unsigned>(n);
     else if (a == "--data-dir") options.dataDir = text();
+    else if (a == "--assets") options.assetDir = text();
     else if (a == "--server") options.leaderboardUrl = text();
     else if (a == "--promo") options.promoUrl = text();
     else if (a == "--ad-fill") value(options.adFillRate);
