@@ -1,5 +1,7 @@
 #include "server/Server.h"
 
+#include <sys/socket.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +33,7 @@ LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http_.set_payload_max_length(kMaxBody);
   http_.set_keep_alive_max_count(1000);
+  http_.set_tcp_nodelay(true);
   http_.Post(kEndpoint, [this](const auto& request, auto& response) { answerEndpoint(request, response); });
   http_.Get(kEndpoint, [](const auto&, auto& response) { response.status = 405; });
   http_.Get(std::string(kPromoPrefix) + ".*",
@@ -42,8 +45,20 @@ LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::
 }
 
 int LeaderboardServer::bind(const std::string& address, int port) {
-  if (port == 0) return http_.bind_to_any_port(address);
-  return http_.bind_to_port(address, port) ? port : -1;
+  // This httplib's default socket options share the port (SO_REUSEPORT), so
+  // a second server would silently split the requests with the first: ask
+  // for SO_REUSEADDR alone. It also listens with a backlog of 5, so that
+  // many clients connecting at once get dropped connections (a second's
+  // stall, failed requests): keep the socket and widen its backlog.
+  int listening = -1;
+  http_.set_socket_options([&listening](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    listening = socket;
+  });
+  int bound = port == 0 ? http_.bind_to_any_port(address) : (http_.bind_to_port(address, port) ? port : -1);
+  if (bound >= 0) ::listen(listening, SOMAXCONN);
+  return bound;
 }
 
 bool LeaderboardServer::run() { return http_.listen_after_bind(); }

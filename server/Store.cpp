@@ -97,6 +97,8 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
+  bool inTransaction() const { return !sqlite3_get_autocommit(db_); }
+
   void exec(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -166,8 +168,6 @@ constexpr const char* kRaise =
     "UPDATE records SET id = (SELECT MAX(id) FROM records) + 1, name = ?2, score = ?3 WHERE id = ?1";
 constexpr const char* kInsert = "INSERT INTO records (player, name, score) VALUES (?1, ?2, ?3)";
 
-using CountChanges = std::vector<std::pair<long long, int>>;
-
 struct Record {
   long long id;
   long long score;
@@ -221,21 +221,66 @@ void Store::giveBack(std::unique_ptr<Connection> connection) {
   idleReaders_.push_back(std::move(connection));
 }
 
-// Runs `work(connection, changes)` in one write transaction; the score
-// counts follow only once it has committed.
-template <typename Work>
-void Store::write(Work&& work) {
-  std::lock_guard lock(writeMutex_);
-  CountChanges changes;
-  writer_->exec("BEGIN IMMEDIATE");
+// A write waiting for its commit.
+struct Store::Job {
+  const Work& work;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+// Runs `work(connection, changes)` in a write transaction and returns once it
+// has committed (or throws what it threw). Writes that queue up while one
+// commit runs go together into the next transaction, so many concurrent
+// submissions share one sync of the file.
+void Store::write(const Work& work) {
+  Job job{work, nullptr};
+  std::unique_lock lock(queueMutex_);
+  queue_.push_back(&job);
+  while (!job.done) {
+    if (committing_) {
+      committed_.wait(lock);
+      continue;
+    }
+    committing_ = true;
+    std::vector<Job*> batch = std::exchange(queue_, {});
+    lock.unlock();
+    commit(batch);
+    lock.lock();
+    committing_ = false;
+    for (Job* done : batch) done->done = true;
+    committed_.notify_all();
+  }
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+// One transaction for the batch, each job inside a savepoint of its own so
+// that a failing job leaves the others; the score counts follow only once
+// the transaction has committed.
+void Store::commit(const std::vector<Job*>& batch) {
+  Changes changes;
   try {
-    work(*writer_, changes);
+    writer_->exec("BEGIN IMMEDIATE");
+    for (Job* job : batch) {
+      Changes own;
+      writer_->exec("SAVEPOINT job");
+      try {
+        job->work(*writer_, own);
+        writer_->exec("RELEASE job");
+        changes.insert(changes.end(), own.begin(), own.end());
+      } catch (...) {
+        job->error = std::current_exception();
+        writer_->exec("ROLLBACK TO job");
+        writer_->exec("RELEASE job");
+      }
+    }
     writer_->exec("COMMIT");
   } catch (...) {
-    writer_->exec("ROLLBACK");
-    throw;
+    if (writer_->inTransaction()) writer_->exec("ROLLBACK");
+    for (Job* job : batch)
+      if (!job->error) job->error = std::current_exception();
+    return;
   }
-  std::lock_guard countsLock(countsMutex_);
+  std::lock_guard lock(countsMutex_);
   for (auto [score, delta] : changes) counts_.add(score, delta);
 }
 
@@ -273,7 +318,7 @@ long long Store::count() {
 }
 
 void Store::submitSingle(const Submission& s) {
-  write([&](Connection& db, CountChanges& changes) {
+  write([&](Connection& db, Changes& changes) {
     auto best = recordOfPlayer(db, s.player, 0);
     if (!best) {
       db.run(kInsert, s.player, s.name, s.score);
@@ -289,7 +334,7 @@ void Store::submitSingle(const Submission& s) {
 }
 
 void Store::submitMulti(const Submission& s) {
-  write([&](Connection& db, CountChanges& changes) {
+  write([&](Connection& db, Changes& changes) {
     db.run(kInsert, s.player, s.name, s.score);
     changes.emplace_back(s.score, 1);
   });
@@ -297,7 +342,7 @@ void Store::submitMulti(const Submission& s) {
 
 bool Store::replace(long long row, const Submission& s) {
   bool found = false;
-  write([&](Connection& db, CountChanges& changes) {
+  write([&](Connection& db, Changes& changes) {
     auto record = recordOfPlayer(db, s.player, row - 1);
     if (!record) return;
     found = true;
@@ -309,7 +354,7 @@ bool Store::replace(long long row, const Submission& s) {
 }
 
 void Store::import(const std::vector<Submission>& submissions) {
-  write([&](Connection& db, CountChanges& changes) {
+  write([&](Connection& db, Changes& changes) {
     for (const auto& s : submissions) {
       db.run(kInsert, s.player, s.name, s.score);
       changes.emplace_back(s.score, 1);

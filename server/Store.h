@@ -8,12 +8,15 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hog::server {
@@ -81,12 +84,19 @@ class Store {
   class Reader;
   std::unique_ptr<Connection> borrowReader();
   void giveBack(std::unique_ptr<Connection> connection);
-  template <typename Work>
-  void write(Work&& work);
+
+  using Changes = std::vector<std::pair<long long, int>>;  // (score, +1 or -1)
+  using Work = std::function<void(Connection&, Changes&)>;
+  struct Job;
+  void write(const Work& work);
+  void commit(const std::vector<Job*>& batch);
 
   std::filesystem::path file_;
-  std::mutex writeMutex_;
-  std::unique_ptr<Connection> writer_;
+  std::unique_ptr<Connection> writer_;  // used by the committing thread only
+  std::mutex queueMutex_;
+  std::condition_variable committed_;
+  std::vector<Job*> queue_;
+  bool committing_ = false;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
   mutable std::mutex countsMutex_;

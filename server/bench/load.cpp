@@ -53,7 +53,7 @@ using BodyMaker = std::function<std::string(std::mt19937_64&)>;
 
 // Runs `clients` threads posting bodies for `seconds`; prints the figures.
 void drive(const char* label, int port, const Options& options, const BodyMaker& makeBody) {
-  std::atomic<bool> failed = false;
+  std::atomic<long long> failed = 0;
   std::vector<std::vector<double>> latencies(options.clients);
   auto end = Clock::now() + std::chrono::duration<double>(options.seconds);
   std::vector<std::thread> threads;
@@ -61,13 +61,14 @@ void drive(const char* label, int port, const Options& options, const BodyMaker&
     threads.emplace_back([&, c] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       std::mt19937_64 random(c + 1);
       while (Clock::now() < end) {
         std::string body = makeBody(random);
         auto start = Clock::now();
         auto result = client.Post(std::string(kEndpoint) + "?", body, "application/x-www-form-urlencoded");
         latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!result || result->status != 200) failed = true;
+        if (!result || result->status != 200) ++failed;
       }
     });
   }
@@ -76,9 +77,8 @@ void drive(const char* label, int port, const Options& options, const BodyMaker&
   for (auto& one : latencies) all.insert(all.end(), one.begin(), one.end());
   std::sort(all.begin(), all.end());
   auto percentile = [&](double p) { return all.empty() ? 0 : all[static_cast<std::size_t>(p * (all.size() - 1))]; };
-  std::printf("%-3s %9.0f req/s   p50 %6.3f ms   p99 %6.3f ms   (%zu requests%s)\n", label,
-              all.size() / options.seconds, percentile(0.50), percentile(0.99), all.size(),
-              failed ? ", SOME FAILED" : "");
+  std::printf("%-3s %9.0f req/s   p50 %6.3f ms   p99 %6.3f ms   (%zu requests, %lld failed)\n", label,
+              all.size() / options.seconds, percentile(0.50), percentile(0.99), all.size(), failed.load());
 }
 
 }  // namespace
