@@ -198,9 +198,11 @@ TEST(MainScreen, ExitOutsideTheFreeEditionDoesNothing) {
 
 TEST(MainScreen, AnIosBuildHasNoExitControl) {
   ScenarioOptions options;
-  options.ios = true;
+  options.start = false;
   Scenario s(options);
-  EXPECT_EQ(s.g().ios, 1);
+  s.g().ios = 1;  // as an iOS build's edition flags say
+  s.wait(1);
+  ASSERT_EQ(s.room(), "Main_Screen");
   EXPECT_FALSE(s.game().exists("Code_Exit_Button"));
   EXPECT_EQ(shownFrame(s, "spr_exit_button"), -1);
   s.answerYes();

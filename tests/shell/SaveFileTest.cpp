@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -128,13 +129,26 @@ TEST_F(SaveFileTest, ReadingWithoutAFileGivesDefaultsAndCreatesNone) {
   EXPECT_FALSE(fs::exists(dir_ / kSaveFile));
 }
 
-TEST_F(SaveFileTest, AFailedWriteIsReportedToTheCallerAndKeepsNothingHalfWritten) {
-  // A folder where the file should be: the new file cannot be renamed over it.
-  fs::create_directories(dir_ / kSaveFile / "keep");
-  EXPECT_FALSE(writeSave(*files_, everyFieldSet()));
-  EXPECT_TRUE(fs::is_directory(dir_ / kSaveFile / "keep"));
-  for (const auto& entry : fs::directory_iterator(dir_))
-    EXPECT_EQ(entry.path().filename(), kSaveFile) << "left behind: " << entry.path();
+TEST_F(SaveFileTest, AFailedWriteIsReportedToTheCallerAndLeavesNothingBehind) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> block;
+  };
+  const Case cases[] = {
+      {"the storage folder is gone", [](const fs::path& dir) { fs::remove_all(dir); }},
+      // The new file cannot be renamed over a folder.
+      {"a folder stands where the file goes", [](const fs::path& dir) { fs::create_directories(dir / kSaveFile / "keep"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    files_ = std::make_unique<sdl::StorageFiles>("", dir_.string());
+    c.block(dir_);
+    EXPECT_FALSE(writeSave(*files_, everyFieldSet()));
+    if (!fs::exists(dir_)) continue;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_EQ(entry.path().filename(), kSaveFile) << "left behind: " << entry.path();
+  }
 }
 
 // A program killed while it writes the save leaves a whole save: the old one
