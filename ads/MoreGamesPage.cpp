@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace hog::moregames {
 
@@ -14,49 +13,51 @@ constexpr auto npos = std::string_view::npos;
 std::string openTag(std::string_view name) { return "<" + std::string(name) + ">"; }
 std::string closeTag(std::string_view name) { return "</" + std::string(name) + ">"; }
 
-std::size_t countOf(std::string_view text, std::string_view tag) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(tag); at != npos; at = text.find(tag, at + tag.size())) ++n;
-  return n;
-}
+// The elements of a game, in the order of a Game's fields, then game itself.
+constexpr std::array<std::string_view, 6> kNames = {"gameName", "gameDescription", "gameImage",
+                                                    "gameURL", "gamePrice", "game"};
+constexpr std::size_t kGame = 5;
 
-// The places of one tag in a text, asked for in increasing order of start:
-// "the first occurrence at or after this place" in amortised constant time,
-// so reading a page stays linear in its size however its games are shaped.
+// The places of one tag in the list, asked for in increasing order of start:
+// "the first one at or after this place" in amortised constant time.
 class TagPlaces {
  public:
-  TagPlaces(std::string_view text, std::string tag) : tag_(std::move(tag)) {
-    for (std::size_t at = text.find(tag_); at != npos; at = text.find(tag_, at + tag_.size()))
-      places_.push_back(at);
-  }
+  void add(std::size_t at) { places_.push_back(at); }
+  std::size_t count() const { return places_.size(); }
   std::size_t firstFrom(std::size_t from) {
     while (next_ < places_.size() && places_[next_] < from) ++next_;
     return next_ < places_.size() ? places_[next_] : npos;
   }
-  std::size_t size() const { return tag_.size(); }
 
  private:
-  std::string tag_;
   std::vector<std::size_t> places_;
   std::size_t next_ = 0;
 };
 
-// One element looked up with split semantics in the text from a place on.
-class ElementFinder {
- public:
-  ElementFinder(std::string_view text, std::string_view name)
-      : text_(text), open_(text, openTag(name)), close_(text, closeTag(name)) {}
-  std::string contentFrom(std::size_t from) {
-    const std::size_t open = open_.firstFrom(from);
-    const std::size_t close = close_.firstFrom(from);
-    if (open == npos || close == npos || close < open + open_.size()) return {};
-    const std::size_t begin = open + open_.size();
-    return std::string(text_.substr(begin, close - begin));
+// Every opening and closing tag of the names above, found in one pass over
+// the list, so reading a page stays linear in its size whatever its shape.
+struct ListTags {
+  std::array<TagPlaces, kNames.size()> open, close;
+
+  explicit ListTags(std::string_view list) {
+    for (std::size_t at = list.find('<'); at != npos; at = list.find('<', at + 1)) {
+      const bool closing = at + 1 < list.size() && list[at + 1] == '/';
+      const std::size_t nameAt = at + 1 + (closing ? 1 : 0);
+      const std::size_t end = list.find_first_of("<>", nameAt);
+      if (end == npos || list[end] != '>') continue;
+      const auto name = std::find(kNames.begin(), kNames.end(), list.substr(nameAt, end - nameAt));
+      if (name != kNames.end()) (closing ? close : open)[name - kNames.begin()].add(at);
+    }
   }
 
- private:
-  std::string_view text_;
-  TagPlaces open_, close_;
+  // The content of element i in the list from a place on, as split would find it there.
+  std::string contentFrom(std::string_view list, std::size_t i, std::size_t from) {
+    const std::size_t openAt = open[i].firstFrom(from);
+    const std::size_t closeAt = close[i].firstFrom(from);
+    const std::size_t begin = openAt + kNames[i].size() + 2;
+    if (openAt == npos || closeAt == npos || closeAt < begin) return {};
+    return std::string(list.substr(begin, closeAt - begin));
+  }
 };
 
 std::string lower(std::string_view s) {
@@ -104,20 +105,17 @@ std::string_view split(std::string_view text, std::string_view name) {
 
 std::vector<Game> parse(std::string_view page) {
   const std::string_view list = split(page, "moreGames");
-  const std::string gameClose = closeTag("game");
-  const std::size_t count = countOf(list, openTag("game"));
-  if (count != countOf(list, gameClose)) return {};
+  ListTags tags(list);
+  const std::size_t count = tags.open[kGame].count();
+  if (count != tags.close[kGame].count()) return {};
 
-  std::array<ElementFinder, 5> finders{ElementFinder(list, "gameName"), ElementFinder(list, "gameDescription"),
-                                       ElementFinder(list, "gameImage"), ElementFinder(list, "gameURL"),
-                                       ElementFinder(list, "gamePrice")};
   std::vector<Game> games;
   std::size_t from = 0;  // the rest of the list starts here
   for (std::size_t i = 0; i < count && i < kMaxGames; ++i) {
-    games.push_back({finders[0].contentFrom(from), finders[1].contentFrom(from), finders[2].contentFrom(from),
-                     finders[3].contentFrom(from), finders[4].contentFrom(from)});
+    games.push_back({tags.contentFrom(list, 0, from), tags.contentFrom(list, 1, from), tags.contentFrom(list, 2, from),
+                     tags.contentFrom(list, 3, from), tags.contentFrom(list, 4, from)});
     // The next game's lookups start just after the "<" of this game's closing tag.
-    from = list.find(gameClose, from) + 1;
+    from = tags.close[kGame].firstFrom(from) + 1;
   }
   return games;
 }

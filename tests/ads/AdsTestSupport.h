@@ -1,0 +1,72 @@
+// What the ads tests share: a promotion site served over real HTTP on the
+// loopback address, small PNG pictures, bounded waits for web answers, and
+// the readiness of the simulated network's ads.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "runtime/sim/SimAdNetwork.h"
+#include "tests/harness/Harness.h"
+
+namespace hog::test {
+
+// A PNG picture of one colour (RGB, stored deflate blocks), w x h pixels.
+std::string solidPng(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+// The promotion site on 127.0.0.1: files by path under /promo/, a log of the
+// paths asked for, and paths that hold their answer until release() (or 5 s).
+class PromoServer {
+ public:
+  PromoServer();
+  ~PromoServer();
+  std::string baseUrl() const;  // "http://127.0.0.1:PORT/promo/"
+  void put(const std::string& path, std::string body, std::string contentType = "text/html");
+  void hold(const std::string& path);
+  void release();
+  std::vector<std::string> requested();  // paths under /promo/, in order of arrival
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool releasedFlag_ = false;
+  std::map<std::string, std::pair<std::string, std::string>> files_;
+  std::vector<std::string> held_;
+  std::vector<std::string> requested_;
+};
+
+// Runs frames until the condition holds, at most maxFrames frames and 5 s
+// of real time (web answers arrive between frames); whether it came true.
+template <class Condition>
+bool runUntil(Scenario& s, Condition done, int maxFrames = 2000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+    if (done()) return true;
+    s.wait(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// A scenario whose simulated ad loads succeed at this rate, taking this long.
+ScenarioOptions adOptions(double fillRate, int loadFrames = 30);
+
+// The simulated network holds one ad of each kind listed and the readiness
+// flags say so (the loaded events have arrived).
+void makeReady(Scenario& s, std::initializer_list<sim::AdKind> kinds);
+
+// How many of the network's calls so far were this one ("load video", ...).
+int callCount(Scenario& s, const std::string& call);
+
+}  // namespace hog::test

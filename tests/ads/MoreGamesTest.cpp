@@ -1,0 +1,262 @@
+// The More Games page against a promotion site served on the loopback
+// address: which page is fetched, the list once the pictures are there, our
+// own entry taken out, the play buttons, and broken pages and pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "ads/oMoreGames.h"
+#include "runtime/Sprites.h"
+#include "tests/ads/AdsTestSupport.h"
+
+namespace hog::test {
+namespace {
+
+std::string gameTags(const std::string& name, const std::string& image, const std::string& url) {
+  return "<game><gameName>" + name + "</gameName><gameDescription>" + name +
+         " in a few words</gameDescription><gameImage>" + image + "</gameImage><gameURL>" + url +
+         "</gameURL><gamePrice>Free</gamePrice></game>";
+}
+
+ScenarioOptions promoOptions(const std::string& url) {
+  ScenarioOptions options;
+  options.promoUrl = url;
+  return options;
+}
+
+class MoreGamesFixture : public ::testing::Test {
+ protected:
+  MoreGamesFixture() {
+    site.put("img/small.png", solidPng(20, 20, 200, 40, 40), "image/png");
+    site.put("img/wide.png", solidPng(300, 150, 40, 200, 40), "image/png");
+    site.put("img/mine.png", solidPng(64, 64, 40, 40, 200), "image/png");
+    site.put("img/not-a-picture.png", "<html>surely not a picture</html>", "image/png");
+  }
+  // The Play store's latest page (the first one a run shows) holds this.
+  void latestPage(std::string body) { site.put("more_games_latest_play.htm", std::move(body)); }
+  void threeGamesWithOursInTheMiddle() {
+    latestPage("<moreGames>" + gameTags("Lantern Harbor", "img/small.png", "market://details?id=lantern") +
+               gameTags("myGame", "img/mine.png", "market://details?id=ours") +
+               gameTags("Pebble Pilots", "img/wide.png", "market://details?id=pebble") + "</moreGames>");
+  }
+  oMoreGames* page() { return s.game().first<oMoreGames>("oMoreGames"); }
+  bool openPage() {
+    s.gotoRoom("More_Games");
+    return runUntil(s, [&] { return page() && page()->listVisible(); });
+  }
+  std::vector<std::string> titlesDrawn() {
+    std::vector<std::string> out;
+    for (const DrawCall* t : s.texts())
+      if (t->font == "fntTitle") out.push_back(t->name);
+    return out;
+  }
+  // Where the play button of row i is reached (port pixels equal room units here).
+  std::pair<double, double> buttonCentre(int row) {
+    const SpriteInfo* play = s.game().sprites().find("sPlay");
+    return {s.game().view().w - 10 - play->w / 2.0, 50 + 116.0 * (row + 1) - play->h / 2.0};
+  }
+
+  PromoServer site;
+  Scenario s{promoOptions(site.baseUrl())};
+};
+
+TEST_F(MoreGamesFixture, VisitsAlternateBetweenTheLatestAndTheBestPage) {
+  struct Visit {
+    const char* file;
+    const char* header;
+    int switcherAfter;
+  } visits[] = {
+      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", 1},
+      {"more_games_best_play.htm", "oMoreGames_Most_Played", 0},
+      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", 1},
+  };
+  std::size_t seen = 0;
+  for (const Visit& v : visits) {
+    s.g().google = 0;
+    s.gotoRoom("More_Games");
+    EXPECT_TRUE(s.game().exists(v.header)) << v.file;
+    EXPECT_EQ(s.game().count("oMoreGames_Just_Launched") + s.game().count("oMoreGames_Most_Played"), 1);
+    EXPECT_TRUE(s.game().exists("oMoreGames_Exit"));
+    EXPECT_EQ(s.g().switcher, v.switcherAfter);
+    EXPECT_EQ(s.g().google, 1);
+    ASSERT_TRUE(runUntil(s, [&] { return site.requested().size() > seen; }));
+    EXPECT_EQ(site.requested().back(), v.file);
+    seen = site.requested().size();
+    s.gotoRoom("Level_Map");
+  }
+}
+
+TEST_F(MoreGamesFixture, TheStoreChannelChoosesThePageVariant) {
+  struct Case {
+    int play, amazon, ios;
+    const char* file;  // nullptr: nothing is asked for
+  } cases[] = {
+      {1, 1, 1, "more_games_latest_amazon.htm"},
+      {1, 0, 1, "more_games_latest_ios.htm"},
+      {1, 0, 0, "more_games_latest_play.htm"},
+      {0, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    GlobalState& g = s.g();
+    g.play = c.play;
+    g.amazon = c.amazon;
+    g.ios = c.ios;
+    g.switcher = 0;
+    const std::size_t before = site.requested().size();
+    s.gotoRoom("More_Games");
+    if (c.file) {
+      ASSERT_TRUE(runUntil(s, [&] { return site.requested().size() > before; }));
+      EXPECT_EQ(site.requested().back(), c.file);
+      EXPECT_EQ(g.switcher, 1);
+    } else {
+      s.wait(30);
+      EXPECT_EQ(site.requested().size(), before);
+      EXPECT_EQ(g.switcher, 0);
+    }
+    s.gotoRoom("Level_Map");
+  }
+}
+
+TEST_F(MoreGamesFixture, ListsTheOtherGamesWithTheirPicturesAt106Pixels) {
+  threeGamesWithOursInTheMiddle();
+  ASSERT_TRUE(openPage());
+  s.wait(1);
+  EXPECT_EQ(titlesDrawn(), (std::vector<std::string>{"Lantern Harbor", "Pebble Pilots"}));
+
+  const auto& entries = page()->entries();
+  ASSERT_EQ(entries.size(), 2u);
+  std::vector<const DrawCall*> pictures;
+  for (const DrawCall& c : s.drawn())
+    if (c.kind == DrawCall::Picture) pictures.push_back(&c);
+  ASSERT_EQ(pictures.size(), 2u);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(pictures[row]->frame, entries[row].handle);
+    EXPECT_EQ(pictures[row]->x, 10);
+    EXPECT_EQ(pictures[row]->y, 60 + 116 * row);
+    EXPECT_EQ(pictures[row]->x2, 106);  // a 20 x 20 and a 300 x 150 picture alike
+    EXPECT_EQ(pictures[row]->y2, 106);
+  }
+  // The pictures were asked for next to the page they were named on.
+  const auto asked = site.requested();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "img/small.png"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "img/wide.png"), asked.end());
+}
+
+TEST_F(MoreGamesFixture, AGameWhosePictureFailedShowsThePlaceholder) {
+  latestPage("<moreGames>" + gameTags("Lantern Harbor", "img/not-a-picture.png", "market://a") +
+             gameTags("Pebble Pilots", "img/small.png", "market://b") + "</moreGames>");
+  ASSERT_TRUE(openPage());
+  s.wait(1);
+  EXPECT_EQ(titlesDrawn(), (std::vector<std::string>{"Lantern Harbor", "Pebble Pilots"}));
+  const auto placeholder = std::find_if(s.drawn().begin(), s.drawn().end(), [](const DrawCall& c) {
+    return c.kind == DrawCall::Sprite && c.name == "spr_mg_placeholder";
+  });
+  ASSERT_NE(placeholder, s.drawn().end());
+  EXPECT_EQ(placeholder->x, 10);
+  EXPECT_EQ(placeholder->y, 60);
+}
+
+TEST_F(MoreGamesFixture, BrokenPagesAndPicturesLeaveThePageEmptyAndTheExitWorking) {
+  std::string junk;
+  for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
+  struct Case {
+    const char* name;
+    std::optional<std::string> page;  // none: the page is missing (404)
+  } cases[] = {
+      {"missing page", std::nullopt},
+      {"binary junk", junk},
+      {"no moreGames element", gameTags("A", "img/small.png", "market://a")},
+      {"unbalanced game tags", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
+                                   gameTags("B", "img/small.png", "market://b") +
+                                   "<game><gameName>C</gameName></moreGames>"},
+      {"last picture not a picture", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
+                                         gameTags("B", "img/not-a-picture.png", "market://b") + "</moreGames>"},
+      {"last picture missing", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
+                                   gameTags("B", "img/gone.png", "market://b") + "</moreGames>"},
+      {"last picture from elsewhere than the web", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
+                                                       gameTags("B", "file:///etc/passwd", "market://b") +
+                                                       "</moreGames>"},
+  };
+  for (const Case& c : cases) {
+    if (c.page) latestPage(*c.page);
+    s.g().switcher = 0;
+    const std::size_t before = site.requested().size();
+    s.gotoRoom("More_Games");
+    runUntil(s, [&] { return site.requested().size() > before + 1; }, 200);  // the page and its pictures
+    s.wait(20);
+    EXPECT_FALSE(page()->listVisible()) << c.name;
+    EXPECT_TRUE(titlesDrawn().empty()) << c.name;
+    ASSERT_TRUE(s.tapInstance("oMoreGames_Exit")) << c.name;
+    s.wait(1);
+    EXPECT_EQ(s.room(), "Level_Map") << c.name;
+  }
+}
+
+TEST_F(MoreGamesFixture, APageThatNeverAnswersKeepsTheGameRunning) {
+  site.hold("more_games_latest_play.htm");
+  threeGamesWithOursInTheMiddle();
+  s.gotoRoom("More_Games");
+  const long start = s.game().frameCount();
+  s.wait(30);
+  EXPECT_EQ(s.game().frameCount(), start + 30);
+  EXPECT_EQ(s.game().web().pending(), 1);  // still unanswered: nothing waited for it
+  EXPECT_FALSE(page()->listVisible());
+  ASSERT_TRUE(s.tapInstance("oMoreGames_Exit"));
+  s.wait(1);
+  EXPECT_EQ(s.room(), "Level_Map");
+  site.release();
+}
+
+TEST_F(MoreGamesFixture, AReleaseNearARowsButtonOpensThatGamesStorePage) {
+  threeGamesWithOursInTheMiddle();
+  ASSERT_TRUE(openPage());
+  const auto [x0, y0] = buttonCentre(0);
+  const auto [x1, y1] = buttonCentre(1);
+
+  s.tap(x1, y1);
+  s.tap(x0, y0);
+  EXPECT_EQ(s.openedUrls(), (std::vector<std::string>{"market://details?id=pebble", "market://details?id=lantern"}));
+
+  s.tap(x0, (y0 + y1) / 2);  // between two buttons: only the nearer one
+  EXPECT_EQ(s.openedUrls().size(), 3u);
+
+  s.press(x0, y0);  // a press alone
+  s.wait(3);
+  EXPECT_EQ(s.openedUrls().size(), 3u);
+  s.move(200, 300);  // released far from every button
+  s.wait(1);
+  s.release();
+  s.wait(1);
+  s.tap(480, 20);
+  EXPECT_EQ(s.openedUrls().size(), 3u);
+}
+
+TEST_F(MoreGamesFixture, AStoreAddressWithAnotherSchemeIsNotOpened) {
+  latestPage("<moreGames>" + gameTags("Lantern Harbor", "img/small.png", "javascript:alert(1)") + "</moreGames>");
+  ASSERT_TRUE(openPage());
+  const auto [x, y] = buttonCentre(0);
+  s.tap(x, y);
+  EXPECT_TRUE(s.openedUrls().empty());
+}
+
+TEST_F(MoreGamesFixture, TheSamplePagesListTheirGamesWithoutUs) {
+  for (const char* kind : {"latest", "best"}) for (const char* channel : {"play", "amazon", "ios"}) {
+    const std::string file = std::string("more_games_") + kind + "_" + channel + ".htm";
+    std::ifstream in(s.game().files().assetDir() + "/promo/" + file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto games = moregames::parse(body);
+    ASSERT_GE(games.size(), 3u) << file;
+    EXPECT_EQ(std::count_if(games.begin(), games.end(), [](const auto& g) { return g.title == "myGame"; }), 1);
+    for (const auto& g : games) {
+      EXPECT_TRUE(moregames::isStoreAddress(g.url)) << g.url;
+      EXPECT_EQ(moregames::resolve(s.game().settings().promoUrl + file, g.image).rfind(site.baseUrl() + "img/", 0), 0u)
+          << g.image;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hog::test
