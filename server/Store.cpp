@@ -1,5 +1,7 @@
 #include "server/Store.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>

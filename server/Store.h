@@ -6,8 +6,6 @@
 // new score takes the next id.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
