@@ -1,0 +1,43 @@
+// A headless platform over its own temporary asset and storage folders.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "runtime/sdl/Platform.h"
+#include "tests/platform/TempDir.h"
+
+namespace hog::test {
+
+class HeadlessPlatform : public testing::Test {
+ protected:
+  void SetUp() override {
+    sdl::PlatformOptions options;
+    options.headless = true;
+    options.assetDir = assets.path();
+    options.storageDir = storage.file("data");
+    prepareAssets();
+    platform = std::make_unique<sdl::Platform>(options);
+    ASSERT_TRUE(platform->ok()) << platform->error();
+  }
+  // Files the platform should find at start (fonts, sprites).
+  virtual void prepareAssets() {}
+
+  // A PNG of the port after drawing a green square at (100, 100)-(300, 300)
+  // on a magenta ground, saved in the asset folder.
+  std::string makePng(const std::string& name) {
+    sdl::SdlDraw& draw = platform->sdlDraw();
+    draw.beginFrame({255, 0, 255});
+    draw.setScreenSpace();
+    draw.rect(100, 100, 300, 300, {0, 200, 0}, false, 1);
+    draw.endFrame();
+    EXPECT_TRUE(draw.screenshot(assets.file(name)));
+    return assets.read(name);
+  }
+
+  TempDir assets, storage;
+  std::unique_ptr<sdl::Platform> platform;
+};
+
+}  // namespace hog::test

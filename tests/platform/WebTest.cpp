@@ -1,0 +1,226 @@
+// Asynchronous HTTP against a server of our own on the loopback address.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include "tests/platform/PlatformFixture.h"
+
+namespace hog::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Web : public HeadlessPlatform {
+ protected:
+  void SetUp() override {
+    HeadlessPlatform::SetUp();
+    png_ = makePng("served.png");
+    server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      received_ = req.body;
+      contentType_ = req.get_header_value("Content-Type");
+      res.set_content("got " + std::to_string(req.body.size()), "text/plain");
+    });
+    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no such page", "text/plain");
+    });
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 300 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
+      res.set_content("late", "text/plain");
+    });
+    server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(sdl::CurlWeb::kMaxTextBytes + 1, 'x'), "text/plain");
+    });
+    server_.Get("/chunked-huge", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset > 2 * sdl::CurlWeb::kMaxTextBytes) {
+          sink.done();
+          return true;
+        }
+        const std::string block(64 * 1024, 'y');
+        return sink.write(block.data(), block.size());
+      });
+    });
+    server_.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/hostname");
+    });
+    server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(png_, "image/png");
+    });
+    server_.Get("/not-a-picture.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>moved</html>", "image/png");
+    });
+    server_.set_keep_alive_max_count(1);  // no idle connection holds the server at the end
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(2ms);
+  }
+  void TearDown() override {
+    stopping_ = true;
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  // Polls as the frame loop does until nothing is pending (at most 5 seconds).
+  void settle() {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (platform->web().pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+      platform->web().poll(results, images);
+      std::this_thread::sleep_for(2ms);
+    }
+    platform->web().poll(results, images);
+  }
+  const WebResult* result(int id) const {
+    for (const WebResult& r : results)
+      if (r.id == id) return &r;
+    return nullptr;
+  }
+
+  std::vector<WebResult> results;
+  std::vector<ImageLoaded> images;
+
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::string png_;
+  std::atomic<bool> stopping_{false};
+  std::string received_, contentType_;
+};
+
+TEST_F(Web, PostsAFormBodyByteForByte) {
+  std::string body = "name=Ann%20Lee&score=1250&x=";
+  for (int c = 1; c < 256; ++c) body += static_cast<char>(c);
+  const int id = platform->web().postForm(url("/echo"), body);
+  EXPECT_EQ(platform->web().pending(), 1);
+  settle();
+  ASSERT_NE(result(id), nullptr);
+  EXPECT_EQ(result(id)->status, 0);
+  EXPECT_EQ(result(id)->httpStatus, 200);
+  EXPECT_EQ(result(id)->text, "got " + std::to_string(body.size()));
+  EXPECT_EQ(received_, body);
+  EXPECT_EQ(contentType_, "application/x-www-form-urlencoded");
+}
+
+// A loopback port where nothing listens: one the system hands out, let go at once.
+int unusedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof addr;
+  const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) == 0;
+  close(fd);
+  return ok ? ntohs(addr.sin_port) : 1;
+}
+
+struct GetCase {
+  const char* path;
+  int status, httpStatus;
+  const char* text;  // nullptr: not checked
+};
+
+TEST_F(Web, GetsAnswerWithStatusCodeAndBody) {
+  const GetCase cases[] = {
+      {"/hello", 0, 200, "hi"},
+      {"/missing", -1, 404, "no such page"},  // the body of a failure is kept
+      {"/to-hello", 0, 200, "hi"},            // a redirect is followed
+      {"/to-file", -1, 302, nullptr},         // but never to another scheme
+      {"/huge", -1, 200, nullptr},            // over the size cap
+      {"/chunked-huge", -1, 200, nullptr},    // over the cap without a length given
+  };
+  std::vector<int> ids;
+  for (const GetCase& c : cases) ids.push_back(platform->web().get(url(c.path)));
+  settle();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].path);
+    const WebResult* r = result(ids[i]);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->status, cases[i].status);
+    EXPECT_EQ(r->httpStatus, cases[i].httpStatus);
+    if (cases[i].text) {
+      EXPECT_EQ(r->text, cases[i].text);
+    }
+    EXPECT_LE(r->text.size(), sdl::CurlWeb::kMaxTextBytes);
+  }
+  EXPECT_EQ(platform->web().pending(), 0);
+}
+
+TEST_F(Web, FailsWithoutAServerOrAUsableAddress) {
+  const int closedPort = unusedPort();
+  const int refused = platform->web().get("http://127.0.0.1:" + std::to_string(closedPort) + "/");
+  const int badScheme = platform->web().get("file:///etc/hostname");
+  const int empty = platform->web().postForm("", "a=1");
+  settle();
+  for (int id : {refused, badScheme, empty}) {
+    ASSERT_NE(result(id), nullptr) << id;
+    EXPECT_EQ(result(id)->status, -1);
+    EXPECT_EQ(result(id)->httpStatus, 0);
+  }
+}
+
+TEST_F(Web, GivesUpAfterTheTimeout) {
+  platform->web().setTimeoutMs(200);
+  const int id = platform->web().get(url("/slow"));
+  settle();
+  ASSERT_NE(result(id), nullptr);
+  EXPECT_EQ(result(id)->status, -1);
+  EXPECT_EQ(result(id)->httpStatus, 0);
+}
+
+TEST_F(Web, PollingNeverWaitsForTheServer) {
+  const int id = platform->web().get(url("/slow"));
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) platform->web().poll(results, images);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_EQ(result(id), nullptr);
+  EXPECT_EQ(platform->web().pending(), 1);
+}
+
+TEST_F(Web, LoadsPicturesAndRefusesWhatIsNotAPicture) {
+  const int good = platform->web().loadPicture(url("/picture.png"));
+  const int bad = platform->web().loadPicture(url("/not-a-picture.png"));
+  const int gone = platform->web().loadPicture(url("/missing"));
+  EXPECT_FALSE(platform->recorder().pictureExists(good));  // not before it arrived
+  settle();
+  ASSERT_EQ(images.size(), 3u);
+  std::vector<int> ids;
+  for (const ImageLoaded& image : images) ids.push_back(image.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{good, bad, gone}));
+  for (const ImageLoaded& image : images) {
+    EXPECT_EQ(image.status, image.id == good ? 0 : -1) << image.id;
+    EXPECT_EQ(platform->recorder().pictureExists(image.id), image.id == good);
+  }
+  EXPECT_TRUE(results.empty());
+
+  // The picture draws as it was served.
+  sdl::SdlDraw& draw = platform->sdlDraw();
+  draw.beginFrame(kBlue);
+  draw.setScreenSpace();
+  draw.picture(good, 0, 0, -1, -1);
+  draw.endFrame();
+  Pixels port;
+  ASSERT_TRUE(draw.readPort(port));
+  auto at = [&](int x, int y) { return Color{port.rgba[(y * port.w + x) * 4], port.rgba[(y * port.w + x) * 4 + 1],
+                                             port.rgba[(y * port.w + x) * 4 + 2]}; };
+  EXPECT_EQ(at(200, 200), (Color{0, 200, 0}));
+  EXPECT_EQ(at(10, 630), (Color{255, 0, 255}));  // pictures from the web keep every colour
+}
+
+}  // namespace
+}  // namespace hog::test
