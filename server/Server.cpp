@@ -50,14 +50,13 @@ int LeaderboardServer::bind(const std::string& address, int port) {
   // for SO_REUSEADDR alone. It also listens with a backlog of 5, so that
   // many clients connecting at once get dropped connections (a second's
   // stall, failed requests): keep the socket and widen its backlog.
-  int listening = -1;
-  http_.set_socket_options([&listening](socket_t socket) {
+  http_.set_socket_options([this](socket_t socket) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    listening = socket;
+    listeningSocket_ = socket;
   });
   int bound = port == 0 ? http_.bind_to_any_port(address) : (http_.bind_to_port(address, port) ? port : -1);
-  if (bound >= 0) ::listen(listening, SOMAXCONN);
+  if (bound >= 0) ::listen(listeningSocket_, SOMAXCONN);
   return bound;
 }
 

@@ -33,6 +33,7 @@ class LeaderboardServer {
 
   const Protocol& protocol_;
   std::filesystem::path promoRoot_;
+  int listeningSocket_ = -1;
   httplib::Server http_;
 };
 

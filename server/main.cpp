@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
       }
     });
 
-    std::cout << "listening on http://" << settings.address << ":" << port << std::endl;
+    bool ipv6 = settings.address.find(':') != std::string::npos;
+    std::cout << "listening on http://" << (ipv6 ? "[" + settings.address + "]" : settings.address) << ":" << port
+              << std::endl;
     bool served = server.run();
     finished = true;
     if (!served) pthread_kill(signalWaiter.native_handle(), SIGTERM);
