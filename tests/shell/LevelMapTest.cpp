@@ -49,6 +49,7 @@ TEST(LevelMap, AfterAClearItCountsTheLevelAndOffersTheNext) {
   Scenario s;
   endLevel(s, 1, true, 1450, 5, 42);
   s.gotoRoom("Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.g().level, 2);
   EXPECT_EQ(s.g().levelclear, 2);
   expectTexts(s, {"1 / 100", "4 / 400", "1450", "x 5", "+ 210"});
@@ -62,6 +63,8 @@ TEST(LevelMap, AfterAClearItCountsTheLevelAndOffersTheNext) {
   s.release();
   EXPECT_EQ(s.soundLog(), std::vector<std::string>{"play Click"});
   s.wait(4);
+  EXPECT_EQ(s.room(), "Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.room(), next);
 }
 
@@ -69,6 +72,7 @@ TEST(LevelMap, AfterAFailureOnlyExitLeadsOn) {
   Scenario s;
   endLevel(s, 7, false, 800, 3, 0);
   s.gotoRoom("Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.g().level, 7);
   expectTexts(s, {"7 / 100", "24 / 400", "800", "x 3", "+ 0"});
   EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
@@ -79,6 +83,7 @@ TEST(LevelMap, AfterTheLastLevelTheRunIsComplete) {
   Scenario s;
   endLevel(s, 100, true, 250000, 90, 12);
   s.gotoRoom("Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.g().level, 101);
   EXPECT_EQ(s.g().gameover, 1);
   expectTexts(s, {"100 / 100", "400 / 400"});
@@ -88,6 +93,7 @@ TEST(LevelMap, AfterTheLastLevelTheRunIsComplete) {
   // Opened again from the more-games page: not counted twice, now the fail picture.
   s.gotoRoom("More_Games");
   s.gotoRoom("Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.g().level, 101);
   expectTexts(s, {"100 / 100"});
   EXPECT_EQ(background(s), "Level_Map_Fail.jpg");
@@ -99,6 +105,7 @@ TEST(LevelMap, OpenedAgainAfterAClearItDoesNotCountTheClearTwice) {
   s.gotoRoom("Level_Map");
   s.gotoRoom("More_Games");
   s.gotoRoom("Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.g().level, 13);
   expectTexts(s, {"12 / 100", "48 / 400"});
   EXPECT_TRUE(s.game().exists("Code_Play_Button_LevelMap"));
@@ -108,6 +115,7 @@ TEST(LevelMap, AScoreBelowOneAndAMultiplierBelowOneAreSetRight) {
   Scenario s;
   endLevel(s, 3, false, -75, 0, 0);
   s.gotoRoom("Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.g().score, 0);
   EXPECT_EQ(s.g().multiplier, 1);
   expectTexts(s, {"0", "x 1"});
@@ -132,8 +140,8 @@ TEST(LevelMap, TheControlsGrowWhileThePointerIsOverThem) {
 TEST(LevelMap, SavesTenFramesAfterOpening) {
   Scenario s;
   endLevel(s, 1, true, 700, 3, 30);
-  s.gotoRoom("Level_Map");
-  s.wait(8);
+  s.gotoRoom("Level_Map");  // the room opens at the end of this frame
+  s.wait(9);
   EXPECT_FALSE(savedIn(s.dataDir())) << "nine frames after opening";
   s.wait(1);
   const auto saved = savedIn(s.dataDir());
@@ -168,7 +176,7 @@ TEST(LevelMap, ExitAfterAClearGoesOnWithTheRun) {
   s.gotoRoom("Level_Map");
   const auto layout = s.g().random_number;
   s.tap(kExitX, kExitY);
-  s.wait(7);
+  s.wait(8);
   EXPECT_EQ(s.room(), "Level_Map");
   s.wait(1);
   EXPECT_EQ(s.room(), "Main_Screen");
@@ -212,6 +220,8 @@ TEST(LevelMap, ExitAfterAGameOverStartsANewRunAndSavesItOnTheRelease) {
     EXPECT_EQ(saved->random_number, s.g().random_number);
     EXPECT_EQ(saved->credits, 260000);
     s.wait(8);
+    EXPECT_EQ(s.room(), "Level_Map");
+    s.wait(1);
     EXPECT_EQ(s.room(), "Main_Screen");
   }
 }
@@ -227,6 +237,8 @@ TEST(LevelMap, BackAfterAGameOverStartsANewRunThatIsNotSavedYet) {
   s.wait(1);
   EXPECT_EQ(s.g().level, 1);
   s.wait(9);
+  EXPECT_EQ(s.room(), "Level_Map");
+  s.wait(1);
   EXPECT_EQ(s.room(), "Main_Screen");
   EXPECT_EQ(savedIn(s.dataDir())->level, 7);
   EXPECT_EQ(savedIn(s.dataDir())->score, 800);
@@ -234,15 +246,16 @@ TEST(LevelMap, BackAfterAGameOverStartsANewRunThatIsNotSavedYet) {
 
 TEST(LevelMap, AFailedWriteIsNotShownAndTheGameGoesOn) {
   Scenario s;
-  std::filesystem::create_directories(std::filesystem::path(s.dataDir()) / kSaveFile / "blocked");
+  std::filesystem::remove_all(s.dataDir());  // the storage folder is gone
   endLevel(s, 4, true, 900, 2, 5);
   s.gotoRoom("Level_Map");
   s.wait(12);
   s.tap(kNowhereX, kNowhereY);
   EXPECT_EQ(s.room(), "Level_Map");
+  EXPECT_FALSE(savedIn(s.dataDir()));
   EXPECT_EQ(s.g().level, 5);
   s.tap(kPlayX, kPlayY);
-  s.wait(5);
+  s.wait(4);
   EXPECT_EQ(s.room(), *roomForLevel(s.g()));
 }
 

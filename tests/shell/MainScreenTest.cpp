@@ -230,9 +230,11 @@ TEST(HelpScreen, ATouchOrBackReturnsToTheMainScreenAtOnce) {
 
 TEST(Screens, BackgroundsShowTheirPictures) {
   Scenario s;
+  s.wait(1);
   EXPECT_TRUE(std::any_of(s.drawn().begin(), s.drawn().end(),
                           [](const DrawCall& c) { return c.kind == DrawCall::Picture && c.x == 0 && c.y == 0; }));
   s.gotoRoom("Help_Screen");
+  s.wait(1);
   EXPECT_TRUE(std::any_of(s.drawn().begin(), s.drawn().end(),
                           [](const DrawCall& c) { return c.kind == DrawCall::Picture && c.x == 0 && c.y == 0; }));
 }

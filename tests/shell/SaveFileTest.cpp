@@ -136,8 +136,10 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedToTheCallerAndLeavesNothingBehind) {
   };
   const Case cases[] = {
       {"the storage folder is gone", [](const fs::path& dir) { fs::remove_all(dir); }},
-      // The new file cannot be renamed over a folder.
-      {"a folder stands where the file goes", [](const fs::path& dir) { fs::create_directories(dir / kSaveFile / "keep"); }},
+      {"the storage folder is a file", [](const fs::path& dir) {
+         fs::remove_all(dir);
+         std::ofstream(dir.string()) << "not a folder";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,7 +147,7 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedToTheCallerAndLeavesNothingBehind) {
     files_ = std::make_unique<sdl::StorageFiles>("", dir_.string());
     c.block(dir_);
     EXPECT_FALSE(writeSave(*files_, everyFieldSet()));
-    if (!fs::exists(dir_)) continue;
+    if (!fs::is_directory(dir_)) continue;
     for (const auto& entry : fs::directory_iterator(dir_))
       EXPECT_EQ(entry.path().filename(), kSaveFile) << "left behind: " << entry.path();
   }
