@@ -33,6 +33,8 @@ LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http_.set_payload_max_length(kMaxBody);
   http_.set_keep_alive_max_count(1000);
+  // A stop waits for idle keep-alive connections to time out: keep it short.
+  http_.set_keep_alive_timeout(1);
   http_.set_tcp_nodelay(true);
   http_.Post(kEndpoint, [this](const auto& request, auto& response) { answerEndpoint(request, response); });
   http_.Get(kEndpoint, [](const auto&, auto& response) { response.status = 405; });
