@@ -1,0 +1,309 @@
+// The asset folder as the game loads it (the build's own, made by assetgen and
+// the hand-made rooms), plus fresh runs of assetgen for repeatability.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Canvas.h"
+#include "Objects.h"
+#include "Text.h"
+#include "runtime/Rooms.h"
+#include "runtime/Sprites.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = GAME_ASSET_DIR;
+
+bool decodePng(const std::string& path, hog::Pixels& out) {
+  assetgen::Rgba8 raw;
+  if (!assetgen::readPng(path, raw)) return false;
+  out.w = raw.w, out.h = raw.h;
+  out.rgba = std::move(raw.data);
+  return true;
+}
+
+class AssetFolder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sprites_ = new hog::Sprites;
+    ASSERT_TRUE(sprites_->load(kAssets, decodePng));
+    rooms_ = new hog::RoomLibrary;
+    std::string error;
+    ASSERT_TRUE(rooms_->load(kAssets + "/rooms", &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete sprites_;
+    delete rooms_;
+  }
+  const hog::SpriteInfo& sprite(const std::string& name) {
+    const hog::SpriteInfo* s = sprites_->find(name);
+    EXPECT_NE(s, nullptr) << name;
+    static const hog::SpriteInfo none;
+    return s ? *s : none;
+  }
+  // Whether a pixel of a frame is opaque, whatever the sprite's collision shape.
+  bool opaque(const hog::SpriteInfo& s, int frame, int x, int y) {
+    static std::map<std::string, hog::Pixels> sheets;
+    hog::Pixels& sheet = sheets[s.sheet];
+    if (sheet.w == 0) decodePng(kAssets + "/sprites/" + s.sheet, sheet);
+    return sheet.alphaAt(s.sx + frame * s.w + x, s.sy + y) > 32;
+  }
+  static hog::Sprites* sprites_;
+  static hog::RoomLibrary* rooms_;
+};
+hog::Sprites* AssetFolder::sprites_ = nullptr;
+hog::RoomLibrary* AssetFolder::rooms_ = nullptr;
+
+TEST_F(AssetFolder, InterfaceSpritesHaveTheirFramesAndOrigins) {
+  struct Case {
+    const char* name;
+    int frames;
+    bool topLeft;
+    double speed;
+  };
+  const Case cases[] = {
+      {"spr_play_button", 2, false, 0},   {"spr_help_button", 2, false, 0},     {"spr_exit_button", 2, false, 0},
+      {"spr_sound_button", 3, false, 0},  {"spr_more_apps", 4, false, 0.025},   {"spr_play_levelmap", 1, false, 0},
+      {"spr_exit_levelmap", 1, false, 0}, {"spr_refresh", 1, false, 0},         {"spr_logout", 1, false, 0},
+      {"spr_scroll_up", 1, false, 0},     {"spr_scroll_down", 1, false, 0},     {"spr_loading", 8, false, 0.25},
+      {"spr_glyphs", 95, true, 0},        {"sprLogo", 1, false, 0},             {"spr_hog_exit", 2, false, 0},
+      {"spr_hint", 1, false, 0},          {"spr_outline", 1, false, 0},         {"spr_cross", 1, false, 0},
+      {"spr_right", 12, false, 0.5},      {"spr_wrong", 12, false, 0.5},        {"spr_level_clear", 1, false, 0},
+      {"spr_game_over", 1, false, 0},     {"spr_layout", 1, true, 0},           {"spr_tile_overlay", 2, true, 0},
+      {"spr_logo", 1, false, 0},          {"spr_mg_just_launched", 1, true, 0}, {"spr_mg_most_played", 1, true, 0},
+      {"spr_mg_exit", 1, true, 0},        {"sPlay", 1, true, 0},                {"spr_mg_placeholder", 1, true, 0},
+      {"sprTableBack", 1, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const hog::SpriteInfo& s = sprite(c.name);
+    EXPECT_EQ(s.frames, c.frames);
+    EXPECT_DOUBLE_EQ(s.speed, c.speed);
+    if (c.topLeft) {
+      EXPECT_EQ(s.xorigin, 0);
+      EXPECT_EQ(s.yorigin, 0);
+    } else if (std::string(c.name) == "spr_logo") {
+      EXPECT_DOUBLE_EQ(s.xorigin, s.w / 2.0);  // hangs from the top centre
+      EXPECT_EQ(s.yorigin, 0);
+    } else {
+      EXPECT_DOUBLE_EQ(s.xorigin, s.w / 2.0);
+      EXPECT_DOUBLE_EQ(s.yorigin, s.h / 2.0);
+    }
+  }
+  struct Size {
+    const char* name;
+    int w, h;
+  };
+  for (Size z : {Size{"spr_layout", 960, 640}, Size{"spr_tile_overlay", 64, 64}, Size{"spr_mg_just_launched", 904, 50},
+                 Size{"spr_mg_most_played", 904, 50}, Size{"spr_mg_exit", 56, 50}, Size{"spr_mg_placeholder", 106, 106}}) {
+    EXPECT_EQ(sprite(z.name).w, z.w) << z.name;
+    EXPECT_EQ(sprite(z.name).h, z.h) << z.name;
+  }
+}
+
+TEST_F(AssetFolder, LayoutIsOpenOverThePlayBand) {
+  const hog::SpriteInfo& s = sprite("spr_layout");
+  for (int y = 110; y < 520; y += 7)
+    for (int x = 0; x < 960; x += 7) ASSERT_FALSE(opaque(s, 0, x, y)) << x << "," << y;
+  // The bars behind the find list and the score are solid.
+  EXPECT_TRUE(opaque(s, 0, 480, 600));
+  EXPECT_TRUE(opaque(s, 0, 10, 20));
+}
+
+TEST_F(AssetFolder, GlyphFramesLeaveRoomForMeasuring) {
+  const hog::SpriteInfo& s = sprite("spr_glyphs");
+  auto width = [&](int frame) {
+    int right = -1;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x)
+        if (opaque(s, frame, x, y)) right = std::max(right, x);
+    return right + 1;
+  };
+  EXPECT_EQ(width(0), 0);                     // the space is empty
+  EXPECT_LT(width('i' - 32), width('W' - 32));  // glyphs keep their own widths
+  for (int f = 1; f < s.frames; ++f) {
+    EXPECT_GT(width(f), 0) << static_cast<char>(f + 32);
+    EXPECT_LT(width(f), s.w) << "glyph " << static_cast<char>(f + 32) << " is cut off";
+  }
+}
+
+// Find-list picture of object n in scene room r, by the family table.
+std::string findListName(int r, int n) {
+  const char* family[] = {"L1", "L2", "L3", "L4", "L1", "L2", "L3", "L4", "L1", "L2"};
+  const char* suffix[] = {"", "", "", "", "_II", "_II", "_II", "_II", "_III", "_III"};
+  std::string middle = (r == 1 || r == 5 || r == 9) ? "1" : std::to_string(n);
+  return std::string(family[r - 1]) + "_" + middle + "_" + std::to_string(n) + suffix[r - 1];
+}
+
+TEST_F(AssetFolder, EveryFindListPictureExists) {
+  EXPECT_EQ(findListName(6, 12), "L2_12_12_II");
+  EXPECT_EQ(findListName(9, 40), "L1_1_40_III");
+  std::set<std::string> names;
+  for (int r = 1; r <= 10; ++r)
+    for (int n = 1; n <= 40; ++n) {
+      std::string name = findListName(r, n);
+      names.insert(name);
+      const hog::SpriteInfo& s = sprite(name);
+      EXPECT_EQ(s.frames, 1) << name;
+      EXPECT_TRUE(sprites_->solidAt(s, 0, s.w / 2, s.h / 2)) << name << " shows nothing at its centre";
+    }
+  EXPECT_EQ(names.size(), 400u);
+}
+
+TEST(HiddenObjectTable, FourHundredDistinctObjectsTheFontDraws) {
+  std::set<char32_t> codes;
+  for (const auto& theme : assetgen::kThemes)
+    for (const auto& o : theme.objects) {
+      EXPECT_TRUE(codes.insert(o.code).second) << o.name << " is listed twice";
+      EXPECT_GT(assetgen::emoji(o.code).w, 0) << o.name << " has no picture";
+    }
+}
+
+TEST_F(AssetFolder, SceneRoomsHoldTheirInstancesInOrder) {
+  for (int r = 1; r <= 10; ++r) {
+    SCOPED_TRACE("room " + std::to_string(r));
+    const hog::RoomDef* room = rooms_->find("Level_" + std::to_string(r));
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->instances.size(), 44u);
+    EXPECT_EQ(room->instances[0].kind, "Level_" + std::to_string(r) + "_BG");
+    EXPECT_EQ(room->instances[0].x, 0);
+    for (int n = 1; n <= 40; ++n) {
+      const hog::InstanceDef& d = room->instances[n];
+      EXPECT_EQ(d.kind, "Code_L1_" + std::to_string(n));
+      EXPECT_EQ(d.sprite.value_or(""), "spr_scene" + std::to_string(r) + "_obj" + std::to_string(n));
+      EXPECT_EQ(d.depth.value_or(0), 100);
+      EXPECT_TRUE(sprite(*d.sprite).alphaMask);
+    }
+    for (int k = 1; k <= 2; ++k) {
+      const hog::InstanceDef& d = room->instances[40 + k];
+      EXPECT_EQ(d.kind, "Scene_Decor");
+      EXPECT_EQ(d.depth.value_or(0), 150);
+      const hog::SpriteInfo& s = sprite(d.sprite.value_or(""));
+      EXPECT_EQ(s.frames, 6);
+      EXPECT_DOUBLE_EQ(s.speed, 0.1);
+      EXPECT_GE(d.y - s.yorigin, 100);
+      EXPECT_LE(d.y - s.yorigin + s.h, 533);
+    }
+    EXPECT_EQ(room->instances[43].kind, "Code_ShowAD");
+  }
+}
+
+TEST_F(AssetFolder, HiddenObjectsLieInThePlayBandAndCanBeTapped) {
+  for (int r = 1; r <= 10; ++r) {
+    const hog::RoomDef* room = rooms_->find("Level_" + std::to_string(r));
+    ASSERT_NE(room, nullptr);
+    for (int i = 1; i <= 40; ++i) {
+      const hog::InstanceDef& d = room->instances[i];
+      const hog::SpriteInfo& s = sprite(*d.sprite);
+      SCOPED_TRACE(*d.sprite);
+      EXPECT_GE(std::max(s.w, s.h), 44);
+      EXPECT_LE(std::max(s.w, s.h), 90);
+      double left = d.x - s.xorigin, top = d.y - s.yorigin;
+      EXPECT_GE(left, 8);
+      EXPECT_LE(left + s.w, 952);
+      EXPECT_GE(top, 104);
+      EXPECT_LE(top + s.h, 529);
+      // The position is the object's own: solid, mostly solid around it, and
+      // covered by no object drawn later.
+      EXPECT_TRUE(sprites_->solidAt(s, 0, static_cast<int>(d.x - left), static_cast<int>(d.y - top)));
+      int solid = 0;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          double px = d.x + dx, py = d.y + dy;
+          solid += sprites_->solidAt(s, 0, static_cast<int>(px - left), static_cast<int>(py - top));
+          for (int j = i + 1; j <= 40; ++j) {
+            const hog::InstanceDef& o = room->instances[j];
+            const hog::SpriteInfo& t = sprite(*o.sprite);
+            int tx = static_cast<int>(std::floor(px - (o.x - t.xorigin))), ty = static_cast<int>(std::floor(py - (o.y - t.yorigin)));
+            EXPECT_FALSE(sprites_->solidAt(t, 0, tx, ty)) << "covered by " << *o.sprite;
+          }
+        }
+      EXPECT_GE(solid, 15) << "too thin to tap at its position";
+    }
+  }
+}
+
+TEST_F(AssetFolder, ScreenPicturesKeepTheirColourKeyInTheCorner) {
+  std::vector<std::string> files = {"Main_Screen_BG.jpg", "Help_Screen_BG.jpg", "Level_Map_BG.jpg", "Level_Map_Clear.jpg",
+                                    "Level_Map_Fail.jpg"};
+  for (int r = 1; r <= 10; ++r) files.push_back("Level_" + std::to_string(r) + "_BG.jpg");
+  for (const std::string& f : files) {
+    assetgen::Rgba8 img;
+    ASSERT_TRUE(assetgen::readJpeg(kAssets + "/" + f, img)) << f;
+    ASSERT_EQ(img.w, 960);
+    ASSERT_EQ(img.h, 640);
+    auto px = [&](int x, int y) { return &img.data[(static_cast<size_t>(y) * img.w + x) * 4]; };
+    const std::uint8_t* key = px(0, 639);
+    int holes = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 960; ++x) holes += std::equal(key, key + 3, px(x, y));
+    EXPECT_LT(holes, 200) << f << " has " << holes << " pixels of its key colour away from the corner";
+  }
+}
+
+struct Wav {
+  int channels = 0, rate = 0, bits = 0;
+  std::vector<std::int16_t> samples;
+};
+Wav readWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  Wav w;
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ")) return w;
+  auto u16 = [&](size_t at) { return static_cast<int>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8); };
+  w.channels = u16(22), w.rate = u16(24) | u16(26) << 16, w.bits = u16(34);
+  size_t n = (u16(40) | u16(42) << 16) / 2;
+  w.samples.resize(std::min(n, (bytes.size() - 44) / 2));
+  for (size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = static_cast<std::int16_t>(u16(44 + 2 * i));
+  return w;
+}
+
+TEST_F(AssetFolder, SoundsAreShortMonoClipsAndTheTickLoops) {
+  for (const char* name : {"Click", "Right", "Wrong", "Timers"}) {
+    Wav w = readWav(kAssets + "/sounds/" + name + ".wav");
+    SCOPED_TRACE(name);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.rate, 44100);
+    EXPECT_EQ(w.bits, 16);
+    ASSERT_FALSE(w.samples.empty());
+    EXPECT_LT(w.samples.size(), 44100u * 2);
+    int peak = 0;
+    for (auto s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << "too quiet";
+  }
+  Wav tick = readWav(kAssets + "/sounds/Timers.wav");
+  EXPECT_EQ(tick.samples.size(), 44100u);
+  // Silent at the loop point, so the repeat has no click.
+  EXPECT_LT(std::abs(tick.samples.front()), 200);
+  EXPECT_LT(std::abs(tick.samples.back()), 200);
+}
+
+TEST(AssetgenRuns, TwoRunsWriteTheSameFiles) {
+  fs::path base = fs::temp_directory_path() / ("assetgen-test-" + std::to_string(::getpid()));
+  fs::path a = base / "a", b = base / "b";
+  ASSERT_EQ(std::system((std::string(ASSETGEN_BINARY) + " " + a.string() + " > /dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(ASSETGEN_BINARY) + " " + b.string() + " > /dev/null").c_str()), 0);
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(a)) {
+    if (!entry.is_regular_file()) continue;
+    fs::path other = b / fs::relative(entry.path(), a);
+    std::ifstream x(entry.path(), std::ios::binary), y(other, std::ios::binary);
+    std::string bx((std::istreambuf_iterator<char>(x)), {}), by((std::istreambuf_iterator<char>(y)), {});
+    EXPECT_TRUE(bx == by) << fs::relative(entry.path(), a) << " differs between runs";
+    ++files;
+  }
+  EXPECT_GT(files, 30);
+  fs::remove_all(base);
+}
+
+}  // namespace

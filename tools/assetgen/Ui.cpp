@@ -1,0 +1,633 @@
+#include "Ui.h"
+
+#include "Atlas.h"
+#include "Painters.h"
+#include "Text.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+const Color kGreen = rgb(70, 190, 60), kBlue = rgb(50, 140, 230), kRed = rgb(225, 60, 55), kOrange = rgb(245, 150, 40),
+            kPurple = rgb(130, 80, 200), kGold = rgb(250, 200, 60), kInk = rgb(40, 24, 60);
+
+TextStyle labelStyle(int size, Color base) {
+  TextStyle t;
+  t.size = size;
+  t.top = {1, 1, 1, 1};
+  t.bottom = rgb(235, 240, 255);
+  t.outline = darker(base, 0.55f);
+  t.outlineWidth = std::max(2.f, size / 12.f);
+  t.shadow = {0, 0, 0, 0.45f};
+  t.shadowDy = 2;
+  t.shadowBlur = 1.5f;
+  return t;
+}
+
+// Vertical centre of a text line of this style placed with its top at 0.
+float textMiddle(const TextStyle& t) { return t.size * 0.62f; }
+
+// A glossy rounded plate filling the picture less a margin for its shadow.
+void plate(Image& img, float x0, float y0, float x1, float y1, float radius, Color base, bool highlight) {
+  if (highlight) {
+    base = lighter(base, 0.18f);
+    fillSoft(img, roundRect(x0 - 2, y0 - 2, x1 + 2, y1 + 2, radius + 2), {1, 1, 0.8f, 0.55f}, 6, x0, y0, x1, y1);
+  }
+  fillSoft(img, roundRect(x0 + 1, y0 + 5, x1 + 1, y1 + 5, radius), {0, 0, 0, 0.45f}, 5, x0, y0, x1 + 2, y1 + 6);
+  fill(img, roundRect(x0, y0, x1, y1, radius), solid(darker(base, 0.5f)), x0, y0, x1, y1);
+  fill(img, roundRect(x0 + 3, y0 + 3, x1 - 3, y1 - 3, radius - 3), linear(0, y0, lighter(base, 0.3f), 0, y1, darker(base, 0.22f)), x0, y0, x1, y1);
+  float gh = (y1 - y0) * 0.46f;
+  fill(img, roundRect(x0 + 7, y0 + 5, x1 - 7, y0 + gh, std::min(radius - 5, gh / 2)),
+       linear(0, y0 + 5, {1, 1, 1, 0.5f}, 0, y0 + gh, {1, 1, 1, 0.06f}), x0, y0, x1, y0 + gh);
+}
+
+Image labelButton(int w, int h, const std::string& text, Color base, bool highlight, int size) {
+  Image img(w, h);
+  plate(img, 4, 3, w - 4, h - 8, (h - 11) * 0.42f, base, highlight);
+  TextStyle t = labelStyle(size, base);
+  drawText(img, w / 2.f, (h - 8) / 2.f - textMiddle(t) + 1, text, t, Align::Centre);
+  return img;
+}
+
+Image roundButton(int side, Color base, bool highlight, const std::function<void(Image&, float, float, float)>& icon) {
+  Image img(side, side);
+  float c = side / 2.f, r = side / 2.f - 6;
+  if (highlight) {
+    base = lighter(base, 0.18f);
+    fillSoft(img, circle(c, c - 2, r + 3), {1, 1, 0.8f, 0.55f}, 5, 0, 0, side, side);
+  }
+  fillSoft(img, circle(c + 1, c + 2, r), {0, 0, 0, 0.45f}, 4, 0, 0, side, side);
+  fill(img, circle(c, c - 2, r), solid(darker(base, 0.5f)));
+  fill(img, circle(c, c - 2, r - 3), linear(0, c - r, lighter(base, 0.3f), 0, c + r, darker(base, 0.25f)));
+  fill(img, ellipse(c, c - 2 - r * 0.45f, r * 0.7f, r * 0.42f), linear(0, c - r, {1, 1, 1, 0.5f}, 0, c, {1, 1, 1, 0.05f}));
+  icon(img, c, c - 2, r);
+  return img;
+}
+
+// Icons drawn in white with a dark rim, centred at (cx, cy) within radius r.
+void iconFill(Image& img, const Shape& s, float cx, float cy, float r) {
+  fill(img, inset(s, -2), solid({0, 0, 0, 0.35f}), cx - r, cy - r, cx + r, cy + r + 3);
+  fill(img, s, linear(0, cy - r, rgb(255, 255, 255), 0, cy + r, rgb(220, 228, 240)), cx - r, cy - r, cx + r, cy + r);
+}
+
+Shape arc(float cx, float cy, float radius, float thickness, float gapFrom, float gapTo) {
+  Shape band = ring(cx, cy, radius, thickness);
+  return [=](float x, float y) {
+    float a = std::atan2(y - cy, x - cx);
+    bool inGap = gapFrom < gapTo ? (a > gapFrom && a < gapTo) : (a > gapFrom || a < gapTo);
+    return inGap ? 1e3f : band(x, y);
+  };
+}
+
+void powerIcon(Image& img, float cx, float cy, float r) {
+  float k = r * 0.5f;
+  iconFill(img, unite(arc(cx, cy + k * 0.1f, k, k * 0.3f, -2.25f, -0.9f), capsule(cx, cy - k * 1.05f, cx, cy - k * 0.1f, k * 0.16f)), cx, cy, r);
+}
+
+Shape speaker(float cx, float cy, float k) {
+  return polygon({{cx - k * 0.95f, cy - k * 0.3f}, {cx - k * 0.45f, cy - k * 0.3f}, {cx + k * 0.1f, cy - k * 0.8f},
+                  {cx + k * 0.1f, cy + k * 0.8f}, {cx - k * 0.45f, cy + k * 0.3f}, {cx - k * 0.95f, cy + k * 0.3f}});
+}
+
+void soundOnIcon(Image& img, float cx, float cy, float r) {
+  float k = r * 0.6f;
+  Shape s = speaker(cx - k * 0.2f, cy, k);
+  for (float w : {0.45f, 0.8f}) s = unite(s, arc(cx + k * 0.05f, cy, k * w + k * 0.1f, k * 0.16f, 0.9f, -0.9f));
+  iconFill(img, s, cx, cy, r);
+}
+
+void soundOffIcon(Image& img, float cx, float cy, float r) {
+  float k = r * 0.6f;
+  Shape s = speaker(cx - k * 0.35f, cy, k);
+  float x = cx + k * 0.55f;
+  s = unite(s, unite(capsule(x - k * 0.3f, cy - k * 0.3f, x + k * 0.3f, cy + k * 0.3f, k * 0.12f),
+                     capsule(x - k * 0.3f, cy + k * 0.3f, x + k * 0.3f, cy - k * 0.3f, k * 0.12f)));
+  iconFill(img, s, cx, cy, r);
+}
+
+void refreshIcon(Image& img, float cx, float cy, float r) {
+  float k = r * 0.55f;
+  Shape s = arc(cx, cy, k, k * 0.3f, -1.2f, -0.5f);
+  float ax = cx + std::cos(-1.2f) * k, ay = cy + std::sin(-1.2f) * k;
+  s = unite(s, polygon({{ax - k * 0.45f, ay - k * 0.35f}, {ax + k * 0.35f, ay - k * 0.05f}, {ax - k * 0.2f, ay + k * 0.5f}}));
+  iconFill(img, s, cx, cy, r);
+}
+
+void closeIcon(Image& img, float cx, float cy, float r) {
+  float k = r * 0.4f;
+  iconFill(img, unite(capsule(cx - k, cy - k, cx + k, cy + k, k * 0.28f), capsule(cx - k, cy + k, cx + k, cy - k, k * 0.28f)), cx, cy, r);
+}
+
+void arrowIcon(Image& img, float cx, float cy, float r, bool up) {
+  float k = r * 0.5f, d = up ? -1.f : 1.f;
+  iconFill(img, inset(polygon({{cx, cy + d * k}, {cx + k, cy - d * k * 0.5f}, {cx - k, cy - d * k * 0.5f}}), -1), cx, cy, r);
+}
+
+void magnifierIcon(Image& img, float cx, float cy, float r) {
+  float k = r * 0.55f;
+  float gx = cx - k * 0.2f, gy = cy - k * 0.2f;
+  fill(img, circle(gx, gy, k * 0.62f), radial(gx - k * 0.2f, gy - k * 0.2f, k * 0.7f, rgb(220, 245, 255, 0.95f), rgb(120, 190, 240, 0.9f)));
+  iconFill(img, unite(ring(gx, gy, k * 0.62f, k * 0.22f), capsule(gx + k * 0.5f, gy + k * 0.5f, gx + k * 1.05f, gy + k * 1.05f, k * 0.18f)), cx, cy, r);
+  fill(img, ellipse(gx - k * 0.2f, gy - k * 0.25f, k * 0.16f, k * 0.1f), solid({1, 1, 1, 0.9f}));
+}
+
+Shape checkMark(float cx, float cy, float k) {
+  return unite(capsule(cx - k, cy, cx - k * 0.3f, cy + k * 0.7f, k * 0.2f), capsule(cx - k * 0.3f, cy + k * 0.7f, cx + k, cy - k * 0.8f, k * 0.2f));
+}
+
+// A card with a golden frame: find-list slot, notices.
+void card(Image& img, float x0, float y0, float x1, float y1, float radius, Color top, Color bottom, Color frame) {
+  fillSoft(img, roundRect(x0 + 2, y0 + 6, x1 + 2, y1 + 6, radius), {0, 0, 0, 0.5f}, 7, x0, y0, x1 + 4, y1 + 8);
+  fill(img, roundRect(x0, y0, x1, y1, radius), linear(0, y0, lighter(frame, 0.4f), 0, y1, darker(frame, 0.35f)));
+  fill(img, roundRect(x0 + 5, y0 + 5, x1 - 5, y1 - 5, radius - 4), linear(0, y0, top, 0, y1, bottom));
+  stroke(img, roundRect(x0 + 9, y0 + 9, x1 - 9, y1 - 9, radius - 7), 1.5f, withAlpha(lighter(frame, 0.3f), 0.6f), x0, y0, x1, y1);
+}
+
+Image slotCard(bool crossed) {
+  Image img(120, 96);
+  card(img, 4, 3, 116, 88, 14, rgb(255, 250, 235), rgb(235, 222, 195), kGold);
+  if (crossed) {
+    fill(img, roundRect(9, 8, 111, 83, 10), solid({0.35f, 0.35f, 0.4f, 0.55f}));
+    fill(img, inset(checkMark(60, 44, 26), -3), solid(rgb(20, 80, 20)));
+    fill(img, checkMark(60, 44, 26), linear(0, 18, rgb(140, 240, 110), 0, 74, rgb(40, 160, 40)));
+  }
+  return img;
+}
+
+std::vector<Image> rightFrames() {
+  std::vector<Image> frames;
+  for (int f = 0; f < 12; ++f) {
+    float t = f / 11.f, a = 1 - t * t;
+    Image img(96, 96);
+    float r = 14 + 30 * std::sqrt(t);
+    glow(img, 48, 48, r + 8, {0.6f, 1, 0.5f, 0.35f * a});
+    fill(img, ring(48, 48, r, 7 * (1 - t) + 2), solid({0.35f, 0.9f, 0.3f, a}));
+    fill(img, ring(48, 48, r, 2), solid({0.9f, 1, 0.8f, a}));
+    for (int k = 0; k < 8; ++k) {
+      float ang = k * kPi / 4 + 0.3f, d = r * 0.9f + 6;
+      sparkle(img, 48 + std::cos(ang) * d, 48 + std::sin(ang) * d, 7 * (1 - t) + 2, {1, 1, 0.7f, a});
+    }
+    frames.push_back(std::move(img));
+  }
+  return frames;
+}
+
+std::vector<Image> wrongFrames() {
+  std::vector<Image> frames;
+  for (int f = 0; f < 12; ++f) {
+    float t = f / 11.f;
+    float s = t < 0.25f ? 0.6f + 1.8f * t : 1.05f - 0.1f * (t - 0.25f);  // pop, then settle
+    float a = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
+    Image img(96, 96);
+    float k = 26 * s;
+    Shape x = unite(capsule(48 - k, 48 - k, 48 + k, 48 + k, 8 * s), capsule(48 - k, 48 + k, 48 + k, 48 - k, 8 * s));
+    fill(img, inset(x, -3), solid({0.3f, 0, 0, 0.8f * a}));
+    fill(img, x, linear(0, 48 - k, {1, 0.45f, 0.4f, a}, 0, 48 + k, {0.75f, 0.05f, 0.05f, a}));
+    frames.push_back(std::move(img));
+  }
+  return frames;
+}
+
+Image notice(const std::string& title, const std::string& subtitle, Color accent, bool cleared) {
+  Image img(520, 300);
+  card(img, 6, 6, 514, 290, 28, rgb(60, 40, 110), rgb(30, 20, 60), kGold);
+  // Rays behind the title.
+  for (int k = 0; k < 16; ++k) {
+    float a0 = k * kPi / 8, a1 = a0 + kPi / 16;
+    fill(img, polygon({{260, 120}, {260 + 400 * std::cos(a0), 120 + 400 * std::sin(a0)}, {260 + 400 * std::cos(a1), 120 + 400 * std::sin(a1)}}),
+         solid({1, 1, 1, 0.05f}), 12, 12, 508, 284);
+  }
+  TextStyle t;
+  t.size = 58;
+  t.top = lighter(accent, 0.5f);
+  t.bottom = accent;
+  t.outline = rgb(40, 20, 10);
+  t.outlineWidth = 5;
+  t.shadow = {0, 0, 0, 0.6f};
+  t.shadowDy = 5;
+  t.shadowBlur = 3;
+  drawText(img, 260, 62, title, t, Align::Centre);
+  for (int k = 0; k < 3; ++k) {
+    float x = 190 + k * 70.f, y = cleared ? 176 - (k == 1) * 10.f : 176;
+    if (cleared) {
+      Shape star = polygon([&] {
+        std::vector<std::pair<float, float>> p;
+        for (int i = 0; i < 10; ++i) {
+          float rr = i % 2 ? 12.f : 28.f, a = -kPi / 2 + i * kPi / 5;
+          p.push_back({x + rr * std::cos(a), y + rr * std::sin(a)});
+        }
+        return p;
+      }());
+      fill(img, inset(star, -3), solid(rgb(90, 50, 0)));
+      fill(img, star, linear(0, y - 28, rgb(255, 245, 150), 0, y + 24, rgb(240, 160, 20)));
+    } else {
+      fill(img, circle(x, y, 22), radial(x - 6, y - 6, 26, rgb(250, 250, 255), rgb(170, 180, 210)));
+      stroke(img, circle(x, y, 22), 4, rgb(60, 60, 90), x - 26, y - 26, x + 26, y + 26);
+      fill(img, capsule(x, y, x, y - 14, 3), solid(rgb(60, 60, 90)));
+      fill(img, capsule(x, y, x + 10, y + 4, 3), solid(rgb(60, 60, 90)));
+    }
+  }
+  TextStyle s = labelStyle(24, kPurple);
+  s.top = s.bottom = rgb(255, 240, 200);
+  drawText(img, 260, 236, subtitle, s, Align::Centre);
+  return img;
+}
+
+Image layoutFrame() {
+  Image img(960, 640);
+  Color barTop = rgb(70, 45, 120), barBottom = rgb(35, 20, 70);
+  // Top bar with a curved lower edge and a golden rim.
+  Shape top = roundRect(-20, -40, 980, 94, 26);
+  fillSoft(img, inset(top, -2), {0, 0, 0, 0.5f}, 8, 0, 0, 960, 110);
+  fill(img, top, linear(0, 0, barTop, 0, 94, barBottom), 0, 0, 960, 96);
+  stroke(img, top, 3, kGold, 0, 0, 960, 98);
+  Shape bottom = roundRect(-20, 538, 980, 700, 26);
+  fillSoft(img, inset(bottom, -2), {0, 0, 0, 0.5f}, 8, 0, 520, 960, 640);
+  fill(img, bottom, linear(0, 538, barTop, 0, 640, barBottom), 0, 530, 960, 640);
+  stroke(img, bottom, 3, kGold, 0, 530, 960, 640);
+  // Score plate, label left of the number.
+  fill(img, roundRect(112, 24, 300, 66, 14), solid({0, 0, 0, 0.35f}), 110, 20, 302, 70);
+  TextStyle label = labelStyle(18, kPurple);
+  label.top = label.bottom = kGold;
+  drawText(img, 106, 34, "SCORE", label, Align::Right);
+  // Multiplier plate, an "x" before the number.
+  fill(img, roundRect(732, 24, 850, 66, 14), solid({0, 0, 0, 0.35f}), 730, 20, 852, 70);
+  TextStyle x = labelStyle(26, kPurple);
+  x.top = x.bottom = kGold;
+  drawText(img, 756, 26, "x", x, Align::Right);
+  // Timer plate: a clock face badge around the countdown.
+  fillSoft(img, roundRect(402, 10, 558, 84, 28), {0, 0, 0, 0.5f}, 6, 396, 6, 564, 92);
+  fill(img, roundRect(402, 8, 558, 80, 28), linear(0, 8, lighter(kGold, 0.3f), 0, 80, darker(kGold, 0.35f)), 400, 6, 560, 82);
+  fill(img, roundRect(408, 14, 552, 74, 23), linear(0, 14, rgb(30, 20, 60), 0, 74, rgb(60, 40, 110)), 400, 6, 560, 82);
+  // The four find-list slots sit on this shelf.
+  fill(img, roundRect(156, 548, 804, 630, 20), solid({0, 0, 0, 0.3f}), 150, 540, 810, 636);
+  return img;
+}
+
+std::vector<Image> glyphFrames() {
+  TextStyle t;
+  t.size = 26;
+  t.top = rgb(255, 255, 255);
+  t.bottom = rgb(220, 230, 255);
+  t.outline = kInk;
+  t.outlineWidth = 2.5f;
+  std::vector<Image> frames;
+  for (int c = 32; c <= 126; ++c) {
+    Image img(36, 36);
+    drawText(img, 3 - 1, 2, std::string(1, static_cast<char>(c)), t);
+    frames.push_back(std::move(img));
+  }
+  return frames;
+}
+
+std::vector<Image> spinnerFrames() {
+  std::vector<Image> frames;
+  for (int f = 0; f < 8; ++f) {
+    Image img(32, 32);
+    for (int k = 0; k < 8; ++k) {
+      float a = (k - f) * kPi / 4, age = static_cast<float>((k - f + 8) % 8) / 8;
+      fill(img, circle(16 + 11 * std::cos(a), 16 + 11 * std::sin(a), 3.2f), solid({1, 1, 1, 0.25f + 0.75f * (1 - age)}));
+    }
+    frames.push_back(std::move(img));
+  }
+  return frames;
+}
+
+Image banner(int w, int h, const std::string& text, Color base, int size) {
+  Image img(w, h);
+  fill(img, roundRect(0, 0, w, h, 0), linear(0, 0, lighter(base, 0.2f), 0, h, darker(base, 0.2f)));
+  fill(img, roundRect(0, h - 4, w, h, 0), solid(darker(base, 0.45f)));
+  fill(img, roundRect(0, 0, w, h * 0.45f, 0), solid({1, 1, 1, 0.12f}));
+  TextStyle t = labelStyle(size, base);
+  drawText(img, w / 2.f, h / 2.f - textMiddle(t), text, t, Align::Centre);
+  return img;
+}
+
+Image corvaneLogo() {
+  Image img(300, 80);
+  plate(img, 4, 4, 296, 70, 20, rgb(30, 40, 80), false);
+  // A stylised bird (a raven's wing) beside the name.
+  fill(img, polygon({{26, 50}, {48, 18}, {62, 32}, {78, 16}, {70, 50}}), linear(0, 16, rgb(140, 200, 255), 0, 50, rgb(60, 110, 200)));
+  TextStyle t = labelStyle(38, rgb(30, 40, 80));
+  t.top = rgb(255, 255, 255);
+  t.bottom = rgb(170, 210, 255);
+  drawText(img, 180, 14, "Corvane", t, Align::Centre);
+  return img;
+}
+
+Image trophyLogo() {
+  Image img(256, 110);
+  plate(img, 4, 10, 252, 100, 24, kPurple, false);
+  float cx = 46, cy = 52;
+  fill(img, unite(roundRect(cx - 18, cy - 24, cx + 18, cy + 4, 12), roundRect(cx - 5, cy, cx + 5, cy + 18, 2)),
+       linear(0, cy - 24, rgb(255, 240, 140), 0, cy + 20, rgb(220, 150, 20)));
+  fill(img, roundRect(cx - 14, cy + 16, cx + 14, cy + 24, 3), solid(rgb(160, 100, 20)));
+  stroke(img, ring(cx - 18, cy - 12, 8, 0), 3, rgb(230, 170, 40), cx - 30, cy - 24, cx, cy);
+  stroke(img, ring(cx + 18, cy - 12, 8, 0), 3, rgb(230, 170, 40), cx, cy - 24, cx + 30, cy);
+  TextStyle t = labelStyle(30, kPurple);
+  drawText(img, 156, 22, "TOP", t, Align::Centre);
+  drawText(img, 156, 54, "SCORES", labelStyle(24, kPurple), Align::Centre);
+  return img;
+}
+
+Image placeholder() {
+  Image img(106, 106);
+  fill(img, roundRect(0, 0, 106, 106, 16), linear(0, 0, rgb(190, 215, 235), 0, 106, rgb(140, 170, 200)));
+  fill(img, roundRect(20, 30, 86, 78, 8), solid({1, 1, 1, 0.7f}));
+  fill(img, polygon({{26, 72}, {46, 48}, {60, 62}, {70, 54}, {82, 72}}), solid(rgb(120, 150, 180)));
+  fill(img, circle(72, 42, 6), solid(rgb(250, 200, 80)));
+  return img;
+}
+
+Image storePlay(bool) {
+  Image img(110, 44);
+  plate(img, 2, 2, 108, 38, 16, kGreen, false);
+  TextStyle t = labelStyle(20, kGreen);
+  drawText(img, 55, 20 - textMiddle(t), "PLAY", t, Align::Centre);
+  return img;
+}
+
+Image tableBack() {
+  Image img(360, 30);
+  fill(img, roundRect(1, 1, 359, 29, 8), linear(0, 0, rgb(90, 70, 150, 0.9f), 0, 30, rgb(50, 35, 100, 0.9f)));
+  stroke(img, roundRect(1, 1, 359, 29, 8), 1.5f, withAlpha(kGold, 0.7f), 0, 0, 360, 30);
+  return img;
+}
+
+}  // namespace
+
+bool buildInterface(const std::string& dir, nlohmann::json& index) {
+  Sheet ui("ui.png");
+  auto twoStates = [&](const std::string& name, auto draw) { ui.add(centred(name, {draw(false), draw(true)})); };
+  twoStates("spr_play_button", [](bool h) { return labelButton(260, 104, "PLAY", kGreen, h, 50); });
+  twoStates("spr_help_button", [](bool h) { return labelButton(220, 88, "HELP", kBlue, h, 40); });
+  twoStates("spr_exit_button", [](bool h) { return roundButton(90, kRed, h, powerIcon); });
+  ui.add(centred("spr_sound_button", {roundButton(90, kBlue, false, soundOnIcon), roundButton(90, kBlue, true, soundOnIcon),
+                                      roundButton(90, rgb(120, 120, 140), false, soundOffIcon)}));
+  std::vector<Image> more;
+  for (int f = 0; f < 4; ++f) {
+    Image big = labelButton(132, 80, "", kOrange, f == 1 || f == 2, 18);
+    TextStyle t = labelStyle(17, kOrange);
+    drawText(big, 66, 12, "MORE", t, Align::Centre);
+    drawText(big, 66, 34, "GAMES", t, Align::Centre);
+    float s = 1.f - 0.05f * std::abs(std::sin(f * kPi / 4));
+    Image frame(132, 80);
+    drawTransformed(frame, big, 66, 40, 66, 40, s, 0);
+    more.push_back(std::move(frame));
+  }
+  ui.add(centred("spr_more_apps", std::move(more), 0.025));
+  ui.add(centred("spr_play_levelmap", {labelButton(200, 80, "PLAY", kGreen, false, 38)}));
+  ui.add(centred("spr_exit_levelmap", {labelButton(200, 80, "MENU", kPurple, false, 38)}));
+  ui.add(centred("spr_refresh", {roundButton(70, kBlue, false, refreshIcon)}));
+  ui.add(centred("spr_logout", {labelButton(96, 44, "LOG OUT", kRed, false, 15)}));
+  ui.add(centred("spr_scroll_up", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, true); })}));
+  ui.add(centred("spr_scroll_down", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, false); })}));
+  ui.add(centred("spr_loading", spinnerFrames(), 0.25));
+  ui.add(centred("sprLogo", {trophyLogo()}));
+  ui.add(centred("spr_hog_exit", {roundButton(76, kRed, false, closeIcon), roundButton(76, darker(kRed, 0.25f), false, closeIcon)}));
+  ui.add(centred("spr_hint", {roundButton(76, kGold, false, magnifierIcon)}));
+  ui.add(centred("spr_outline", {slotCard(false)}));
+  ui.add(centred("spr_cross", {slotCard(true)}));
+  ui.add(centred("spr_right", rightFrames(), 0.5));
+  ui.add(centred("spr_wrong", wrongFrames(), 0.5));
+  ui.add(centred("spr_level_clear", {notice("LEVEL CLEAR!", "Tap to continue", rgb(255, 210, 60), true)}));
+  ui.add(centred("spr_game_over", {notice("TIME'S UP", "Tap to continue", rgb(255, 110, 90), false)}));
+  Image tileA(64, 64), tileB(64, 64);
+  for (Image* t : {&tileA, &tileB}) {
+    Color c = t == &tileA ? Color{0.2f, 1, 0.4f, 0.35f} : Color{1, 0.3f, 0.8f, 0.35f};
+    stroke(*t, roundRect(0, 0, 64, 64, 0), 2, c, 0, 0, 64, 64);
+    fill(*t, circle(32, 32, 3), solid(c));
+  }
+  ui.add(topLeft("spr_tile_overlay", {tileA, tileB}));
+  Sprite logo = centred("spr_logo", {corvaneLogo()});
+  logo.yorigin = 0;
+  ui.add(std::move(logo));
+  ui.add(topLeft("spr_mg_just_launched", {banner(904, 50, "JUST LAUNCHED", kBlue, 28)}));
+  ui.add(topLeft("spr_mg_most_played", {banner(904, 50, "MOST PLAYED", kOrange, 28)}));
+  Image mgExit = banner(56, 50, "", kRed, 20);
+  closeIcon(mgExit, 28, 25, 24);
+  ui.add(topLeft("spr_mg_exit", {mgExit}));
+  ui.add(topLeft("sPlay", {storePlay(false)}));
+  ui.add(topLeft("spr_mg_placeholder", {placeholder()}));
+  ui.add(topLeft("sprTableBack", {tableBack()}));
+
+  Sheet hud("hud.png");
+  hud.add(topLeft("spr_layout", {layoutFrame()}));
+  Sheet glyphs("glyphs.png");
+  glyphs.add(topLeft("spr_glyphs", glyphFrames()));
+  return ui.write(dir, index) && hud.write(dir, index) && glyphs.write(dir, index);
+}
+
+// ---- screens -----------------------------------------------------------------
+
+const char* const kScreens[5] = {"Main_Screen_BG.jpg", "Help_Screen_BG.jpg", "Level_Map_BG.jpg", "Level_Map_Clear.jpg",
+                                 "Level_Map_Fail.jpg"};
+
+namespace {
+
+constexpr Color kKey{20 / 255.f, 16 / 255.f, 40 / 255.f, 1};  // the screens' room colour
+
+// Dusk over hills with a lit manor: the title screen's world.
+void duskScenery(Image& img, Rng& rng) {
+  verticalGradient(img, 0, 640, rgb(40, 30, 100), rgb(250, 150, 120));
+  for (int i = 0; i < 140; ++i) {
+    float x = rng.uniform(0, 960), y = rng.uniform(0, 330), r = rng.uniform(0.6f, 1.8f);
+    fill(img, circle(x, y, r), solid({1, 1, 0.95f, rng.uniform(0.3f, 0.9f)}), x - 3, y - 3, x + 3, y + 3);
+  }
+  glow(img, 780, 120, 120, {1, 0.95f, 0.8f, 0.35f});
+  fill(img, circle(780, 120, 44), radial(766, 106, 60, rgb(255, 252, 235), rgb(240, 220, 170)), 730, 70, 830, 170);
+  fill(img, circle(800, 108, 40), solid({0.95f, 0.85f, 0.75f, 0.25f}), 750, 60, 850, 160);
+  clouds(img, rng, 5, 200, 320, 0.25f);
+  hills(img, rng, 420, 40, rgb(110, 70, 140));
+  // The manor on the hill.
+  Color house = rgb(55, 35, 80);
+  fill(img, roundRect(600, 300, 860, 470, 0), solid(house), 600, 300, 860, 470);
+  fill(img, polygon({{585, 305}, {730, 220}, {875, 305}}), solid(house), 580, 218, 880, 306);
+  fill(img, roundRect(690, 240, 730, 320, 0), solid(house), 690, 240, 730, 320);
+  fill(img, polygon({{680, 245}, {710, 190}, {740, 245}}), solid(house), 678, 188, 742, 246);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) {
+      float x = 620 + c * 48.f, y = 330 + r * 60.f;
+      bool lit = rng.chance(0.7f);
+      if (lit) glow(img, x + 10, y + 14, 26, {1, 0.8f, 0.4f, 0.3f});
+      fill(img, roundRect(x, y, x + 20, y + 30, 2), solid(lit ? rgb(255, 210, 120) : rgb(80, 60, 100)), x, y, x + 20, y + 30);
+    }
+  hills(img, rng, 500, 30, rgb(70, 40, 100));
+  for (int i = 0; i < 7; ++i) {
+    float x = rng.uniform(0, 960), h = rng.uniform(90, 170), base = 520;
+    fill(img, polygon({{x, base - h}, {x + h * 0.28f, base}, {x - h * 0.28f, base}}), solid(rgb(45, 25, 70)), x - h, base - h, x + h, base);
+  }
+  hills(img, rng, 585, 20, rgb(35, 20, 55));
+  fill(img, roundRect(-10, 600, 970, 650, 0), solid(kKey), 0, 598, 960, 640);
+}
+
+void title(Image& img, float y, const std::string& text, int size) {
+  TextStyle t;
+  t.size = size;
+  t.top = rgb(255, 250, 200);
+  t.bottom = rgb(250, 170, 40);
+  t.outline = rgb(70, 30, 10);
+  t.outlineWidth = size / 13.f;
+  t.shadow = {0.05f, 0, 0.1f, 0.7f};
+  t.shadowDy = size / 12.f;
+  t.shadowBlur = size / 20.f;
+  drawText(img, 480, y, text, t, Align::Centre);
+}
+
+void mainScreen(Image& img, Rng& rng) {
+  duskScenery(img, rng);
+  glow(img, 480, 200, 330, {1, 0.85f, 0.5f, 0.25f});
+  title(img, 110, "Hidden", 104);
+  title(img, 205, "Objects", 96);
+  // A magnifying glass leaning on the title.
+  float gx = 790, gy = 205;
+  fill(img, capsule(gx + 38, gy + 38, gx + 90, gy + 90, 12), linear(gx, 0, rgb(140, 80, 40), gx + 90, 0, rgb(80, 40, 20)));
+  fill(img, circle(gx, gy, 52), radial(gx - 18, gy - 18, 60, rgb(230, 250, 255, 0.55f), rgb(140, 200, 240, 0.35f)));
+  stroke(img, circle(gx, gy, 52), 12, rgb(240, 190, 70), gx - 66, gy - 66, gx + 66, gy + 66);
+  for (int i = 0; i < 14; ++i) sparkle(img, rng.uniform(120, 840), rng.uniform(90, 300), rng.uniform(6, 16), {1, 1, 0.85f, 0.9f});
+}
+
+void helpScreen(Image& img, Rng& rng) {
+  duskScenery(img, rng);
+  fill(img, roundRect(0, 0, 960, 640, 0), solid({0.05f, 0.02f, 0.12f, 0.45f}), 0, 0, 960, 598);
+  card(img, 60, 24, 900, 590, 30, rgb(255, 248, 230), rgb(240, 225, 195), kGold);
+  title(img, 34, "How to Play", 56);
+  TextStyle body;
+  body.face = "DejaVuSans.ttf";
+  body.size = 21;
+  body.top = body.bottom = rgb(60, 40, 50);
+  TextStyle bold = body;
+  bold.face = "DejaVuSans-Bold.ttf";
+  bold.top = bold.bottom = rgb(120, 50, 20);
+  struct Line {
+    const char* head;
+    const char* text;
+  };
+  const Line lines[] = {
+      {"Find", "the four objects listed at the bottom before the clock runs out."},
+      {"Score", "250 + 100 \u00d7 multiplier for every find; each find raises the multiplier."},
+      {"Careful!", "A wrong tap costs 25 points and resets the multiplier to 1."},
+      {"Bonus", "Seconds left \u00d7 multiplier are added when you clear a level."},
+      {"Zoom", "Spread two fingers to zoom in up to twice the size."},
+      {"", "On a desktop: hold the right mouse button as the second finger."},
+      {"Hint", "Stuck? The hint button shows an object after a short ad."},
+  };
+  float y = 124;
+  for (const Line& l : lines) {
+    if (*l.head) {
+      fill(img, circle(112, y + 13, 9), radial(108, y + 9, 12, rgb(255, 230, 120), rgb(230, 150, 30)));
+      drawText(img, 132, y, l.head, bold);
+    }
+    drawText(img, *l.head ? 132 + textWidth(l.head, bold) + 10 : 132, y, l.text, body);
+    y += *l.head ? 56 : 44;
+  }
+  TextStyle tap = labelStyle(28, kPurple);
+  drawText(img, 480, 530, "Tap anywhere to return", tap, Align::Centre);
+}
+
+void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 failed
+  // A treasure map of the run: parchment with a dotted trail of level marks.
+  verticalGradient(img, 0, 640, rgb(60, 40, 100), rgb(30, 20, 60));
+  fill(img, roundRect(16, 96, 944, 536, 24), linear(0, 96, rgb(235, 215, 170), 0, 536, rgb(200, 170, 120)), 10, 90, 950, 540);
+  for (int i = 0; i < 40; ++i) {
+    float x = rng.uniform(30, 930), y = rng.uniform(110, 520);
+    fill(img, circle(x, y, rng.uniform(10, 40)), solid({0.5f, 0.35f, 0.15f, 0.06f}), x - 42, y - 42, x + 42, y + 42);
+  }
+  std::vector<std::pair<float, float>> trail;
+  for (int i = 0; i < 24; ++i) trail.push_back({40 + i * 38.f, 320 + 150 * std::sin(i * 0.5f)});
+  for (size_t i = 1; i < trail.size(); ++i)
+    for (int d = 0; d < 4; ++d) {
+      float t = d / 4.f, x = trail[i - 1].first + (trail[i].first - trail[i - 1].first) * t,
+            y = trail[i - 1].second + (trail[i].second - trail[i - 1].second) * t;
+      fill(img, circle(x, y, 2.5f), solid(rgb(140, 60, 40, 0.6f)), x - 3, y - 3, x + 3, y + 3);
+    }
+  // Left card: the run's progress.
+  card(img, 40, 100, 480, 470, 22, rgb(70, 45, 120), rgb(40, 25, 75), kGold);
+  TextStyle label = labelStyle(19, kPurple);
+  label.top = label.bottom = rgb(255, 215, 110);
+  const char* labels[] = {"LEVEL", "OBJECTS FOUND", "SCORE", "MULTIPLIER", "TIME BONUS", "BEST SCORE"};
+  for (int i = 0; i < 6; ++i) {
+    float y = 142 + i * 55.f;
+    if (i) fill(img, roundRect(62, y - 14, 458, y - 12, 1), solid({1, 1, 1, 0.12f}), 60, y - 16, 460, y - 10);
+    drawText(img, 70, y + 5, labels[i], label);
+  }
+  // Right card: the leaderboard, a darker band behind its rows.
+  card(img, 505, 95, 930, 520, 22, rgb(255, 248, 230), rgb(235, 220, 190), kGold);
+  fill(img, roundRect(515, 175, 880, 505, 12), solid({0.12f, 0.08f, 0.22f, 0.82f}), 515, 175, 880, 505);
+  TextStyle small = labelStyle(16, kPurple);
+  small.top = small.bottom = rgb(150, 110, 60);
+  small.outlineWidth = 0;
+  small.shadow.a = 0;
+  drawText(img, 530, 150, "TOP PLAYERS", small);
+  // Bottom strip behind the rank line.
+  fill(img, roundRect(0, 545, 960, 640, 0), linear(0, 545, rgb(50, 30, 90), 0, 640, rgb(25, 15, 50)), 0, 545, 960, 640);
+  fill(img, roundRect(0, 545, 960, 548, 0), solid(kGold), 0, 544, 960, 549);
+  fill(img, roundRect(545, 556, 870, 604, 14), solid({0, 0, 0, 0.3f}), 540, 550, 875, 610);
+  // Title banner: a ribbon at the top.
+  Color ribbon = kind == 1 ? rgb(60, 170, 70) : kind == 2 ? rgb(200, 50, 50) : rgb(120, 80, 200);
+  fill(img, polygon({{220, 22}, {180, 50}, {220, 78}, {260, 78}, {260, 22}}), solid(darker(ribbon, 0.35f)), 170, 20, 262, 80);
+  fill(img, polygon({{740, 22}, {780, 50}, {740, 78}, {700, 78}, {700, 22}}), solid(darker(ribbon, 0.35f)), 698, 20, 790, 80);
+  plate(img, 240, 10, 720, 86, 18, ribbon, false);
+  title(img, 18, kind == 1 ? "LEVEL CLEARED!" : kind == 2 ? "GAME OVER" : "LEVEL MAP", 50);
+  if (kind == 1)
+    for (int i = 0; i < 8; ++i) sparkle(img, rng.uniform(250, 710), rng.uniform(14, 84), rng.uniform(5, 10), {1, 1, 0.8f, 0.9f});
+  for (int y = 624; y < 640; ++y)
+    for (int x = 0; x < 16; ++x) img.at(x, y) = {kKey.r, kKey.g, kKey.b, 1};
+}
+
+}  // namespace
+
+bool buildScreen(const std::string& file, const std::string& dir) {
+  Image img(960, 640);
+  Rng rng(0x7171ull + file.size() * 31 + file[0] + file[10]);
+  if (file == kScreens[0]) mainScreen(img, rng);
+  else if (file == kScreens[1]) helpScreen(img, rng);
+  else levelMap(img, rng, file == kScreens[3] ? 1 : file == kScreens[4] ? 2 : 0);
+  return writeJpeg(dir + "/" + file, img, 90);
+}
+
+// ---- promotion icons -----------------------------------------------------------
+
+bool buildPromoIcons(const std::string& dir) {
+  struct Icon {
+    Color top, bottom;
+    char32_t main, accent;
+  };
+  const Icon icons[6] = {
+      {rgb(90, 60, 200), rgb(40, 20, 100), 0x1F48E, 0x2728},   // a gem puzzle
+      {rgb(80, 190, 250), rgb(30, 110, 200), 0x1F426, 0x2601}, // a bird that hops over clouds
+      {rgb(120, 210, 90), rgb(40, 130, 50), 0x1F33B, 0x1F41D}, // a garden match
+      {rgb(250, 170, 60), rgb(210, 80, 40), 0x1F9C1, 0x1F353}, // a bakery
+      {rgb(40, 170, 200), rgb(10, 70, 130), 0x1F419, 0x1FAE7}, // an undersea quest
+      {rgb(70, 50, 90), rgb(20, 10, 40), 0x1F5DD, 0x1F56F},    // a mystery manor
+  };
+  for (int i = 0; i < 6; ++i) {
+    const Icon& ic = icons[i];
+    Image img(256, 256);
+    fill(img, roundRect(0, 0, 256, 256, 48), linear(0, 0, ic.top, 0, 256, ic.bottom));
+    for (int k = 0; k < 12; ++k) {
+      float a0 = k * kPi / 6, a1 = a0 + kPi / 12;
+      fill(img, polygon({{128, 128}, {128 + 300 * std::cos(a0), 128 + 300 * std::sin(a0)}, {128 + 300 * std::cos(a1), 128 + 300 * std::sin(a1)}}),
+           solid({1, 1, 1, 0.07f}), 0, 0, 256, 256);
+    }
+    Image clip(256, 256);  // keep the rays inside the rounded square
+    fill(clip, roundRect(0, 0, 256, 256, 48), solid({1, 1, 1, 1}));
+    for (size_t p = 0; p < img.px.size(); ++p) {
+      float k = clip.px[p].a;
+      img.px[p] = {img.px[p].r * k, img.px[p].g * k, img.px[p].b * k, img.px[p].a * k};
+    }
+    glow(img, 128, 136, 110, {1, 1, 0.9f, 0.3f});
+    Image accent = emojiFitted(ic.accent, 80);
+    if (accent.w) drawTransformed(img, accent, 190, 70, accent.w / 2.f, accent.h / 2.f, 1, 12);
+    Image main = emojiFitted(ic.main, 150);
+    composite(img, silhouette(main, {0, 0, 0, 0.4f}, 6, 12), 128 - main.w / 2 - 12 + 4, 140 - main.h / 2 - 12 + 8);
+    composite(img, main, 128 - main.w / 2, 140 - main.h / 2);
+    stroke(img, roundRect(2, 2, 254, 254, 46), 3, {1, 1, 1, 0.35f}, 0, 0, 256, 256);
+    if (!writePng(dir + "/promo/img/game" + std::to_string(i + 1) + ".png", img)) return false;
+  }
+  return true;
+}
+
+}  // namespace assetgen

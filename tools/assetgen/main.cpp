@@ -1,0 +1,99 @@
+// assetgen: writes the game's whole asset folder, the same bytes every run.
+//
+//   assetgen DIR                             generate into DIR
+//   assetgen --contact-sheet FILE DIR        every interface sprite of DIR on one PNG
+//   assetgen --composite ROOM FILE DIR       scene room ROOM with its objects, as a PNG
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Objects.h"
+#include "Preview.h"
+#include "Scenes.h"
+#include "Sounds.h"
+#include "Text.h"
+#include "Ui.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+bool writeFonts(const std::string& dir) {
+  const json fonts = {
+      {"default", {{"file", "DejaVuSans.ttf"}, {"size", 18}}},
+      {"hud", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 26}}},
+      {"timer", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 40}}},
+      {"overlay", {{"file", "DejaVuSansMono.ttf"}, {"size", 12}}},
+      {"fntTitle", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 24}}},
+      {"fntDescription", {{"file", "DejaVuSans.ttf"}, {"size", 16}}},
+  };
+  std::error_code ec;
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"}) {
+    fs::copy_file(assetgen::kFontDir + file, dir + "/fonts/" + file, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
+  std::ofstream(dir + "/fonts/index.json") << fonts.dump(1) << "\n";
+  return true;
+}
+
+int generate(const std::string& dir) {
+  auto start = std::chrono::steady_clock::now();
+  for (const char* sub : {"", "/sprites", "/fonts", "/sounds", "/rooms", "/promo/img"}) fs::create_directories(dir + sub);
+
+  using Task = std::function<bool(json&)>;
+  std::vector<Task> tasks;
+  // The big rooms first, so that the threads finish together.
+  for (int r = 1; r <= assetgen::kRooms; ++r) tasks.push_back([&dir, r](json& idx) { return assetgen::buildScene(r, dir, idx); });
+  tasks.push_back([&dir](json& idx) { return assetgen::buildInterface(dir, idx); });
+  for (const char* screen : assetgen::kScreens) tasks.push_back([&dir, screen](json&) { return assetgen::buildScreen(screen, dir); });
+  tasks.push_back([&dir](json&) { return assetgen::buildPromoIcons(dir); });
+  tasks.push_back([&dir](json&) { return assetgen::writeSounds(dir); });
+  tasks.push_back([&dir](json&) { return writeFonts(dir); });
+
+  std::vector<json> parts(tasks.size(), json::object());
+  std::vector<char> ok(tasks.size(), 0);
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(tasks.size())));
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back([&] {
+      for (size_t i; (i = next++) < tasks.size();) ok[i] = tasks[i](parts[i]);
+    });
+  for (auto& w : workers) w.join();
+
+  json index = json::object();
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    if (!ok[i]) {
+      std::fprintf(stderr, "assetgen: task %zu failed\n", i);
+      return 1;
+    }
+    index.update(parts[i]);
+  }
+  std::ofstream(dir + "/sprites/index.json") << index.dump(1) << "\n";
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("assetgen: %zu sprites written to %s in %.2f s on %u threads\n", index.size(), dir.c_str(), seconds, threads);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "--contact-sheet") return assetgen::contactSheet(args[2], args[1]) ? 0 : 1;
+  if (args.size() == 4 && args[0] == "--composite") return assetgen::composite(args[3], std::stoi(args[1]), args[2]) ? 0 : 1;
+  if (args.size() == 1 && args[0][0] != '-') return generate(args[0]);
+  std::fprintf(stderr,
+               "usage: assetgen DIR\n"
+               "       assetgen --contact-sheet FILE DIR\n"
+               "       assetgen --composite ROOM FILE DIR\n");
+  return 2;
+}
