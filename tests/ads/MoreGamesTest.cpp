@@ -122,11 +122,12 @@ TEST_F(MoreGamesFixture, TheStoreChannelChoosesThePageVariant) {
 TEST_F(MoreGamesFixture, ListsTheOtherGamesWithTheirPicturesAt106Pixels) {
   threeGamesWithOursInTheMiddle();
   ASSERT_TRUE(openPage());
+  const auto& entries = page()->entries();
+  ASSERT_EQ(entries.size(), 2u);
+  ASSERT_TRUE(runUntil(s, [&] { return entries[0].loaded && entries[1].loaded; }));
   s.wait(1);
   EXPECT_EQ(titlesDrawn(), (std::vector<std::string>{"Lantern Harbor", "Pebble Pilots"}));
 
-  const auto& entries = page()->entries();
-  ASSERT_EQ(entries.size(), 2u);
   std::vector<const DrawCall*> pictures;
   for (const DrawCall& c : s.drawn())
     if (c.kind == DrawCall::Picture) pictures.push_back(&c);
@@ -192,6 +193,17 @@ TEST_F(MoreGamesFixture, BrokenPagesAndPicturesLeaveThePageEmptyAndTheExitWorkin
     s.wait(1);
     EXPECT_EQ(s.room(), "Level_Map") << c.name;
   }
+}
+
+TEST_F(MoreGamesFixture, TheExitLeadsToTheLevelMapWithoutTouchingItsControls) {
+  s.gotoRoom("Level_Map");  // the leaderboard keeps the player's id
+  const std::string idFile = "gameSync.ini";
+  ASSERT_TRUE(runUntil(s, [&] { return s.game().files().storageExists(idFile); }, 30));
+  s.gotoRoom("More_Games");
+  ASSERT_TRUE(s.tapInstance("oMoreGames_Exit"));
+  s.wait(10);
+  EXPECT_EQ(s.room(), "Level_Map");
+  EXPECT_TRUE(s.game().files().storageExists(idFile)) << "the tap also logged the player out";
 }
 
 TEST_F(MoreGamesFixture, APageThatNeverAnswersKeepsTheGameRunning) {
