@@ -33,7 +33,9 @@ class GsTable {
   int whole(GsKey key) const { return static_cast<int>(number(key)); }
   std::string text(GsKey key) const { return get<std::string>(key, std::string()); }
   Color color(GsKey key) const { return get<Color>(key, kBlack); }
-  void set(GsKey key, Value value) { entries_[key] = std::move(value); }
+  void set(GsKey key, double value) { entries_[key] = value; }
+  void set(GsKey key, std::string value) { entries_[key] = std::move(value); }
+  void set(GsKey key, Color value) { entries_[key] = value; }
 
  private:
   template <class T>

@@ -13,6 +13,9 @@ namespace {
 
 using Field = std::pair<std::string_view, std::string_view>;
 
+constexpr std::size_t kMaxListBytes = 16 * 1024;  // far above the rows the game asks for
+constexpr std::size_t kMaxShownBytes = 32;        // a value shown behind a label
+
 // Posts the form of these fields, in order, to the leaderboard address.
 int post(Game& game, std::initializer_list<Field> fields) {
   std::string body;
@@ -29,6 +32,11 @@ int post(Game& game, std::initializer_list<Field> fields) {
 std::string wireId(const Game& game, std::int64_t id) { return std::to_string(id * game.settings().idFactor); }
 
 bool answers(const WebResult& result, int id) { return result.id == id && result.status == 0; }
+
+// A value shown as it came, once it is a showable answer to the request.
+void takeShown(std::string& value, const WebResult& result, int id) {
+  if (answers(result, id) && gsShowable(result.text)) value = result.text;
+}
 
 }  // namespace
 
@@ -81,7 +89,8 @@ int gsCheck_ID(Game& game, std::int64_t id) { return post(game, {{"f", "ci"}, {"
 
 void gsGet_List_Result(const WebResult& result, int list, std::vector<std::string>& name_list) {
   if (result.id != list) return;
-  name_list = result.status == 0 ? gsParseList(result.text) : std::vector<std::string>{};
+  const bool isList = result.status == 0 && gsPlainText(result.text, kMaxListBytes);
+  name_list = isList ? gsParseList(result.text) : std::vector<std::string>{};
 }
 
 void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow) {
@@ -89,12 +98,6 @@ void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow) 
   const std::vector<std::string> brk = gsString_Explode(result.text, ',');
   g.lowscore = brk.empty() ? std::string() : brk.front();
 }
-
-namespace {
-void takeShown(std::string& value, const WebResult& result, int id) {
-  if (answers(result, id) && gsShowable(result.text)) value = result.text;
-}
-}  // namespace
 
 void gsGlobal_Highest_Score_Result(GlobalState& g, const WebResult& result, int hs) {
   takeShown(g.ghighscore, result, hs);
@@ -150,14 +153,16 @@ std::optional<long long> gsNumber(std::string_view text) {
   return n;
 }
 
-bool gsShowable(std::string_view text) {
-  if (text.empty() || text.size() > 32) return false;
+bool gsPlainText(std::string_view text, std::size_t maxBytes) {
+  if (text.size() > maxBytes) return false;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f || c == '<') return false;
   }
   return true;
 }
+
+bool gsShowable(std::string_view text) { return !text.empty() && gsPlainText(text, kMaxShownBytes); }
 
 std::int64_t gsCreate_ID(Random& random, long long idFactor) {
   random.randomize();

@@ -4,6 +4,7 @@
 // from its web result, the reply text helpers and the making of a player id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,7 +45,8 @@ inline const std::string kPending = "e";
 // Each acts only on the result of its own request (the id its caller kept);
 // all but the list's also need a successful result (status 0).
 
-// Replaces name_list by the parsed rows; a failed request gives no rows.
+// Replaces name_list by the parsed rows; a failed request, or a reply that
+// is no plain text of at most 16 KiB (an error page), gives no rows.
 void gsGet_List_Result(const WebResult& result, int list, std::vector<std::string>& name_list);
 // lowscore: the first ","-separated field of the reply.
 void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow);
@@ -70,7 +72,9 @@ std::vector<std::string> gsParseList(std::string_view text);
 // A reply text as a number: a whole decimal text (spaces around allowed);
 // nothing for any other text.
 std::optional<long long> gsNumber(std::string_view text);
-// A reply that may be shown as it came: 1 to 32 bytes, one line, no markup.
+// Text without control characters or markup ("<"), of at most maxBytes.
+bool gsPlainText(std::string_view text, std::size_t maxBytes);
+// A reply that may be shown as it came: plain text of 1 to 32 bytes.
 bool gsShowable(std::string_view text);
 
 // ---- player id -------------------------------------------------------------------

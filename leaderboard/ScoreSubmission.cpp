@@ -4,6 +4,7 @@
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
 #include "leaderboard/objGsController.h"
+#include "leaderboard/objPlayerName.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -58,19 +59,21 @@ void objSubmitScore::onDialogResult(const DialogResult& result) {
   if (!sub || result.id != *sub) return;
   sub.reset();
   if (result.status != 1 || result.text.empty()) return;
-  globals(*this).uname = result.text;
-  gamesync::writeName(game().files(), gsController(*this).syncFile(), result.text);
+  const std::string name = firstCharacters(result.text, kNameLength);
+  globals(*this).uname = name;
+  gamesync::writeName(game().files(), gsController(*this).syncFile(), name);
   submit();
 }
 
 void objSubmitScore::submit() {
   const GlobalState& g = globals(*this);
   const GsTable& settings = gsController(*this).settings;
+  const std::string name = firstCharacters(g.uname, kNameLength);  // the board takes up to 14
   const std::string score = wholeNumber(settings.number(11));
   if (settings.whole(15) == kMultiRecord) {
-    gsInsert_Record_M(game(), g.uname, score, g.uid);
+    gsInsert_Record_M(game(), name, score, g.uid);
   } else {
-    gsInsert_Record_S(game(), g.uname, score, g.uid);
+    gsInsert_Record_S(game(), name, score, g.uid);
   }
   alarm[0] = settings.whole(3);
 }

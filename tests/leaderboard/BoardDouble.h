@@ -1,0 +1,83 @@
+// What the leaderboard tests share: a leaderboard server double on
+// 127.0.0.1 that records every request body and answers each operation as
+// told (and can hold its answers back), the scenario options that point the
+// game at it, and bounded waits for web answers.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "tests/harness/Harness.h"
+
+namespace hog::test {
+
+class BoardDouble {
+ public:
+  BoardDouble();
+  ~BoardDouble();
+  // "http://127.0.0.1:PORT/alpha/Tessaly/myway/lbpdo.php?"
+  std::string url() const;
+  ScenarioOptions options() const;
+
+  // The answer to an operation ("tr", "gr", ...); without one: 200, empty.
+  void reply(const std::string& operation, std::string text, int httpStatus = 200);
+  // Answers of the operation wait until release() (at most 5 s).
+  void hold(const std::string& operation);
+  void release();
+
+  std::vector<std::string> bodies();                              // in order of arrival
+  std::vector<std::string> bodies(const std::string& operation);  // of one operation
+
+ private:
+  struct Answer {
+    std::string text;
+    int status = 200;
+  };
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool releasedFlag_ = false;
+  std::map<std::string, Answer> answers_;
+  std::vector<std::string> held_;
+  std::vector<std::string> bodies_;
+};
+
+// The operation of a form body: the value of its first field, "f".
+std::string operationOf(const std::string& body);
+
+// Runs frames until the condition holds: at most maxFrames frames and 5 s,
+// pausing 2 ms after each frame so that answers on loopback come within a
+// few frames. Whether it came true.
+template <class Condition>
+bool runUntil(Scenario& s, Condition done, int maxFrames = 1000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+    if (done()) return true;
+    s.wait(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+// Frames at the pace of runUntil.
+void paced(Scenario& s, int frames);
+
+// Every request the game has sent is answered.
+bool allAnswered(Scenario& s);
+
+// Opens the level map as a level room leaves it after a clear.
+void openLevelMapAfterClear(Scenario& s, int score, int credits, const std::string& name);
+
+// The texts of the last frame drawn at a point (x, y) of the room.
+const DrawCall* textAt(const Scenario& s, double x, double y);
+
+}  // namespace hog::test

@@ -1,0 +1,154 @@
+// The end-of-game flow: the comparison asks for the board's lowest score and
+// either leaves for the level map or hands over to the submission, which
+// asks for a name when there is none, submits by mode and leaves.
+#include <gtest/gtest.h>
+
+#include "leaderboard/objGsController.h"
+#include "tests/leaderboard/BoardDouble.h"
+
+namespace hog::test {
+namespace {
+
+objGsController& controllerOn(Scenario& s) {
+  auto* c = s.game().first<objGsController>("objGsController");
+  return c ? *c : *s.game().create<objGsController>("objGsController", 0, 0);
+}
+
+struct FlowCase {
+  const char* what;
+  int mode;               // settings entry 15
+  const char* lowest;     // the "ls" reply
+  const char* best;       // phighscore when the comparison decides
+  int score;              // settings entry 11
+  const char* submitted;  // "si", "mi" or "" for none
+};
+
+TEST(EndOfGameFlow, SubmitsAQualifyingScoreByModeAndEndsOnTheLevelMap) {
+  const FlowCase cases[] = {
+      {"single: above lowest and best", 0, "150,7", "100", 200, "si"},
+      {"single: equal to lowest and best", 0, "200", "200", 200, "si"},
+      {"single: best never fetched", 0, "150", "e", 200, "si"},
+      {"single: best unknown", 0, "150", "N/A", 200, "si"},
+      {"single: below the player's best", 0, "150", "300", 200, ""},
+      {"single: below the lowest", 0, "250", "100", 200, ""},
+      {"multi: the player's best does not count", 1, "150", "300", 200, "mi"},
+      {"multi: below the lowest", 1, "250", "100", 200, ""},
+      {"lowest is no number", 0, "<html>busy</html>", "100", 200, ""},
+      {"lowest is empty", 1, "", "100", 200, ""},
+  };
+  for (const FlowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardDouble board;
+    board.reply("ls", c.lowest);
+    Scenario s(board.options());
+    s.g().uname = "Ann";
+    objGsController& controller = controllerOn(s);
+    controller.settings.set(15, c.mode);
+    controller.settings.set(11, c.score);
+    s.g().phighscore = c.best;
+    s.game().create("objCompareScore", 0, 0);
+    ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
+    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+    const std::string u = std::to_string(s.g().uid * s.game().settings().idFactor);
+    const std::string expected = std::string(c.submitted).empty()
+                                     ? ""
+                                     : "f=" + std::string(c.submitted) + "&n=Ann&s=200&u=" + u + "&gi=1";
+    std::string sent;
+    for (const std::string& body : board.bodies())
+      if (operationOf(body) == "si" || operationOf(body) == "mi") sent += body;
+    EXPECT_EQ(sent, expected);
+  }
+}
+
+TEST(EndOfGameFlow, LeavesWithoutSubmittingWhenTheLowestScoreIsLate) {
+  BoardDouble board;
+  board.hold("ls");
+  Scenario s(board.options());
+  s.g().uname = "Ann";
+  s.game().create("objCompareScore", 0, 0);
+  s.wait(19);
+  EXPECT_EQ(s.room(), "Main_Screen");
+  s.wait(2);
+  EXPECT_EQ(s.room(), "Level_Map");
+  EXPECT_FALSE(s.game().exists("objSubmitScore"));
+}
+
+TEST(EndOfGameFlow, TheSubmissionLeaves25FramesAfterSubmitting) {
+  BoardDouble board;
+  Scenario s(board.options());
+  s.g().uname = "Ann";
+  controllerOn(s).settings.set(11, 700);
+  s.game().create("objCompareScore", 0, 0);
+  s.game().create("objSubmitScore", 0, 0);
+  EXPECT_FALSE(s.game().exists("objCompareScore")) << "the submission ends every comparison";
+  s.wait(24);
+  EXPECT_EQ(s.room(), "Main_Screen");
+  s.wait(2);
+  EXPECT_EQ(s.room(), "Level_Map");
+}
+
+TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
+  BoardDouble board;
+  Scenario s(board.options());
+  objGsController& controller = controllerOn(s);
+  controller.settings.set(11, 700);
+  s.g().uname = "Name";
+
+  s.answerCancel();
+  s.game().create("objSubmitScore", 0, 0);
+  s.wait(40);
+  EXPECT_EQ(s.room(), "Main_Screen") << "a cancelled dialog leaves the submission waiting";
+  EXPECT_TRUE(board.bodies("si").empty());
+
+  s.answerText("Bea Long Name Here");
+  s.game().create("objSubmitScore", 0, 0);
+  ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
+  EXPECT_EQ(s.g().uname, "Bea Long Name ");
+  auto ini = s.game().files().openIni("gameSync.ini");
+  EXPECT_EQ(ini->readText("players", "uname", ""), "Bea Long Name ");
+  ini->close();
+  ASSERT_TRUE(runUntil(s, [&] { return !board.bodies("si").empty(); }));
+  EXPECT_EQ(operationOf(board.bodies("si")[0]), "si");
+  EXPECT_NE(board.bodies("si")[0].find("&n=Bea%20Long%20Name%20&s=700&"), std::string::npos);
+
+  // "Enter Name" is a name to this flow: no dialog, submitted under it.
+  s.g().uname = "Enter Name";
+  s.game().create("objSubmitScore", 0, 0);
+  ASSERT_TRUE(runUntil(s, [&] { return board.bodies("si").size() == 2; }));
+  EXPECT_NE(board.bodies("si")[1].find("&n=Enter%20Name&"), std::string::npos);
+}
+
+TEST(EndOfGameFlow, TheOfflineNoticeEndsAPendingComparison) {
+  BoardDouble board;
+  board.hold("ls");
+  Scenario s(board.options());
+  s.game().create("objCompareScore", 0, 0);
+  s.game().create("objNetworkError", 100, 100);
+  EXPECT_FALSE(s.game().exists("objCompareScore"));
+  s.wait(30);
+  EXPECT_EQ(s.room(), "Main_Screen");
+  const DrawCall* notice = s.findText("#You seem to be Offline.#We can't load your ranking!#Please check your connection.");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->x, 100);
+}
+
+TEST(EndOfGameFlow, TheDemoRaisesTheScoreAndStartsTheComparison) {
+  BoardDouble board;
+  board.reply("ls", "0");
+  Scenario s(board.options());
+  s.g().uname = "Ann";
+  s.game().create("objExample", 0, 0);
+  s.key(Key::Up);
+  s.wait(1);
+  s.key(Key::Up);
+  s.wait(1);
+  EXPECT_EQ(controllerOn(s).settings.number(11), 200);
+  s.key(Key::Space);
+  s.wait(1);
+  EXPECT_TRUE(s.game().exists("objCompareScore"));
+  ASSERT_TRUE(runUntil(s, [&] { return board.bodies("si").size() == 1; }));
+  EXPECT_NE(board.bodies("si")[0].find("&s=200&"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hog::test

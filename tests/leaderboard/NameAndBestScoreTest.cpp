@@ -1,0 +1,161 @@
+// The level map's name panel and best-score panel: naming the player
+// through the text dialog, the 14-character cut, the best score settled
+// when the map opens and submitted once the player has a name, and a best
+// whose submission failed kept until the board takes it.
+#include <gtest/gtest.h>
+
+#include "tests/leaderboard/BoardDouble.h"
+
+namespace hog::test {
+namespace {
+
+// Taps the name panel's first line.
+void tapNamePanel(Scenario& s) {
+  const Instance* panel = s.game().first("objPlayerName");
+  ASSERT_NE(panel, nullptr);
+  s.tap(panel->x + 10, panel->y + 10);
+}
+
+struct NameCase {
+  const char* answer;  // "" with cancelled: the dialog is cancelled
+  bool cancelled;
+  const char* uname;
+};
+
+TEST(NamePanel, TakesAConfirmedNonEmptyNameCutTo14Characters) {
+  const NameCase cases[] = {
+      {"Ann", false, "Ann"},
+      {"Alexander the Great", false, "Alexander the "},
+      {"ÄÖÜäöüßÄÖÜäöüßÄÖÜ", false, "ÄÖÜäöüßÄÖÜäöüß"},  // characters, not bytes
+      {"", false, "Enter Name"},
+      {"Bob", true, "Enter Name"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Scenario s;
+    s.gotoRoom("Level_Map");
+    c.cancelled ? s.answerCancel() : s.answerText(c.answer);
+    tapNamePanel(s);
+    s.wait(3);
+    EXPECT_EQ(s.g().uname, c.uname);
+  }
+}
+
+TEST(NamePanel, AsksAgainAfterACancelAndNeverOnceNamed) {
+  Scenario s;
+  s.gotoRoom("Level_Map");
+  const Instance* panel = s.game().first("objPlayerName");
+  s.wait(1);
+  ASSERT_NE(s.findText("Hello Player."), nullptr);
+  EXPECT_EQ(textAt(s, panel->x, panel->y + 25)->name, "Tap Here to Enter Name.");
+
+  s.answerCancel();
+  tapNamePanel(s);
+  s.wait(3);
+  s.answerText("Ann#Lee");
+  tapNamePanel(s);
+  s.wait(3);
+  ASSERT_EQ(s.g().uname, "Ann#Lee");
+  const DrawCall* greeting = textAt(s, panel->x, panel->y + 10);
+  ASSERT_NE(greeting, nullptr);
+  EXPECT_EQ(greeting->name, "Hello Ann#Lee");
+
+  s.answerText("Someone Else");
+  tapNamePanel(s);
+  s.wait(3);
+  EXPECT_EQ(s.g().uname, "Ann#Lee") << "a name once given is kept";
+}
+
+TEST(NamePanel, CutsALongSavedNameInTheNextFrame) {
+  Scenario s;
+  s.g().uname = "A name of twenty chr";
+  s.gotoRoom("Level_Map");
+  s.wait(1);
+  EXPECT_EQ(s.g().uname, "A name of twen");
+}
+
+struct BestCase {
+  const char* what;
+  const char* name;
+  int score, credits;
+  int creditsAfter;
+  bool submitted;
+};
+
+TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
+  const BestCase cases[] = {
+      {"no name, new best", "Enter Name", 500, 300, 500, false},
+      {"named, new best", "Ann Lee", 500, 300, 500, true},
+      {"named, equal score", "Ann Lee", 300, 300, 300, false},
+      {"named, lower score", "Ann Lee", 200, 300, 300, false},
+  };
+  for (const BestCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardDouble board;
+    Scenario s(board.options());
+    openLevelMapAfterClear(s, c.score, c.credits, c.name);
+    EXPECT_EQ(s.g().credits, c.creditsAfter) << "settled when the map opens";
+    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+    const auto sent = board.bodies("si");
+    if (c.submitted) {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0], "f=si&n=Ann%20Lee&s=500&u=" + std::to_string(s.g().uid * s.game().settings().idFactor) +
+                             "&gi=1");
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+    s.wait(1);
+    const Instance* panel = s.game().first("Code_Best_Score_LM");
+    EXPECT_EQ(textAt(s, panel->x, panel->y)->name, std::to_string(c.creditsAfter));
+  }
+}
+
+TEST(BestScorePanel, AfterNamingOnlyALaterHigherScoreIsSent) {
+  BoardDouble board;
+  Scenario s(board.options());
+  openLevelMapAfterClear(s, 500, 300, "Enter Name");
+  s.answerText("Ann");
+  tapNamePanel(s);
+  s.wait(3);
+  s.gotoRoom("Level_Map");  // again, same score
+  ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+  EXPECT_TRUE(board.bodies("si").empty());
+  openLevelMapAfterClear(s, 650, s.g().credits, s.g().uname);
+  ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+  ASSERT_EQ(board.bodies("si").size(), 1u);
+  EXPECT_NE(board.bodies("si")[0].find("&s=650&"), std::string::npos);
+}
+
+TEST(BestScorePanel, KeepsAFailedSubmissionUntilTheBoardTakesIt) {
+  BoardDouble board;
+  board.reply("si", "storage error", 500);
+  Scenario s(board.options());
+  openLevelMapAfterClear(s, 900, 100, "Ann");
+  ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+  ASSERT_EQ(board.bodies("si").size(), 1u);
+
+  // The next level map, even with no new best, sends it again.
+  s.gotoRoom("Level_Map");
+  ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+  ASSERT_EQ(board.bodies("si").size(), 2u);
+  EXPECT_EQ(board.bodies("si")[1], board.bodies("si")[0]);
+
+  // It outlives a restart of the program, and goes once the board took it.
+  board.reply("si", "1");
+  ScenarioOptions options = board.options();
+  options.dataDir = s.dataDir();
+  {
+    Scenario later(options);
+    later.g().credits = 900;
+    later.g().uname = "Ann";
+    later.gotoRoom("Level_Map");
+    ASSERT_TRUE(runUntil(later, [&] { return allAnswered(later); }));
+    ASSERT_EQ(board.bodies("si").size(), 3u);
+    later.gotoRoom("Level_Map");
+    ASSERT_TRUE(runUntil(later, [&] { return allAnswered(later); }));
+    EXPECT_EQ(board.bodies("si").size(), 3u) << "accepted: not sent again";
+  }
+}
+
+}  // namespace
+}  // namespace hog::test
