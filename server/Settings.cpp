@@ -53,12 +53,12 @@ void applyConfigFile(Settings& settings, const std::string& file) {
   std::ifstream in(file);
   if (!in) throw std::invalid_argument("can't read config file " + file);
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
     line = trim(line);
     if (line.empty() || line.front() == '#') continue;
     auto eq = line.find('=');
     if (eq == std::string::npos)
-      throw std::invalid_argument(file + ":" + std::to_string(number) + ": expected key=value");
+      throw std::invalid_argument(file + ":" + std::to_string(lineNumber) + ": expected key=value");
     apply(settings, trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
   }
 }

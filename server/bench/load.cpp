@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -36,15 +37,28 @@ struct Options {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "hog-server-bench";
 };
 
-Options parse(int argc, char** argv) {
+std::optional<Options> parse(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string flag = argv[i];
-    if (flag == "--records") options.records = std::stoll(argv[i + 1]);
-    if (flag == "--clients") options.clients = std::stoi(argv[i + 1]);
-    if (flag == "--seconds") options.seconds = std::stod(argv[i + 1]);
-    if (flag == "--dir") options.dir = argv[i + 1];
+  try {
+    for (int i = 1; i < argc; i += 2) {
+      std::string flag = argv[i];
+      if (i + 1 == argc) return std::nullopt;
+      if (flag == "--records") {
+        options.records = std::stoll(argv[i + 1]);
+      } else if (flag == "--clients") {
+        options.clients = std::stoi(argv[i + 1]);
+      } else if (flag == "--seconds") {
+        options.seconds = std::stod(argv[i + 1]);
+      } else if (flag == "--dir") {
+        options.dir = argv[i + 1];
+      } else {
+        return std::nullopt;
+      }
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
   }
+  if (options.records < 1 || options.clients < 1 || options.seconds <= 0) return std::nullopt;
   return options;
 }
 
@@ -84,7 +98,12 @@ void drive(const char* label, int port, const Options& options, const BodyMaker&
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options = parse(argc, argv);
+  auto parsed = parse(argc, argv);
+  if (!parsed) {
+    std::fprintf(stderr, "usage: bench_server_load [--records N] [--clients N] [--seconds S] [--dir DIR]\n");
+    return 2;
+  }
+  const Options& options = *parsed;
   std::filesystem::remove_all(options.dir);
   std::filesystem::create_directories(options.dir);
 
