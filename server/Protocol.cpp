@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
 
 #include "server/Validation.h"
 
@@ -40,7 +41,8 @@ Reply Protocol::handle(std::string_view body) const {
     return {200, answer(body)};
   } catch (const Rejection& rejection) {
     return {rejection.status, rejection.what()};
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    std::cerr << "hog-server: storage error: " << error.what() << std::endl;
     return {500, "storage error"};
   }
 }
