@@ -1,15 +1,15 @@
 #include "runtime/sdl/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -105,9 +105,8 @@ std::string IniDocument::decode(const std::string& stored) {
 // ---- INI documents --------------------------------------------------------------
 
 IniDocument::IniDocument(std::string path) : path_(std::move(path)) {
-  std::ifstream in(path_, std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (binary(data)) return;
+  std::string data;
+  if (!readWholeFile(path_, data) || binary(data)) return;
   data.erase(data.find_last_of('\n') == std::string::npos ? 0 : data.find_last_of('\n') + 1);
   // Load keeping every duplicate, then keep each key's first value only.
   ini_.SetMultiKey(true);
@@ -175,6 +174,25 @@ bool IniDocument::close() {
   return true;
 }
 
+bool readWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info{};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) break;
+    ok = n > 0;
+    if (ok) out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
 bool writeFileAtomically(const std::string& path, const std::string& contents) {
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
@@ -182,6 +200,7 @@ bool writeFileAtomically(const std::string& path, const std::string& contents) {
   bool ok = true;
   for (size_t done = 0; ok && done < contents.size();) {
     const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }

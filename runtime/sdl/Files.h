@@ -63,6 +63,9 @@ class StorageFiles : public Files {
   bool ok_ = false;
 };
 
+// Reads a whole regular file; false (and nothing read) for anything else.
+bool readWholeFile(const std::string& path, std::string& out);
+
 // Writes a whole file atomically: a temporary file beside it, fsync, rename.
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 

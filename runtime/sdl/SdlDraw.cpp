@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "runtime/sdl/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -61,11 +62,6 @@ void keyOutBottomLeft(SDL_Surface* s) {
     }
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 bool decodePicture(const std::string& path, Pixels& out) {
@@ -98,11 +94,15 @@ SdlDraw::~SdlDraw() {
 
 void SdlDraw::loadFonts() {
   const fs::path dir = fs::path(assetDir_) / "fonts";
-  const nlohmann::json index = nlohmann::json::parse(readFile((dir / "index.json").string()), nullptr, false);
+  std::string text;
+  if (!readWholeFile((dir / "index.json").string(), text)) return;
+  const nlohmann::json index = nlohmann::json::parse(text, nullptr, false);
   if (!index.is_object()) return;
   for (const auto& [name, entry] : index.items()) {
-    if (!entry.is_object() || !entry.value("file", nlohmann::json()).is_string()) continue;
-    const int size = entry.value("size", 0);
+    if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string() || !entry.contains("size") ||
+        !entry["size"].is_number_integer())
+      continue;
+    const int size = entry["size"].get<int>();
     if (size <= 0) continue;
     TTF_Font* font = TTF_OpenFont((dir / entry["file"].get<std::string>()).string().c_str(), size);
     if (font) fonts_[name] = {font, size};
