@@ -10,7 +10,13 @@ constexpr int kRestartDelay = 3;  // frames from the deletion to the restart
 
 objLogout::objLogout() { sprite = "spr_logout"; }
 
+void objLogout::onPress() { pressed_ = true; }
+
+// Release over the control comes before the global release that ends the tap.
+void objLogout::onGlobalRelease() { pressed_ = false; }
+
 void objLogout::onRelease() {
+  if (!pressed_) return;
   const std::string file = gsController(*this).syncFile();
   if (!game().files().storageExists(file)) return;
   game().files().storageDelete(file);

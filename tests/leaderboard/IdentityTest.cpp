@@ -77,6 +77,20 @@ TEST(Logout, ForgetsTheIdAndRestartsWithANewOne) {
   EXPECT_EQ(fileUid(s), std::to_string(s.g().uid));
 }
 
+TEST(Logout, OnlyATapThatBeganOnItCounts) {
+  Scenario s;
+  s.press(480, 600);  // the tap begins on the main screen
+  s.wait(1);
+  s.gotoRoom("Level_Map");
+  const Instance* logout = s.game().first("objLogout");
+  s.move(logout->x, logout->y);
+  s.wait(1);
+  s.release();
+  s.wait(5);
+  EXPECT_TRUE(s.game().files().storageExists("gameSync.ini"));
+  EXPECT_EQ(s.room(), "Level_Map");
+}
+
 TEST(Logout, DoesNothingWithoutTheFile) {
   Scenario s;
   s.gotoRoom("Level_Map");
