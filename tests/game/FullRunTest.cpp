@@ -31,7 +31,9 @@ void clearLevel(Scenario& s) {
 }
 
 TEST(FullRun, HundredLevelsClearedThenANewRun) {
-  Scenario s(ScenarioOptions{.seed = 11});
+  ScenarioOptions options;
+  options.seed = 11;
+  Scenario s(options);
   const auto firstLayout = s.g().random_number;
   ASSERT_EQ(s.room(), "Main_Screen");
   ASSERT_TRUE(s.tapInstance("Code_Play_Button"));
