@@ -246,13 +246,13 @@ TEST(LevelMap, BackAfterAGameOverStartsANewRunThatIsNotSavedYet) {
 
 TEST(LevelMap, AFailedWriteIsNotShownAndTheGameGoesOn) {
   Scenario s;
-  std::filesystem::remove_all(s.dataDir());  // the storage folder is gone
+  // A folder where the file should be: no save can be written over it.
+  std::filesystem::create_directories(std::filesystem::path(s.dataDir()) / kSaveFile / "blocked");
   endLevel(s, 4, true, 900, 2, 5);
   s.gotoRoom("Level_Map");
   s.wait(12);
   s.tap(kNowhereX, kNowhereY);
   EXPECT_EQ(s.room(), "Level_Map");
-  EXPECT_FALSE(savedIn(s.dataDir()));
   EXPECT_EQ(s.g().level, 5);
   s.tap(kPlayX, kPlayY);
   s.wait(4);

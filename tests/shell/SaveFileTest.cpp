@@ -136,6 +136,8 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedToTheCallerAndLeavesNothingBehind) {
   };
   const Case cases[] = {
       {"the storage folder is gone", [](const fs::path& dir) { fs::remove_all(dir); }},
+      // The new file cannot be renamed over a folder.
+      {"a folder stands where the file goes", [](const fs::path& dir) { fs::create_directories(dir / kSaveFile / "keep"); }},
       {"the storage folder is a file", [](const fs::path& dir) {
          fs::remove_all(dir);
          std::ofstream(dir.string()) << "not a folder";
