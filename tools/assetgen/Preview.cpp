@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "Scenes.h"
 #include "Text.h"
 
 namespace assetgen {
@@ -84,8 +85,25 @@ bool composite(const std::string& assetDir, int room, const std::string& file) {
     assetgen::composite(out, frame, (*inst)["x"].get<int>() - static_cast<int>(e["xorigin"].get<float>()),
                         (*inst)["y"].get<int>() - static_cast<int>(e["yorigin"].get<float>()));
   }
-  // The HUD frame on top, as in play.
-  if (index.contains("spr_layout")) assetgen::composite(out, spriteFrame(assetDir, index["spr_layout"], 0), 0, 0);
+  // The HUD on top, as in play: three listed objects and one found.
+  auto draw = [&](const std::string& sprite, int x, int y) {
+    if (!index.contains(sprite)) return;
+    const nlohmann::json& e = index[sprite];
+    assetgen::composite(out, spriteFrame(assetDir, e, 0), x - static_cast<int>(e["xorigin"].get<float>()),
+                        y - static_cast<int>(e["yorigin"].get<float>()));
+  };
+  draw("spr_layout", 0, 0);
+  draw("spr_hog_exit", 52, 50);
+  draw("spr_hint", 908, 50);
+  const int slots[4] = {240, 400, 560, 720};
+  for (int k = 0; k < 3; ++k) draw(findListName(room, k + 1), slots[k], 588);
+  draw("spr_cross", slots[3], 588);
+  TextStyle hud;
+  hud.size = 26;
+  drawText(out, 118, 30, "1250", hud);
+  drawText(out, 760, 30, "3", hud);
+  hud.size = 40;
+  drawText(out, 452, 20, "45", hud);
   return writePng(file, out);
 }
 

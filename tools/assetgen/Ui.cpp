@@ -1,5 +1,7 @@
 #include "Ui.h"
 
+#include <tuple>
+
 #include "Atlas.h"
 #include "Painters.h"
 #include "Text.h"
@@ -235,34 +237,74 @@ Image notice(const std::string& title, const std::string& subtitle, Color accent
   return img;
 }
 
+// A gold rivet.
+void rivet(Image& img, float x, float y) {
+  fill(img, circle(x, y + 1, 4), solid({0, 0, 0, 0.4f}));
+  fill(img, circle(x, y, 4), radial(x - 1.5f, y - 1.5f, 5, rgb(255, 240, 170), rgb(170, 120, 30)));
+}
+
+// A round seat under a button of the bar, with a gold ring.
+void socket(Image& img, float x, float y, float r) {
+  fillSoft(img, circle(x, y + 2, r + 2), {0, 0, 0, 0.5f}, 4, x - r - 6, y - r - 6, x + r + 6, y + r + 8);
+  fill(img, circle(x, y, r + 3), linear(0, y - r, lighter(kGold, 0.3f), 0, y + r, darker(kGold, 0.4f)));
+  fill(img, circle(x, y, r - 1), solid(rgb(25, 14, 50)));
+}
+
 Image layoutFrame() {
   Image img(960, 640);
-  Color barTop = rgb(70, 45, 120), barBottom = rgb(35, 20, 70);
-  // Top bar with a curved lower edge and a golden rim.
-  Shape top = roundRect(-20, -40, 980, 94, 26);
-  fillSoft(img, inset(top, -2), {0, 0, 0, 0.5f}, 8, 0, 0, 960, 110);
-  fill(img, top, linear(0, 0, barTop, 0, 94, barBottom), 0, 0, 960, 96);
-  stroke(img, top, 3, kGold, 0, 0, 960, 98);
-  Shape bottom = roundRect(-20, 538, 980, 700, 26);
-  fillSoft(img, inset(bottom, -2), {0, 0, 0, 0.5f}, 8, 0, 520, 960, 640);
-  fill(img, bottom, linear(0, 538, barTop, 0, 640, barBottom), 0, 530, 960, 640);
-  stroke(img, bottom, 3, kGold, 0, 530, 960, 640);
-  // Score plate, label left of the number.
-  fill(img, roundRect(112, 24, 300, 66, 14), solid({0, 0, 0, 0.35f}), 110, 20, 302, 70);
-  TextStyle label = labelStyle(18, kPurple);
-  label.top = label.bottom = kGold;
-  drawText(img, 106, 34, "SCORE", label, Align::Right);
+  Color barTop = rgb(84, 52, 140), barBottom = rgb(36, 20, 72);
+  auto bar = [&](const Shape& shape, float y0, float y1, float rimY) {
+    fillSoft(img, inset(shape, -2), {0, 0, 0, 0.55f}, 9, 0, y0 - 12, 960, y1 + 12);
+    fill(img, shape, linear(0, y0, barTop, 0, y1, barBottom), 0, y0, 960, y1);
+    // A faint diamond pattern over the bar.
+    Paint pattern = [](float x, float y) {
+      float u = std::fmod(std::abs(x + y), 28.f), v = std::fmod(std::abs(x - y + 1000), 28.f);
+      return Color{1, 1, 1, (u < 1.2f || v < 1.2f) ? 0.05f : 0.f};
+    };
+    fill(img, inset(shape, 4), pattern, 0, y0, 960, y1);
+    stroke(img, shape, 4, kGold, 0, y0 - 4, 960, y1 + 4);
+    stroke(img, inset(shape, 6), 1.2f, withAlpha(lighter(kGold, 0.4f), 0.35f), 0, y0, 960, y1);
+    for (float x = 150; x < 960; x += 110) rivet(img, x, rimY);
+  };
+  bar(roundRect(-20, -40, 980, 94, 26), 0, 96, 8);
+  bar(roundRect(-20, 538, 980, 700, 26), 536, 640, 630);
+  socket(img, 52, 50, 36);
+  socket(img, 908, 50, 36);
+  // Score plate. The exit button takes the bar's corner, so the label sits
+  // above the number instead of before it.
+  auto plateAt = [&](float x0, float x1) {
+    fill(img, roundRect(x0, 24, x1, 68, 16), solid({0, 0, 0, 0.4f}), x0 - 2, 22, x1 + 2, 70);
+    stroke(img, roundRect(x0, 24, x1, 68, 16), 1.5f, withAlpha(kGold, 0.6f), x0 - 2, 22, x1 + 2, 70);
+  };
+  plateAt(104, 300);
+  TextStyle label = labelStyle(13, kPurple);
+  label.top = rgb(255, 235, 150);
+  label.bottom = kGold;
+  label.outlineWidth = 2;
+  drawText(img, 120, 5, "SCORE", label);
   // Multiplier plate, an "x" before the number.
-  fill(img, roundRect(732, 24, 850, 66, 14), solid({0, 0, 0, 0.35f}), 730, 20, 852, 70);
+  plateAt(724, 850);
   TextStyle x = labelStyle(26, kPurple);
-  x.top = x.bottom = kGold;
+  x.top = rgb(255, 235, 150);
+  x.bottom = kGold;
   drawText(img, 756, 26, "x", x, Align::Right);
-  // Timer plate: a clock face badge around the countdown.
-  fillSoft(img, roundRect(402, 10, 558, 84, 28), {0, 0, 0, 0.5f}, 6, 396, 6, 564, 92);
-  fill(img, roundRect(402, 8, 558, 80, 28), linear(0, 8, lighter(kGold, 0.3f), 0, 80, darker(kGold, 0.35f)), 400, 6, 560, 82);
-  fill(img, roundRect(408, 14, 552, 74, 23), linear(0, 14, rgb(30, 20, 60), 0, 74, rgb(60, 40, 110)), 400, 6, 560, 82);
-  // The four find-list slots sit on this shelf.
-  fill(img, roundRect(156, 548, 804, 630, 20), solid({0, 0, 0, 0.3f}), 150, 540, 810, 636);
+  // Timer plate: a golden badge with a clock beside the countdown.
+  fillSoft(img, roundRect(380, 10, 560, 86, 30), {0, 0, 0, 0.55f}, 7, 372, 4, 568, 96);
+  fill(img, roundRect(380, 6, 560, 82, 30), linear(0, 6, lighter(kGold, 0.35f), 0, 82, darker(kGold, 0.4f)), 376, 4, 564, 84);
+  fill(img, roundRect(387, 13, 553, 75, 24), linear(0, 13, rgb(24, 14, 50), 0, 75, rgb(64, 40, 116)), 376, 4, 564, 84);
+  fill(img, circle(420, 44, 20), radial(414, 38, 24, rgb(255, 255, 255), rgb(200, 205, 225)));
+  stroke(img, circle(420, 44, 20), 3, darker(kGold, 0.3f), 396, 20, 444, 68);
+  fill(img, capsule(420, 44, 420, 30, 2.2f), solid(rgb(50, 40, 70)));
+  fill(img, capsule(420, 44, 430, 48, 2.2f), solid(rgb(50, 40, 70)));
+  // The shelf behind the four find-list slots, with a light well for each.
+  fill(img, roundRect(160, 544, 800, 634, 22), solid({0, 0, 0, 0.32f}), 150, 540, 810, 636);
+  stroke(img, roundRect(160, 544, 800, 634, 22), 1.5f, withAlpha(kGold, 0.45f), 150, 540, 810, 636);
+  for (float cx : {240.f, 400.f, 560.f, 720.f}) {
+    float x0 = cx - 56, x1 = cx + 56, y0 = 588 - 42, y1 = 588 + 42;
+    fill(img, roundRect(x0, y0, x1, y1, 14), linear(0, y0, lighter(kGold, 0.3f), 0, y1, darker(kGold, 0.4f)), x0, y0, x1, y1);
+    fill(img, roundRect(x0 + 4, y0 + 4, x1 - 4, y1 - 4, 11), linear(0, y0, rgb(235, 222, 195), 0, y1, rgb(255, 250, 235)), x0, y0, x1, y1);
+    fill(img, roundRect(x0 + 4, y0 + 4, x1 - 4, y0 + 12, 6), solid({0, 0, 0, 0.12f}), x0, y0, x1, y0 + 14);
+  }
   return img;
 }
 
@@ -436,9 +478,10 @@ void duskScenery(Image& img, Rng& rng) {
     float x = rng.uniform(0, 960), y = rng.uniform(0, 330), r = rng.uniform(0.6f, 1.8f);
     fill(img, circle(x, y, r), solid({1, 1, 0.95f, rng.uniform(0.3f, 0.9f)}), x - 3, y - 3, x + 3, y + 3);
   }
-  glow(img, 780, 120, 120, {1, 0.95f, 0.8f, 0.35f});
-  fill(img, circle(780, 120, 44), radial(766, 106, 60, rgb(255, 252, 235), rgb(240, 220, 170)), 730, 70, 830, 170);
-  fill(img, circle(800, 108, 40), solid({0.95f, 0.85f, 0.75f, 0.25f}), 750, 60, 850, 160);
+  glow(img, 130, 110, 120, {1, 0.95f, 0.8f, 0.35f});
+  fill(img, circle(130, 110, 40), radial(118, 98, 56, rgb(255, 252, 235), rgb(240, 220, 170)), 80, 60, 180, 160);
+  for (auto [x, y, r] : {std::tuple{116.f, 100.f, 7.f}, {144.f, 124.f, 5.f}, {138.f, 92.f, 4.f}})
+    fill(img, circle(x, y, r), solid({0.85f, 0.78f, 0.6f, 0.45f}), x - r - 1, y - r - 1, x + r + 1, y + r + 1);
   clouds(img, rng, 5, 200, 320, 0.25f);
   hills(img, rng, 420, 40, rgb(110, 70, 140));
   // The manor on the hill.
@@ -455,9 +498,15 @@ void duskScenery(Image& img, Rng& rng) {
       fill(img, roundRect(x, y, x + 20, y + 30, 2), solid(lit ? rgb(255, 210, 120) : rgb(80, 60, 100)), x, y, x + 20, y + 30);
     }
   hills(img, rng, 500, 30, rgb(70, 40, 100));
-  for (int i = 0; i < 7; ++i) {
-    float x = rng.uniform(0, 960), h = rng.uniform(90, 170), base = 520;
-    fill(img, polygon({{x, base - h}, {x + h * 0.28f, base}, {x - h * 0.28f, base}}), solid(rgb(45, 25, 70)), x - h, base - h, x + h, base);
+  for (int i = 0; i < 9; ++i) {
+    float x = rng.uniform(0, 960), h = rng.uniform(90, 170), base = 525;
+    if (x > 560 && x < 900) continue;  // keep the manor in view
+    Color c = rgb(45, 25, 70);
+    fill(img, roundRect(x - 4, base - h * 0.2f, x + 4, base, 1), solid(c), x - 5, base - h, x + 5, base);
+    for (int k = 0; k < 3; ++k) {
+      float top = base - h + k * h * 0.25f, bottom = base - h * 0.15f - (2 - k) * h * 0.18f, half = h * (0.16f + k * 0.07f);
+      fill(img, polygon({{x, top}, {x + half, bottom}, {x - half, bottom}}), solid(c), x - half, top, x + half, bottom);
+    }
   }
   hills(img, rng, 585, 20, rgb(35, 20, 55));
   fill(img, roundRect(-10, 600, 970, 650, 0), solid(kKey), 0, 598, 960, 640);
@@ -484,7 +533,8 @@ void mainScreen(Image& img, Rng& rng) {
   // A magnifying glass leaning on the title.
   float gx = 790, gy = 205;
   fill(img, capsule(gx + 38, gy + 38, gx + 90, gy + 90, 12), linear(gx, 0, rgb(140, 80, 40), gx + 90, 0, rgb(80, 40, 20)));
-  fill(img, circle(gx, gy, 52), radial(gx - 18, gy - 18, 60, rgb(230, 250, 255, 0.55f), rgb(140, 200, 240, 0.35f)));
+  fill(img, circle(gx, gy, 52), radial(gx - 18, gy - 18, 70, rgb(240, 252, 255, 0.45f), rgb(160, 210, 245, 0.2f)));
+  fill(img, ellipse(gx - 20, gy - 22, 16, 9), solid({1, 1, 1, 0.6f}));
   stroke(img, circle(gx, gy, 52), 12, rgb(240, 190, 70), gx - 66, gy - 66, gx + 66, gy + 66);
   for (int i = 0; i < 14; ++i) sparkle(img, rng.uniform(120, 840), rng.uniform(90, 300), rng.uniform(6, 16), {1, 1, 0.85f, 0.9f});
 }
@@ -507,7 +557,7 @@ void helpScreen(Image& img, Rng& rng) {
   };
   const Line lines[] = {
       {"Find", "the four objects listed at the bottom before the clock runs out."},
-      {"Score", "250 + 100 \u00d7 multiplier for every find; each find raises the multiplier."},
+      {"Score", "250 + 100 \u00d7 multiplier a find; every find raises the multiplier."},
       {"Careful!", "A wrong tap costs 25 points and resets the multiplier to 1."},
       {"Bonus", "Seconds left \u00d7 multiplier are added when you clear a level."},
       {"Zoom", "Spread two fingers to zoom in up to twice the size."},
@@ -528,21 +578,9 @@ void helpScreen(Image& img, Rng& rng) {
 }
 
 void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 failed
-  // A treasure map of the run: parchment with a dotted trail of level marks.
-  verticalGradient(img, 0, 640, rgb(60, 40, 100), rgb(30, 20, 60));
-  fill(img, roundRect(16, 96, 944, 536, 24), linear(0, 96, rgb(235, 215, 170), 0, 536, rgb(200, 170, 120)), 10, 90, 950, 540);
-  for (int i = 0; i < 40; ++i) {
-    float x = rng.uniform(30, 930), y = rng.uniform(110, 520);
-    fill(img, circle(x, y, rng.uniform(10, 40)), solid({0.5f, 0.35f, 0.15f, 0.06f}), x - 42, y - 42, x + 42, y + 42);
-  }
-  std::vector<std::pair<float, float>> trail;
-  for (int i = 0; i < 24; ++i) trail.push_back({40 + i * 38.f, 320 + 150 * std::sin(i * 0.5f)});
-  for (size_t i = 1; i < trail.size(); ++i)
-    for (int d = 0; d < 4; ++d) {
-      float t = d / 4.f, x = trail[i - 1].first + (trail[i].first - trail[i - 1].first) * t,
-            y = trail[i - 1].second + (trail[i].second - trail[i - 1].second) * t;
-      fill(img, circle(x, y, 2.5f), solid(rgb(140, 60, 40, 0.6f)), x - 3, y - 3, x + 3, y + 3);
-    }
+  // The title screen's dusk, dimmed behind the cards.
+  duskScenery(img, rng);
+  fill(img, roundRect(-10, -10, 970, 650, 0), solid({0.06f, 0.03f, 0.14f, 0.55f}));
   // Left card: the run's progress.
   card(img, 40, 100, 480, 470, 22, rgb(70, 45, 120), rgb(40, 25, 75), kGold);
   TextStyle label = labelStyle(19, kPurple);
