@@ -183,7 +183,10 @@ void SdlDraw::blit(SDL_Texture* texture, int sx, int sy, int w, int h, double x,
   const int flip = (kx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ky < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255));
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (angle == 0 && flip == 0)
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);  // much cheaper than the general copy in software
+  else
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 SDL_Texture* SdlDraw::sheet(const std::string& file) {
