@@ -21,6 +21,7 @@ struct Surface {
 struct Backdrop {
   Image img{kW, kH};
   std::vector<Surface> surfaces;
+  float openTop = kBandTop;  // loose items lie below this (outdoors: below the sky)
 };
 
 // ---- backdrops ---------------------------------------------------------------
@@ -167,6 +168,7 @@ Backdrop paintGarden(Rng& rng) {
   fill(img, roundRect(820, 250, 870, 340, 2), solid(rgb(90, 50, 40)), 820, 250, 870, 340);
   grassTufts(img, rng, 340, 600, 160, rgb(60, 130, 45));
   b.surfaces = {{20, 420, 400}, {560, 940, 420}, {20, 300, 480}, {620, 940, 500}, {20, 940, 528}};
+  b.openTop = 200;
   return b;
 }
 
@@ -210,6 +212,7 @@ Backdrop paintBeach(Rng& rng) {
     fill(img, ellipse(x, y, 40, 22), radial(x - 10, y - 10, 45, rgb(160, 150, 140), rgb(90, 85, 80)), x - 42, y - 24, x + 42, y + 24);
   }
   b.surfaces = {{20, 700, 360}, {420, 720, 430}, {130, 400, 480}, {20, 940, 528}};
+  b.openTop = 190;
   return b;
 }
 
@@ -384,6 +387,7 @@ Backdrop paintMarket(Rng& rng) {
     crate(img, rng, x1 - 180, 300, x1 - 30, 380);
   }
   b.surfaces = {{50, 450, 376}, {510, 910, 376}, {70, 210, 286}, {290, 430, 296}, {530, 670, 286}, {750, 890, 296}, {20, 940, 528}};
+  b.openTop = 170;
   return b;
 }
 
@@ -466,7 +470,7 @@ void paintDecoys(Backdrop& b, Rng& rng, int room) {
   }
   // Scattered over the whole play band.
   for (int attempt = 0, n = 0; attempt < 600 && n < 55; ++attempt) {
-    float side = rng.uniform(30, 64), x = rng.uniform(20, kW - 20), y = rng.uniform(kBandTop, kBandBottom);
+    float side = rng.uniform(30, 64), x = rng.uniform(20, kW - 20), y = rng.uniform(b.openTop, kBandBottom);
     if (!clear(placed, x, y, side / 2, 0.6f)) continue;
     Image item = object(pick(), side, rng.uniform(-25, 25));
     if (!item.w) continue;
@@ -632,7 +636,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
         y = s.y - img.h / 2.f + 4;
       } else {
         x = rng.uniform(kBandLeft + img.w / 2.f, kBandRight - img.w / 2.f);
-        y = rng.uniform(kBandTop + img.h / 2.f, kBandBottom - img.h / 2.f);
+        y = rng.uniform(b.openTop + img.h / 2.f, kBandBottom - img.h / 2.f);
       }
       left = static_cast<int>(std::lround(x - img.w / 2.f)), top = static_cast<int>(std::lround(y - img.h / 2.f));
       bool inBand = left >= kBandLeft && left + img.w <= kBandRight && top >= kBandTop && top + img.h <= kBandBottom;
