@@ -165,28 +165,37 @@ TEST_F(MoreGamesFixture, BrokenPagesAndPicturesLeaveThePageEmptyAndTheExitWorkin
   struct Case {
     const char* name;
     std::optional<std::string> page;  // none: the page is missing (404)
+    std::size_t requests;             // the page and the pictures it makes the game ask for
   } cases[] = {
-      {"missing page", std::nullopt},
-      {"binary junk", junk},
-      {"no moreGames element", gameTags("A", "img/small.png", "market://a")},
-      {"unbalanced game tags", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
-                                   gameTags("B", "img/small.png", "market://b") +
-                                   "<game><gameName>C</gameName></moreGames>"},
-      {"last picture not a picture", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
-                                         gameTags("B", "img/not-a-picture.png", "market://b") + "</moreGames>"},
-      {"last picture missing", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
-                                   gameTags("B", "img/gone.png", "market://b") + "</moreGames>"},
-      {"last picture from elsewhere than the web", "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
-                                                       gameTags("B", "file:///etc/passwd", "market://b") +
-                                                       "</moreGames>"},
+      {"missing page", std::nullopt, 1},
+      {"binary junk", junk, 1},
+      {"no moreGames element", gameTags("A", "img/small.png", "market://a"), 1},
+      {"unbalanced game tags",
+       "<moreGames>" + gameTags("A", "img/small.png", "market://a") + gameTags("B", "img/small.png", "market://b") +
+           "<game><gameName>C</gameName></moreGames>",
+       1},
+      {"last picture not a picture",
+       "<moreGames>" + gameTags("A", "img/small.png", "market://a") +
+           gameTags("B", "img/not-a-picture.png", "market://b") + "</moreGames>",
+       3},
+      {"last picture missing",
+       "<moreGames>" + gameTags("A", "img/small.png", "market://a") + gameTags("B", "img/gone.png", "market://b") +
+           "</moreGames>",
+       3},
+      {"last picture from elsewhere than the web",
+       "<moreGames>" + gameTags("A", "img/small.png", "market://a") + gameTags("B", "file:///etc/passwd", "market://b") +
+           "</moreGames>",
+       2},
   };
   for (const Case& c : cases) {
     if (c.page) latestPage(*c.page);
     s.g().switcher = 0;
     const std::size_t before = site.requested().size();
     s.gotoRoom("More_Games");
-    runUntil(s, [&] { return site.requested().size() > before + 1; }, 200);  // the page and its pictures
-    s.wait(20);
+    ASSERT_TRUE(runUntil(s, [&] { return site.requested().size() >= before + c.requests && s.game().web().pending() == 0; }))
+        << c.name;
+    s.wait(2);
+    EXPECT_EQ(site.requested().size(), before + c.requests) << c.name;
     EXPECT_FALSE(page()->listVisible()) << c.name;
     EXPECT_TRUE(titlesDrawn().empty()) << c.name;
     ASSERT_TRUE(s.tapInstance("oMoreGames_Exit")) << c.name;
