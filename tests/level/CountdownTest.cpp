@@ -1,0 +1,130 @@
+// The one-minute countdown: its display, the warning sound, the time-out, the
+// clock stopped by a hint, and a clear in the very frame of the time-out.
+#include <algorithm>
+#include <cstdio>
+
+#include "tests/level/LevelFixture.h"
+
+namespace hog::test {
+namespace {
+
+int count(const std::vector<std::string>& log, const std::string& line) {
+  return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+class Countdown : public LevelTest {
+ protected:
+  std::string shown() {
+    for (const DrawCall* c : s.texts())
+      if (c->font == "timer" && c->x == s.g().timerx && c->y == s.g().timery) return c->name;
+    return "(none)";
+  }
+};
+
+TEST_F(Countdown, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
+  s.g().muted = 1;
+  open("Level_6");
+  s.clearSoundLog();
+  s.wait(1);
+  EXPECT_EQ(shown(), "00");
+  s.wait(58);
+  EXPECT_EQ(shown(), "00") << "frame 59";
+  for (int left = 59; left >= 1; --left) {
+    s.game().setDrawEnabled(false);
+    s.wait(left == 59 ? 0 : 59);
+    s.game().setDrawEnabled(true);
+    s.wait(1);
+    char expected[3];
+    std::snprintf(expected, sizeof expected, "%02d", left);
+    ASSERT_EQ(shown(), expected) << "at " << 60 - left << " s";
+    EXPECT_EQ(count(s.soundLog(), "loop Timers"), left <= 9 ? 1 : 0) << left << " s left";
+    EXPECT_EQ(s.g().gameover, 0);
+  }
+  s.wait(59);
+  EXPECT_EQ(s.g().gameover, 0);
+  EXPECT_TRUE(s.game().exists("Code_Timer"));
+  s.wait(1);
+  EXPECT_EQ(s.g().gameover, 1) << "60 seconds after the countdown was made";
+  EXPECT_EQ(s.g().bonustime, 0);
+  EXPECT_FALSE(s.game().exists("Code_Timer"));
+  EXPECT_TRUE(s.game().exists("HOG_Game_Over"));
+  EXPECT_GE(count(s.soundLog(), "stop Timers"), 1);
+  s.wait(25);
+  s.tap(480, 300);
+  EXPECT_EQ(s.room(), "Level_Map");
+}
+
+TEST_F(Countdown, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
+  s.g().muted = 1;
+  play();
+  s.clearSoundLog();
+  fastForward(9);
+  EXPECT_EQ(count(s.soundLog(), "loop Timers"), 1);
+  EXPECT_TRUE(s.game().sound().playing("Timers"));
+  s.g().muted = 0;
+  s.wait(1);
+  EXPECT_FALSE(s.game().sound().playing("Timers"));
+  s.g().muted = 1;
+  s.wait(120);
+  EXPECT_FALSE(s.game().sound().playing("Timers"));
+  EXPECT_EQ(count(s.soundLog(), "loop Timers"), 1);
+}
+
+TEST_F(Countdown, SilentWhileTheSoundIsOff) {
+  s.g().muted = 0;
+  play();
+  s.clearSoundLog();
+  fastForward(9);
+  EXPECT_EQ(count(s.soundLog(), "loop Timers"), 0);
+}
+
+TEST_F(Countdown, AStoppedClockNeverFailsAndPaysNoBonus) {
+  play();
+  s.g().timerkill = 1;
+  s.wait(1);
+  EXPECT_FALSE(s.game().exists("Code_Timer"));
+  s.game().setDrawEnabled(false);
+  s.wait(61 * kFrameRate);
+  s.game().setDrawEnabled(true);
+  EXPECT_EQ(s.g().gameover, 0);
+  for (int n : kListed) ASSERT_TRUE(find(n));
+  EXPECT_EQ(s.g().levelclear, 1);
+  EXPECT_EQ(s.g().bonustime, 0);
+}
+
+TEST_F(Countdown, AClearInTheFirstSecondEarnsNoBonus) {
+  s.g().score = 0;
+  s.g().multiplier = 1;
+  play();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(find(kListed[i]));
+  ASSERT_EQ(timer()->minutes, 1) << "still in the first second";
+  ASSERT_TRUE(find(kListed[3]));
+  ASSERT_EQ(s.g().levelclear, 1);
+  EXPECT_EQ(s.g().bonustime, 0);
+  EXPECT_EQ(s.g().score, 350 + 450 + 550 + 650);
+}
+
+TEST_F(Countdown, TheLastFindInTheFrameOfTheTimeOutClearsTheLevel) {
+  s.g().score = 0;
+  s.g().multiplier = 1;
+  play();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(find(kListed[i]));
+  Code_Timer* t = timer();
+  t->minutes = 0;
+  t->seconds = 1;
+  t->alarm[0] = 2;  // the tick falls in the frame after the press, with the object's removal
+  ASSERT_TRUE(find(kListed[3]));
+  EXPECT_FALSE(s.game().exists("Code_Timer"));
+  EXPECT_EQ(manager().find, 0);
+  EXPECT_EQ(s.g().levelclear, 1);
+  EXPECT_EQ(s.g().gameover, 0);
+  EXPECT_EQ(s.g().bonustime, 0);
+  EXPECT_EQ(s.g().score, 350 + 450 + 550 + 650);
+  EXPECT_TRUE(s.game().exists("Code_Level_Clear"));
+  EXPECT_FALSE(s.game().exists("HOG_Game_Over"));
+  s.wait(30);
+  EXPECT_FALSE(s.game().exists("HOG_Game_Over")) << "one end notice only";
+}
+
+}  // namespace
+}  // namespace hog::test

@@ -1,0 +1,118 @@
+// Which taps count as wrong: the play band, the 5-frame check, a second
+// finger, the first frames of a level and the level's end.
+#include "tests/level/LevelFixture.h"
+
+namespace hog::test {
+namespace {
+
+struct BandCase {
+  double y;
+  bool wrong;
+};
+
+class WrongTapBand : public LevelTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(WrongTapBand, OnlyTapsStrictlyInsideThePlayBandCount) {
+  s.g().score = 1000;
+  playArmed();
+  tapNothing(GetParam().y);
+  EXPECT_EQ(wrongMarks(), GetParam().wrong ? 1 : 0);
+  EXPECT_EQ(s.g().score, GetParam().wrong ? 975 : 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, WrongTapBand,
+                         ::testing::Values(BandCase{100, false}, BandCase{101, true}, BandCase{300, true},
+                                           BandCase{532, true}, BandCase{533, false}));
+
+TEST_F(LevelTest, TwoTapsWithinFiveFramesMakeOneMark) {
+  playArmed();
+  const auto x = emptyX(300);
+  ASSERT_TRUE(x);
+  s.tap(*x, 300);
+  s.tap(*x, 300);
+  s.wait(10);
+  EXPECT_EQ(wrongMarks(), 1);
+}
+
+TEST_F(LevelTest, AWrongTapFollowedByAFindWithinFiveFramesMakesNoMark) {
+  s.g().score = 0;
+  s.g().multiplier = 1;
+  playArmed();
+  const auto x = emptyX(300);
+  ASSERT_TRUE(x);
+  s.tap(*x, 300);
+  ASSERT_TRUE(find(7));
+  s.wait(10);
+  EXPECT_EQ(wrongMarks(), 0);
+  EXPECT_EQ(s.g().score, 350);
+  EXPECT_EQ(s.g().multiplier, 2);
+}
+
+TEST_F(LevelTest, ATapWithASecondFingerDownMakesNoMark) {
+  playArmed();
+  s.touch2(700, 300);
+  s.wait(1);
+  tapNothing(300);
+  s.touch2Release();
+  s.wait(10);
+  EXPECT_EQ(wrongMarks(), 0);
+}
+
+TEST_F(LevelTest, ACheckFallingWhileASecondFingerIsDownMakesNoMark) {
+  playArmed();
+  const auto x = emptyX(300);
+  ASSERT_TRUE(x);
+  s.tap(*x, 300);
+  s.touch2(700, 300);
+  s.wait(kCheckFrames);
+  s.touch2Release();
+  s.wait(10);
+  EXPECT_EQ(wrongMarks(), 0);
+}
+
+// Wrong taps count from 15 frames after the controller's first step.
+TEST_F(LevelTest, TapsInTheFirstFifteenFramesNeverCount) {
+  open("Level_3");
+  s.wait(14);
+  tapNothing(300);  // pressed in frame 15
+  EXPECT_EQ(wrongMarks(), 0);
+  s.wait(10);
+  tapNothing(300);
+  EXPECT_EQ(wrongMarks(), 1);
+}
+
+TEST_F(LevelTest, TheFirstTapAfterFifteenFramesCounts) {
+  open("Level_3");
+  s.wait(15);
+  tapNothing(300);  // pressed in frame 16
+  EXPECT_EQ(wrongMarks(), 1);
+}
+
+TEST_F(LevelTest, NoWrongMarksAfterAClearAndTheNoticeWaitsBeforeLeaving) {
+  s.g().hog1 = 0;
+  playArmed();
+  for (int n : kListed) ASSERT_TRUE(find(n));
+  ASSERT_EQ(s.g().levelclear, 1);
+  EXPECT_EQ(s.g().hog1, 0) << "the press that found the last object came before the clear";
+  tapNothing(300);
+  EXPECT_EQ(wrongMarks(), 0);
+  EXPECT_EQ(s.room(), "Level_3") << "the notice ignores presses in its first 25 frames";
+  EXPECT_EQ(s.g().hog1, 1) << "first press after all four were found";
+  s.wait(25);
+  tapNothing(300);
+  EXPECT_EQ(wrongMarks(), 0);
+  EXPECT_EQ(s.room(), "Level_Map");
+  EXPECT_EQ(s.g().hog1, 1);
+}
+
+TEST_F(LevelTest, NoWrongMarksAfterAFailure) {
+  playArmed();
+  fastForward(0);
+  ASSERT_EQ(s.g().gameover, 1);
+  ASSERT_TRUE(s.game().exists("HOG_Game_Over"));
+  tapNothing(300);
+  EXPECT_EQ(wrongMarks(), 0);
+}
+
+}  // namespace
+}  // namespace hog::test
