@@ -54,9 +54,9 @@ struct ListTags {
   std::string contentFrom(std::string_view list, std::size_t i, std::size_t from) {
     const std::size_t openAt = open[i].firstFrom(from);
     const std::size_t closeAt = close[i].firstFrom(from);
-    const std::size_t begin = openAt + kNames[i].size() + 2;
-    if (openAt == npos || closeAt == npos || closeAt < begin) return {};
-    return std::string(list.substr(begin, closeAt - begin));
+    if (openAt == npos || closeAt == npos) return {};
+    const std::size_t begin = openAt + kNames[i].size() + 2;  // after "<name>"
+    return closeAt < begin ? std::string() : std::string(list.substr(begin, closeAt - begin));
   }
 };
 
