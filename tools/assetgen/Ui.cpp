@@ -633,13 +633,14 @@ bool buildPromoIcons(const std::string& dir) {
     Color top, bottom;
     char32_t main, accent;
   };
+  // The six games of the sample promotion pages, in their order there.
   const Icon icons[6] = {
-      {rgb(90, 60, 200), rgb(40, 20, 100), 0x1F48E, 0x2728},   // a gem puzzle
-      {rgb(80, 190, 250), rgb(30, 110, 200), 0x1F426, 0x2601}, // a bird that hops over clouds
-      {rgb(120, 210, 90), rgb(40, 130, 50), 0x1F33B, 0x1F41D}, // a garden match
-      {rgb(250, 170, 60), rgb(210, 80, 40), 0x1F9C1, 0x1F353}, // a bakery
-      {rgb(40, 170, 200), rgb(10, 70, 130), 0x1F419, 0x1FAE7}, // an undersea quest
-      {rgb(70, 50, 90), rgb(20, 10, 40), 0x1F5DD, 0x1F56F},    // a mystery manor
+      {rgb(60, 80, 160), rgb(20, 20, 70), 0x1F3EE, 0x2693},     // Lantern Harbor
+      {rgb(120, 210, 90), rgb(40, 130, 50), 0x1F33C, 0x2699},   // Clockwork Garden
+      {rgb(80, 200, 220), rgb(20, 100, 160), 0x1FAA8, 0x1F3D4}, // Pebble Pilots
+      {rgb(110, 70, 170), rgb(30, 20, 70), 0x1F950, 0x1F319},   // Moonlit Bakery
+      {rgb(250, 190, 90), rgb(30, 150, 200), 0x1F41A, 0x1F980}, // Tiny Tidepools
+      {rgb(150, 90, 220), rgb(50, 20, 100), 0x1F50E, 0x2728},   // this game
   };
   for (int i = 0; i < 6; ++i) {
     const Icon& ic = icons[i];
