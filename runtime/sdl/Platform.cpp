@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,7 +14,6 @@
 namespace hog::sdl {
 namespace {
 
-constexpr double kPinchStartDistance = 16;  // port pixels the mouse moves before the second finger goes down
 constexpr const char* kTitle = "Hidden Objects";
 
 // Where the port lies in an area of w x h, keeping its shape (black bars around).
@@ -176,22 +174,8 @@ bool Platform::runModal(const std::string& question) {
 
 // ---- input ------------------------------------------------------------------------
 
-void Platform::setFinger(int index, bool down, double x, double y) {
-  TouchPoint& t = held_[index];
-  if (down && !t.down) t.pressed = true;
-  if (!down && t.down) t.released = true;
-  t.down = down;
-  t.x = x;
-  t.y = y;
-}
-
 void Platform::handleEvent(const SDL_Event& e, InputState& in) {
   double px = 0, py = 0;
-  auto mirrorSecondFinger = [&] {
-    const TouchPoint& first = held_[0];
-    const bool spread = std::hypot(first.x - pinchX_, first.y - pinchY_) >= kPinchStartDistance;
-    setFinger(1, held_[1].down || spread, 2 * pinchX_ - first.x, 2 * pinchY_ - first.y);
-  };
   switch (e.type) {
     case SDL_QUIT:
       in.quit = true;
@@ -206,40 +190,25 @@ void Platform::handleEvent(const SDL_Event& e, InputState& in) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       windowToPort(e.motion.x, e.motion.y, px, py);
-      setFinger(0, held_[0].down, px, py);
-      if (pinching_) mirrorSecondFinger();
+      pointer_.mouseMove(px, py);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
+    case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
       windowToPort(e.button.x, e.button.y, px, py);
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        setFinger(0, down, px, py);
-      } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        pinching_ = down;
-        pinchX_ = px;
-        pinchY_ = py;
-        if (down) mirrorSecondFinger();
-        else setFinger(1, false, held_[1].x, held_[1].y);
-      }
+      pointer_.mouseButton(e.button.button == SDL_BUTTON_RIGHT, e.type == SDL_MOUSEBUTTONDOWN, px, py);
       break;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       int w = kPortWidth, h = kPortHeight;
       SDL_GetWindowSize(window_, &w, &h);
       windowToPort(static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h), px, py);
-      int index = e.tfinger.fingerId == fingerIds_[0] ? 0 : e.tfinger.fingerId == fingerIds_[1] ? 1 : -1;
-      if (index < 0 && e.type == SDL_FINGERDOWN) {
-        index = fingerIds_[0] < 0 ? 0 : fingerIds_[1] < 0 ? 1 : -1;
-        if (index >= 0) fingerIds_[index] = e.tfinger.fingerId;
-      }
-      if (index < 0) break;
-      const bool up = e.type == SDL_FINGERUP;
-      setFinger(index, !up, px, py);
-      if (up) fingerIds_[index] = -1;
+      const long long id = e.tfinger.fingerId;
+      if (e.type == SDL_FINGERDOWN) pointer_.fingerDown(id, px, py);
+      else if (e.type == SDL_FINGERUP) pointer_.fingerUp(id, px, py);
+      else pointer_.fingerMove(id, px, py);
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -280,11 +249,11 @@ void Platform::pollInput(InputState& in) {
   }
   in = InputState{};
   in.quit = quitPending_;
-  for (TouchPoint& t : held_) t.pressed = t.released = false;
+  pointer_.newFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e, in);
-  in.touch[0] = held_[0];
-  in.touch[1] = held_[1];
+  in.touch[0] = pointer_.touch(0);
+  in.touch[1] = pointer_.touch(1);
   device_->setPaused(in.appPaused);
 }
 

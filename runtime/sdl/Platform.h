@@ -1,12 +1,6 @@
 // The platform under the game: SDL (window or offscreen renderer), the
-// services wired over it, and the frame's input.
-//
-// Input on a desktop: the mouse is the first finger; real touch fingers are
-// the first and second finger. To try the pinch gesture without a touch
-// screen, hold the right mouse button: a second finger goes down at the point
-// mirrored through the place where the right button went down, so moving the
-// mouse (the first finger) away from that place spreads the two fingers apart
-// and moving it back brings them together.
+// services wired over it, and the frame's input (see PointerInput.h for the
+// mouse stand-in for a second finger).
 #pragma once
 
 #include <memory>
@@ -19,6 +13,7 @@
 #include "runtime/sdl/CurlWeb.h"
 #include "runtime/sdl/DesktopDevice.h"
 #include "runtime/sdl/Files.h"
+#include "runtime/sdl/PointerInput.h"
 #include "runtime/sdl/SdlDraw.h"
 #include "runtime/sdl/SdlSound.h"
 #include "runtime/sim/SimAdNetwork.h"
@@ -78,7 +73,6 @@ class Platform {
  private:
   bool runModal(const std::string& question);
   void handleEvent(const SDL_Event& e, InputState& in);
-  void setFinger(int index, bool down, double x, double y);
 
   PlatformOptions options_;
   std::string error_;
@@ -96,11 +90,7 @@ class Platform {
   DialogLayer dialogs_;
   sim::SimAdNetwork ads_;
 
-  // Input held between frames.
-  TouchPoint held_[2];
-  bool pinching_ = false;
-  double pinchX_ = 0, pinchY_ = 0;  // where the right button went down
-  long long fingerIds_[2] = {-1, -1};
+  PointerInput pointer_;
   bool quitPending_ = false;
   unsigned long long nextFrameAt_ = 0;
 };

@@ -1,0 +1,102 @@
+// The frame's touch points from mouse and touch events.
+#include <gtest/gtest.h>
+
+#include "runtime/sdl/PointerInput.h"
+
+namespace hog::sdl {
+namespace {
+
+TEST(PointerInput, AClickWithinOneFrameIsBothPressedAndReleased) {
+  PointerInput p;
+  p.newFrame();
+  p.mouseButton(false, true, 100, 200);
+  p.mouseButton(false, false, 102, 201);
+  EXPECT_TRUE(p.touch(0).pressed);
+  EXPECT_TRUE(p.touch(0).released);
+  EXPECT_FALSE(p.touch(0).down);
+  EXPECT_EQ(p.touch(0).x, 102);
+  p.newFrame();
+  EXPECT_FALSE(p.touch(0).pressed);
+  EXPECT_FALSE(p.touch(0).released);
+}
+
+TEST(PointerInput, HeldStaysDownWithoutNewEdgesAndFollowsTheMouse) {
+  PointerInput p;
+  p.newFrame();
+  p.mouseButton(false, true, 10, 10);
+  p.newFrame();
+  p.mouseMove(50, 60);
+  EXPECT_TRUE(p.touch(0).down);
+  EXPECT_FALSE(p.touch(0).pressed);
+  EXPECT_EQ(p.touch(0).x, 50);
+  EXPECT_EQ(p.touch(0).y, 60);
+  p.mouseButton(false, true, 50, 60);  // a repeated down is no new press
+  EXPECT_FALSE(p.touch(0).pressed);
+  p.newFrame();
+  p.mouseMove(70, 80);
+  p.mouseButton(false, false, 70, 80);
+  EXPECT_TRUE(p.touch(0).released);
+  p.newFrame();
+  p.mouseMove(90, 90);  // hovering moves the pointer, up
+  EXPECT_FALSE(p.touch(0).down);
+  EXPECT_EQ(p.touch(0).x, 90);
+}
+
+TEST(PointerInput, TheRightButtonMirrorsASecondFingerThroughWhereItWentDown) {
+  PointerInput p;
+  p.newFrame();
+  p.mouseButton(true, true, 400, 300);
+  EXPECT_FALSE(p.touch(1).down);  // not yet: the fingers would start at one point
+  EXPECT_FALSE(p.touch(0).down);  // the right button is no tap
+  p.newFrame();
+  p.mouseMove(410, 300);
+  EXPECT_FALSE(p.touch(1).down);
+  p.mouseMove(420, 300);
+  EXPECT_TRUE(p.touch(1).down);
+  EXPECT_TRUE(p.touch(1).pressed);
+  EXPECT_EQ(p.touch(1).x, 380);
+  EXPECT_EQ(p.touch(1).y, 300);
+  p.newFrame();
+  p.mouseMove(400, 340);  // back near the centre: still held, still mirrored
+  EXPECT_TRUE(p.touch(1).down);
+  EXPECT_FALSE(p.touch(1).pressed);
+  EXPECT_EQ(p.touch(1).x, 400);
+  EXPECT_EQ(p.touch(1).y, 260);
+  p.newFrame();
+  p.mouseButton(true, false, 400, 340);
+  EXPECT_FALSE(p.touch(1).down);
+  EXPECT_TRUE(p.touch(1).released);
+  p.newFrame();
+  p.mouseMove(500, 500);
+  EXPECT_FALSE(p.touch(1).down);
+  EXPECT_FALSE(p.touch(1).pressed);
+}
+
+TEST(PointerInput, TouchFingersTakeTheFirstFreePoint) {
+  PointerInput p;
+  p.newFrame();
+  p.fingerDown(7, 100, 100);
+  p.fingerDown(9, 200, 200);
+  p.fingerDown(11, 300, 300);  // a third finger is not followed
+  EXPECT_TRUE(p.touch(0).pressed);
+  EXPECT_TRUE(p.touch(1).pressed);
+  EXPECT_EQ(p.touch(1).x, 200);
+  p.newFrame();
+  p.fingerMove(11, 333, 333);
+  p.fingerMove(9, 250, 260);
+  EXPECT_EQ(p.touch(1).x, 250);
+  EXPECT_EQ(p.touch(0).x, 100);
+  p.fingerUp(7, 100, 100);
+  EXPECT_TRUE(p.touch(0).released);
+  EXPECT_TRUE(p.touch(1).down);
+  p.newFrame();
+  p.fingerDown(12, 50, 50);  // the freed first point is taken again
+  EXPECT_TRUE(p.touch(0).pressed);
+  EXPECT_EQ(p.touch(0).x, 50);
+  p.fingerUp(11, 0, 0);  // never followed: nothing changes
+  EXPECT_TRUE(p.touch(0).down);
+  EXPECT_TRUE(p.touch(1).down);
+}
+
+}  // namespace
+}  // namespace hog::sdl
