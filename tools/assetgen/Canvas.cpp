@@ -99,9 +99,6 @@ Shape ring(float cx, float cy, float r, float thickness) {
 Shape unite(Shape a, Shape b) {
   return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
 }
-Shape subtract(Shape a, Shape b) {
-  return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
-}
 Shape inset(Shape s, float d) {
   return [=](float x, float y) { return s(x, y) + d; };
 }

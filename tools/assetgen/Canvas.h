@@ -55,7 +55,6 @@ Shape capsule(float x0, float y0, float x1, float y1, float radius);
 Shape polygon(std::vector<std::pair<float, float>> points);
 Shape ring(float cx, float cy, float r, float thickness);
 Shape unite(Shape a, Shape b);
-Shape subtract(Shape a, Shape b);
 Shape inset(Shape s, float d);  // grows (d < 0) or shrinks the shape
 
 // Fills a shape (anti-aliased) within the box x0..x1, y0..y1.

@@ -7,12 +7,6 @@ void fillSoft(Image& img, const Shape& shape, Color c, float softness, float x0,
   fill(img, soft, solid(c), x0 - softness, y0 - softness, x1 + softness, y1 + softness);
 }
 
-void contactShadow(Image& img, float cx, float cy, float rx, float ry, float alpha) {
-  Shape e = ellipse(cx, cy, rx, ry);
-  Shape fade = [e, ry](float x, float y) { return (e(x, y) + ry * 0.3f) / (ry * 0.9f); };
-  fill(img, fade, solid({0, 0, 0, alpha}), cx - rx * 1.4f, cy - ry * 1.6f, cx + rx * 1.4f, cy + ry * 1.6f);
-}
-
 void verticalGradient(Image& img, float y0, float y1, Color top, Color bottom) {
   fill(img, roundRect(-10, y0, img.w + 10, y1, 0), linear(0, y0, top, 0, y1, bottom), 0, y0, img.w, y1);
 }

@@ -7,8 +7,6 @@ namespace assetgen {
 
 // Fills a shape with an edge that fades over `softness` pixels.
 void fillSoft(Image& img, const Shape& shape, Color c, float softness, float x0, float y0, float x1, float y1);
-// A soft elliptic contact shadow.
-void contactShadow(Image& img, float cx, float cy, float rx, float ry, float alpha);
 void verticalGradient(Image& img, float y0, float y1, Color top, Color bottom);
 // Rolling hills from baseY down to the bottom of the picture.
 void hills(Image& img, Rng& rng, float baseY, float amplitude, Color c);

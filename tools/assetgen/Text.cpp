@@ -154,11 +154,6 @@ float drawText(Image& dst, float x, float y, const std::string& text, const Text
   return advance;
 }
 
-void drawLines(Image& dst, float x, float y, float lineHeight, const std::vector<std::string>& lines,
-               const TextStyle& style, Align align) {
-  for (size_t i = 0; i < lines.size(); ++i) drawText(dst, x, y + i * lineHeight, lines[i], style, align);
-}
-
 Image emoji(char32_t code) {
   thread_local std::map<char32_t, Image> cache;
   auto it = cache.find(code);

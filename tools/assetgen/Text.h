@@ -29,9 +29,6 @@ float textWidth(const std::string& text, const TextStyle& style);
 // face's ascender). Returns the advance width.
 float drawText(Image& dst, float x, float y, const std::string& text, const TextStyle& style,
                Align align = Align::Left);
-// Draws lines centred on x, the first at y, spaced by lineHeight.
-void drawLines(Image& dst, float x, float y, float lineHeight, const std::vector<std::string>& lines,
-               const TextStyle& style, Align align = Align::Centre);
 
 // The colour emoji of a code point at the font's own size (136 x 128),
 // premultiplied; an empty picture when the font lacks it.

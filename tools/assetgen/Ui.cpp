@@ -150,7 +150,12 @@ void card(Image& img, float x0, float y0, float x1, float y1, float radius, Colo
 Image slotCard(bool crossed) {
   Image img(120, 96);
   card(img, 4, 3, 116, 88, 14, rgb(255, 250, 235), rgb(235, 222, 195), kGold);
-  if (crossed) {
+  if (!crossed) {  // a bare slot: a faint question mark
+    TextStyle q;
+    q.size = 52;
+    q.top = q.bottom = withAlpha(darker(kGold, 0.2f), 0.45f);
+    drawText(img, 60, 14, "?", q, Align::Centre);
+  } else {
     fill(img, roundRect(9, 8, 111, 83, 10), solid({0.35f, 0.35f, 0.4f, 0.55f}));
     fill(img, inset(checkMark(60, 44, 26), -3), solid(rgb(20, 80, 20)));
     fill(img, checkMark(60, 44, 26), linear(0, 18, rgb(140, 240, 110), 0, 74, rgb(40, 160, 40)));
@@ -383,7 +388,7 @@ Image placeholder() {
   return img;
 }
 
-Image storePlay(bool) {
+Image storePlay() {
   Image img(110, 44);
   plate(img, 2, 2, 108, 38, 16, kGreen, false);
   TextStyle t = labelStyle(20, kGreen);
@@ -451,7 +456,7 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   Image mgExit = banner(56, 50, "", kRed, 20);
   closeIcon(mgExit, 28, 25, 24);
   ui.add(topLeft("spr_mg_exit", {mgExit}));
-  ui.add(topLeft("sPlay", {storePlay(false)}));
+  ui.add(topLeft("sPlay", {storePlay()}));
   ui.add(topLeft("spr_mg_placeholder", {placeholder()}));
   ui.add(topLeft("sprTableBack", {tableBack()}));
 
