@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -82,5 +83,12 @@ class LevelTest : public ::testing::Test {
 
   Scenario s;
 };
+
+// A test name made of a case's description.
+inline std::string caseName(std::string text) {
+  for (char& c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return text;
+}
 
 }  // namespace hog::test

@@ -44,12 +44,12 @@ TEST_P(GateCount, StartsOnlyAtTheExactCount) {
 INSTANTIATE_TEST_SUITE_P(Counts, GateCount,
                          ::testing::Values(GateCase{"as built, logo showing", false, 0, true},
                                            GateCase{"one more, logo showing", false, 1, false},
-                                           GateCase{"one fewer, logo showing: the plain count", false, -1, true},
+                                           GateCase{"one fewer, logo showing (the plain count)", false, -1, true},
                                            GateCase{"two fewer, logo showing", false, -2, false},
                                            GateCase{"logo gone", true, 0, true},
                                            GateCase{"logo gone, one more", true, 1, false},
                                            GateCase{"logo gone, one fewer", true, -1, false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(LevelTest, ALevelThatDidNotStartCannotBePlayedButStillTimesOut) {
   open("Level_2");

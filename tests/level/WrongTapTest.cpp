@@ -105,13 +105,19 @@ TEST_F(LevelTest, NoWrongMarksAfterAClearAndTheNoticeWaitsBeforeLeaving) {
   EXPECT_EQ(s.g().hog1, 1);
 }
 
-TEST_F(LevelTest, NoWrongMarksAfterAFailure) {
+TEST_F(LevelTest, AfterAFailureTapsMakeNoWrongMarksButListedObjectsStillScore) {
+  s.g().score = 0;
+  s.g().multiplier = 1;
   playArmed();
   fastForward(0);
   ASSERT_EQ(s.g().gameover, 1);
   ASSERT_TRUE(s.game().exists("HOG_Game_Over"));
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 0);
+  ASSERT_TRUE(find(7));
+  EXPECT_EQ(s.g().score, 350);
+  EXPECT_EQ(manager().find, 3);
+  EXPECT_FALSE(s.game().exists("Code_Level_Clear"));
 }
 
 }  // namespace

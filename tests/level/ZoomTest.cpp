@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{F::Down, 810, 540, 910, 540}, {F::Move, 760, 540, 960, 540}, {F::Move, 0, 40, 200, 40}},
                  0.5,
                  {-1, -1}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(LevelTest, ASecondFingerAlreadyDownAtRoomStartZoomsToTheTopLeftCorner) {
   s.move(400, 320);
