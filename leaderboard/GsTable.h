@@ -17,7 +17,7 @@ namespace hog {
 struct GsKey {
   int entry = 0;
   int sub = -1;  // -1: the entry alone
-  GsKey(int e) : entry(e) {}  // NOLINT: written as a plain number
+  GsKey(int e) : entry(e) {}  // implicit: entries are written as plain numbers
   GsKey(int e, int s) : entry(e), sub(s) {}
   auto operator<=>(const GsKey&) const = default;
 };
