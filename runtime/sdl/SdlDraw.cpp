@@ -135,7 +135,8 @@ bool SdlDraw::readPort(Pixels& out) {
   out.w = kPortWidth;
   out.h = kPortHeight;
   out.rgba.resize(static_cast<size_t>(kPortWidth) * kPortHeight * 4);
-  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kPortWidth * 4) == 0;
+  const bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kPortWidth * 4) == 0;
   SDL_SetRenderTarget(renderer_, previous);
   return ok;
 }
@@ -152,7 +153,8 @@ bool SdlDraw::screenshot(const std::string& path) {
 
 void SdlDraw::saveBackdrop() {
   if (!backdrop_)
-    backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
+    backdrop_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
   if (!backdrop_ || !port_) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, backdrop_);

@@ -77,7 +77,8 @@ void SimAdNetwork::closeAd() {
   const AdKind kind = showing_;
   showing_ = AdKind::None;
   event(kind, "hidden");
-  if (kind == AdKind::Rewarded) events_.push_back({true, "reward_granted", shownFrames_ >= kRewardFrames ? 1.0 : 0.0});
+  if (kind == AdKind::Rewarded)
+    events_.push_back({true, "reward_granted", shownFrames_ >= kRewardFrames ? 1.0 : 0.0});
 }
 
 void SimAdNetwork::addBanner(int position) {
@@ -160,7 +161,8 @@ void SimAdNetwork::draw(Draw& draw) {
     }
     const bool active = shownFrames_ >= closeFrames();
     const double r = kCloseRadius * 0.7;
-    draw.rect(kCloseX - r, kCloseY - r, kCloseX + r, kCloseY + r, active ? Color{200, 60, 50} : Color{90, 90, 90}, false);
+    const Color button = active ? Color{200, 60, 50} : Color{90, 90, 90};
+    draw.rect(kCloseX - r, kCloseY - r, kCloseX + r, kCloseY + r, button, false);
     style.font = "hud";
     draw.text(kCloseX, kCloseY, "X", style);
     return;
