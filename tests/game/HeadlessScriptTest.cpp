@@ -1,0 +1,143 @@
+// The game binary driven by headless scripts, as a person automating it would:
+// play level 1 to the level map, fail a level, use the hint, reach the
+// more-games page. Each run reads its state back from the `state` lines.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int exitCode = -1;
+  std::vector<nlohmann::json> states;  // one per `state` line
+};
+
+class HeadlessScript : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("hog-headless-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the binary on a fresh data folder (or the same one, when `keep`).
+  Run run(const std::string& script, const std::string& flags = "") {
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << script;
+    const std::string command = std::string(HOG_BINARY) + " --headless --seed 21 --data-dir " +
+                                (dir / "data").string() + " --script " + file.string() + " " + flags;
+    Run r;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return r;
+    std::string line;
+    for (int c; (c = std::fgetc(out)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+        continue;
+      }
+      r.states.push_back(nlohmann::json::parse(line, nullptr, false));
+      line.clear();
+    }
+    const int status = ::pclose(out);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+
+  // The four objects of level 1, read from the state of a first run.
+  std::vector<int> levelOneObjects() {
+    const Run r = run("wait 2\nstate\n");
+    EXPECT_EQ(r.exitCode, 0);
+    const auto& g = r.states.at(0)["globals"];
+    return {g["random_number_1"], g["random_number_2"], g["random_number_3"], g["random_number_4"]};
+  }
+
+  static std::string findAll(const std::vector<int>& objects) {
+    std::ostringstream s;
+    for (int n : objects) s << "tap-instance Code_L1_" << n << "\nwait 1\n";
+    return s.str();
+  }
+};
+
+constexpr const char* kEnterLevel = "wait 2\ntap 480 360\nwait 12\nwait 12\n";  // Play, then the start gate
+
+TEST_F(HeadlessScript, StateLineHasTheDocumentedShape) {
+  const Run r = run("wait 2\nstate\nquit\nwait 100\nstate\n");
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.states.size(), 1u);  // nothing runs after quit
+  const auto& s = r.states[0];
+  EXPECT_EQ(s["frame"], 2);
+  EXPECT_EQ(s["room"], "Main_Screen");
+  EXPECT_EQ(s["globals"]["muted"], 1);
+  EXPECT_EQ(s["globals"]["uname"], "Enter Name");
+  EXPECT_TRUE(s["globals"].contains("random_number_40"));
+  ASSERT_FALSE(s["instances"].empty());
+  const auto& i = s["instances"][0];
+  EXPECT_TRUE(i["kind"].is_string() && i["x"].is_number() && i["bbox"].size() == 4);
+}
+
+TEST_F(HeadlessScript, BadScriptsAreRefusedBeforeTheGameStarts) {
+  for (const char* script : {"jump 3\n", "wait\n", "tap 10 ten\n", "key escape\n", "answer maybe\n"}) {
+    const Run r = run(script);
+    EXPECT_EQ(r.exitCode, 2) << script;
+  }
+  EXPECT_EQ(run("tap-instance Code_Nothing\n").exitCode, 1);
+}
+
+TEST_F(HeadlessScript, PlaysLevelOneToTheLevelMap) {
+  const auto objects = levelOneObjects();
+  const Run r = run(std::string(kEnterLevel) + findAll(objects) + "wait 30\ntap 480 320\nwait 20\nstate\n" +
+                    "screenshot " + (dir / "map.png").string() + "\n");
+  ASSERT_EQ(r.exitCode, 0);
+  const auto& g = r.states.back()["globals"];
+  EXPECT_EQ(r.states.back()["room"], "Level_Map");
+  EXPECT_EQ(g["level"], 2);
+  EXPECT_EQ(g["score"], 350 + 450 + 550 + 650);
+  EXPECT_EQ(g["credits"], g["score"]);
+  EXPECT_GT(fs::file_size(dir / "map.png"), 10000u);
+  EXPECT_TRUE(fs::exists(dir / "data" / "settings.ini"));
+}
+
+TEST_F(HeadlessScript, FailsALevelWhenTheClockRunsOut) {
+  const Run r = run(std::string(kEnterLevel) + "wait 3600\nstate\nwait 30\ntap 480 320\nwait 20\nstate\n");
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.states.size(), 2u);
+  EXPECT_EQ(r.states[0]["globals"]["gameover"], 1);
+  EXPECT_EQ(r.states[1]["room"], "Level_Map");
+  EXPECT_EQ(r.states[1]["globals"]["level"], 1);
+  for (const auto& inst : r.states[1]["instances"]) EXPECT_NE(inst["kind"], "Code_Play_Button_LevelMap");
+}
+
+TEST_F(HeadlessScript, UsesTheHintWhenAnAdIsReady) {
+  // Ads load within a frame; the first loads come 60 frames into the run.
+  const Run r = run(std::string(kEnterLevel) + "wait 80\nanswer yes\ntap 908 50\nwait 3\nstate\n",
+                    "--ad-fill 1 --ad-load-frames 1");
+  ASSERT_EQ(r.exitCode, 0);
+  const auto& s = r.states.back();
+  EXPECT_EQ(s["globals"]["timerkill"], 1);
+  bool timer = false;
+  for (const auto& inst : s["instances"]) timer |= inst["kind"] == "Code_Timer";
+  EXPECT_FALSE(timer) << "the clock stops with the hint";
+}
+
+TEST_F(HeadlessScript, ReachesTheMoreGamesPageWhenNoAdIsReady) {
+  // Abandon the level twice; the visits counted on the way bring the ad
+  // moment at the second level map, and with no ad ready the page follows.
+  const std::string abandon = "wait 12\nanswer yes\ntap 52 50\nwait 40\n";
+  const Run r = run(std::string(kEnterLevel) + abandon + "tap 130 530\nwait 14\n" + "tap 480 360\nwait 24\n" +
+                        abandon + "wait 15\nstate\n",
+                    "--ad-fill 0");
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.states.back()["room"], "More_Games");
+}
+
+}  // namespace
