@@ -578,8 +578,14 @@ void helpScreen(Image& img, Rng& rng) {
     drawText(img, *l.head ? 132 + textWidth(l.head, bold) + 10 : 132, y, l.text, body);
     y += *l.head ? 56 : 44;
   }
+  // A row of things to find, for the look of it.
+  const char32_t things[] = {0x1F9F8, 0x1F34E, 0x23F0, 0x1F511, 0x1F41A, 0x1F3A9, 0x1F56F, 0x1F9ED};
+  for (int i = 0; i < 8; ++i) {
+    Image thing = emojiFitted(things[i], 36);
+    drawTransformed(img, thing, 270 + i * 60.f, 496, thing.w / 2.f, thing.h / 2.f, 1, (i % 2 ? 8.f : -8.f));
+  }
   TextStyle tap = labelStyle(28, kPurple);
-  drawText(img, 480, 530, "Tap anywhere to return", tap, Align::Centre);
+  drawText(img, 480, 537, "Tap anywhere to return", tap, Align::Centre);
 }
 
 void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 failed
@@ -599,11 +605,6 @@ void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 fail
   // Right card: the leaderboard, a darker band behind its rows.
   card(img, 505, 95, 930, 520, 22, rgb(255, 248, 230), rgb(235, 220, 190), kGold);
   fill(img, roundRect(515, 175, 880, 505, 12), solid({0.12f, 0.08f, 0.22f, 0.82f}), 515, 175, 880, 505);
-  TextStyle small = labelStyle(16, kPurple);
-  small.top = small.bottom = rgb(150, 110, 60);
-  small.outlineWidth = 0;
-  small.shadow.a = 0;
-  drawText(img, 530, 150, "TOP PLAYERS", small);
   // Bottom strip behind the rank line.
   fill(img, roundRect(0, 545, 960, 640, 0), linear(0, 545, rgb(50, 30, 90), 0, 640, rgb(25, 15, 50)), 0, 545, 960, 640);
   fill(img, roundRect(0, 545, 960, 548, 0), solid(kGold), 0, 544, 960, 549);
