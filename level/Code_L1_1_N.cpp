@@ -13,12 +13,9 @@ constexpr int kRooms = 10;
 std::optional<std::string> Code_L1_1_N::pictureFor(const std::string& room, int n) {
   // Rooms 1..4 have families L1..L4 with no suffix, 5..8 the same with _II,
   // 9 and 10 families L1 and L2 with _III. Family L1 has the middle number 1.
-  static const std::string prefix = "Level_";
-  if (room.rfind(prefix, 0) != 0) return std::nullopt;
-  const std::string digits = room.substr(prefix.size());
   int r = 0;
   for (int i = 1; i <= kRooms; ++i)
-    if (digits == std::to_string(i)) r = i;
+    if (room == "Level_" + std::to_string(i)) r = i;
   if (r == 0) return std::nullopt;
   static const char* suffix[] = {"", "_II", "_III"};
   const int family = (r - 1) % 4 + 1;

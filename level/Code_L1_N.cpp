@@ -38,8 +38,7 @@ void Code_L1_N::onStep() {
     }
   }
   if (HintUsed == 1) {
-    // The blink cycle is started once; the two alarms then hand it on.
-    if (alarm[kRedAlarm] <= 0 && alarm[kPlainAlarm] <= 0) alarm[kRedAlarm] = kBlinkFrames;
+    if (alarm[kRedAlarm] <= 0) alarm[kRedAlarm] = kBlinkFrames;
     xscale = yscale = kHintScale;
     angle = 0;
   }
