@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
   int exitCode = -1;
   std::vector<nlohmann::json> states;  // one per `state` line
 };
@@ -31,12 +31,12 @@ class HeadlessScript : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs the binary on a fresh data folder (or the same one, when `keep`).
-  Run run(const std::string& script, const std::string& flags = "") {
+  Outcome run(const std::string& script, const std::string& flags = "") {
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     const std::string command = std::string(HOG_BINARY) + " --headless --seed 21 --data-dir " +
                                 (dir / "data").string() + " --script " + file.string() + " " + flags;
-    Run r;
+    Outcome r;
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) return r;
     std::string line;
@@ -55,7 +55,7 @@ class HeadlessScript : public ::testing::Test {
 
   // The four objects of level 1, read from the state of a first run.
   std::vector<int> levelOneObjects() {
-    const Run r = run("wait 2\nstate\n");
+    const Outcome r = run("wait 2\nstate\n");
     EXPECT_EQ(r.exitCode, 0);
     const auto& g = r.states.at(0)["globals"];
     return {g["random_number_1"], g["random_number_2"], g["random_number_3"], g["random_number_4"]};
@@ -71,7 +71,7 @@ class HeadlessScript : public ::testing::Test {
 constexpr const char* kEnterLevel = "wait 2\ntap 480 360\nwait 12\nwait 12\n";  // Play, then the start gate
 
 TEST_F(HeadlessScript, StateLineHasTheDocumentedShape) {
-  const Run r = run("wait 2\nstate\nquit\nwait 100\nstate\n");
+  const Outcome r = run("wait 2\nstate\nquit\nwait 100\nstate\n");
   ASSERT_EQ(r.exitCode, 0);
   ASSERT_EQ(r.states.size(), 1u);  // nothing runs after quit
   const auto& s = r.states[0];
@@ -87,7 +87,7 @@ TEST_F(HeadlessScript, StateLineHasTheDocumentedShape) {
 
 TEST_F(HeadlessScript, BadScriptsAreRefusedBeforeTheGameStarts) {
   for (const char* script : {"jump 3\n", "wait\n", "tap 10 ten\n", "key escape\n", "answer maybe\n"}) {
-    const Run r = run(script);
+    const Outcome r = run(script);
     EXPECT_EQ(r.exitCode, 2) << script;
   }
   EXPECT_EQ(run("tap-instance Code_Nothing\n").exitCode, 1);
@@ -95,7 +95,7 @@ TEST_F(HeadlessScript, BadScriptsAreRefusedBeforeTheGameStarts) {
 
 TEST_F(HeadlessScript, PlaysLevelOneToTheLevelMap) {
   const auto objects = levelOneObjects();
-  const Run r = run(std::string(kEnterLevel) + findAll(objects) + "wait 30\ntap 480 320\nwait 20\nstate\n" +
+  const Outcome r = run(std::string(kEnterLevel) + findAll(objects) + "wait 30\ntap 480 320\nwait 20\nstate\n" +
                     "screenshot " + (dir / "map.png").string() + "\n");
   ASSERT_EQ(r.exitCode, 0);
   const auto& g = r.states.back()["globals"];
@@ -108,7 +108,7 @@ TEST_F(HeadlessScript, PlaysLevelOneToTheLevelMap) {
 }
 
 TEST_F(HeadlessScript, FailsALevelWhenTheClockRunsOut) {
-  const Run r = run(std::string(kEnterLevel) + "wait 3600\nstate\nwait 30\ntap 480 320\nwait 20\nstate\n");
+  const Outcome r = run(std::string(kEnterLevel) + "wait 3600\nstate\nwait 30\ntap 480 320\nwait 20\nstate\n");
   ASSERT_EQ(r.exitCode, 0);
   ASSERT_EQ(r.states.size(), 2u);
   EXPECT_EQ(r.states[0]["globals"]["gameover"], 1);
@@ -119,7 +119,7 @@ TEST_F(HeadlessScript, FailsALevelWhenTheClockRunsOut) {
 
 TEST_F(HeadlessScript, UsesTheHintWhenAnAdIsReady) {
   // Ads load within a frame; the first loads come 60 frames into the run.
-  const Run r = run(std::string(kEnterLevel) + "wait 80\nanswer yes\ntap 908 50\nwait 3\nstate\n",
+  const Outcome r = run(std::string(kEnterLevel) + "wait 80\nanswer yes\ntap 908 50\nwait 3\nstate\n",
                     "--ad-fill 1 --ad-load-frames 1");
   ASSERT_EQ(r.exitCode, 0);
   const auto& s = r.states.back();
@@ -133,7 +133,7 @@ TEST_F(HeadlessScript, ReachesTheMoreGamesPageWhenNoAdIsReady) {
   // Abandon the level twice; the visits counted on the way bring the ad
   // moment at the second level map, and with no ad ready the page follows.
   const std::string abandon = "wait 12\nanswer yes\ntap 52 50\nwait 40\n";
-  const Run r = run(std::string(kEnterLevel) + abandon + "tap 130 530\nwait 14\n" + "tap 480 360\nwait 24\n" +
+  const Outcome r = run(std::string(kEnterLevel) + abandon + "tap 130 530\nwait 14\n" + "tap 480 360\nwait 24\n" +
                         abandon + "wait 15\nstate\n",
                     "--ad-fill 0");
   ASSERT_EQ(r.exitCode, 0);
