@@ -191,6 +191,8 @@ TEST_F(AssetFolder, SceneRoomsHoldTheirInstancesInOrder) {
       const hog::SpriteInfo& s = sprite(d.sprite.value_or(""));
       EXPECT_EQ(s.frames, 6);
       EXPECT_DOUBLE_EQ(s.speed, 0.1);
+      EXPECT_GE(d.x - s.xorigin, 0);
+      EXPECT_LE(d.x - s.xorigin + s.w, 960);
       EXPECT_GE(d.y - s.yorigin, 100);
       EXPECT_LE(d.y - s.yorigin + s.h, 533);
     }
