@@ -130,14 +130,19 @@ TEST_F(HeadlessScript, UsesTheHintWhenAnAdIsReady) {
 }
 
 TEST_F(HeadlessScript, ReachesTheMoreGamesPageWhenNoAdIsReady) {
-  // Abandon the level twice; the visits counted on the way bring the ad
-  // moment at the second level map, and with no ad ready the page follows.
-  const std::string abandon = "wait 12\nanswer yes\ntap 52 50\nwait 40\n";
-  const Outcome r = run(std::string(kEnterLevel) + abandon + "tap 130 530\nwait 14\n" + "tap 480 360\nwait 24\n" +
-                        abandon + "wait 15\nstate\n",
-                    "--ad-fill 0");
+  // Abandon the level three times: the main screen and level map visits
+  // counted on the way bring the ad moment at the third level map, and with
+  // no ad ready the page follows.
+  const std::string abandon = "wait 12\nanswer yes\ntap 52 50\nwait 40\nstate\n";
+  const std::string again = "tap 130 530\nwait 14\ntap 480 360\nwait 24\n";
+  const Outcome r = run(std::string(kEnterLevel) + abandon + again + abandon + again + abandon + "wait 15\nstate\n",
+                        "--ad-fill 0");
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.states.back()["room"], "More_Games");
+  ASSERT_EQ(r.states.size(), 4u);
+  EXPECT_EQ(r.states[0]["globals"]["played"], 2);
+  EXPECT_EQ(r.states[1]["globals"]["played"], 4);
+  EXPECT_EQ(r.states[3]["room"], "More_Games");
+  EXPECT_EQ(r.states[3]["globals"]["played"], 0);
 }
 
 }  // namespace
