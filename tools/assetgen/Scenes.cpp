@@ -336,6 +336,7 @@ Backdrop paintGreenhouse(Rng& rng) {
       bush(img, rng, x, y - 52, 24, rgb(70, 150, 70));
     }
   b.surfaces = {{50, 910, 296}, {50, 910, 426}, {20, 940, 528}};
+  b.openTop = 170;
   return b;
 }
 
@@ -424,11 +425,26 @@ Color averageColour(const Image& img, int x0, int y0, int x1, int y1) {
   return n ? Color{sum.r / n, sum.g / n, sum.b / n, 1} : Color{0.5f, 0.5f, 0.5f, 1};
 }
 
-// Paints an item into the scene with a soft shadow beneath it.
-void paintItem(Image& scene, const Image& item, float cx, float cy, float opacity = 1.f) {
-  Image shadow = silhouette(item, {0.05f, 0.03f, 0.02f, 0.45f}, 3.5f, 6);
-  composite(scene, shadow, static_cast<int>(cx - item.w / 2.f) - 6 + 3, static_cast<int>(cy - item.h / 2.f) - 6 + 4, opacity);
-  composite(scene, item, static_cast<int>(std::lround(cx - item.w / 2.f)), static_cast<int>(std::lround(cy - item.h / 2.f)), opacity);
+// How much every item is toned towards the scene where it lies: decoys and
+// hidden objects alike, so that no treatment gives the objects away.
+constexpr float kTone = 0.14f;
+
+void tone(Image& item, const Image& scene, int left, int top) {
+  tone(item, averageColour(scene, left, top, left + item.w, top + item.h), kTone);
+}
+
+// The soft shadow an item casts on the scene.
+void paintShadow(Image& scene, const Image& item, int left, int top) {
+  constexpr int kPad = 6;
+  composite(scene, silhouette(item, {0.05f, 0.03f, 0.02f, 0.45f}, 3.5f, kPad), left - kPad + 3, top - kPad + 4);
+}
+
+// Paints a decoy into the scene, toned, over its shadow.
+void paintItem(Image& scene, Image item, float cx, float cy) {
+  int left = static_cast<int>(std::lround(cx - item.w / 2.f)), top = static_cast<int>(std::lround(cy - item.h / 2.f));
+  tone(item, scene, left, top);
+  paintShadow(scene, item, left, top);
+  composite(scene, item, left, top);
 }
 
 struct Placed {
@@ -618,6 +634,11 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   }
 
   std::vector<std::pair<int, int>> tapPoints;  // the positions of the objects placed so far
+  struct Shadow {
+    Image item;
+    int left, top;
+  };
+  std::vector<Shadow> shadows;  // cast on the scene like the decoys' own
   for (int n = 1; n <= kObjectsPerRoom; ++n) {
     const HiddenObject& o = theme.objects[n - 1];
     float side = rng.uniform(44, 64), deg = rng.uniform(-14, 14);
@@ -647,7 +668,8 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     if (!found) return false;
     tapPoints.push_back({left + ox, top + oy});
     // Tone it a little towards the scene where it lies.
-    tone(img, averageColour(b.img, left, top, left + img.w, top + img.h), 0.14f);
+    tone(img, b.img, left, top);
+    shadows.push_back({img, left, top});
     placed.push_back({left + img.w / 2.f, top + img.h / 2.f, r * 0.8f});
     Sprite s{"spr_scene" + std::to_string(room) + "_obj" + std::to_string(n), {std::move(img)}};
     s.xorigin = static_cast<float>(ox);
@@ -657,6 +679,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     sheet.add(std::move(s));
     sheet.add(centred(findListName(room, n), {findListPicture(o.code)}));
   }
+  for (const Shadow& sh : shadows) paintShadow(b.img, sh.item, sh.left, sh.top);
   for (auto& d : decorInstances) instances.push_back(d);
   instances.push_back({{"kind", "Code_ShowAD"}, {"x", 0}, {"y", 0}});
 
