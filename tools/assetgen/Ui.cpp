@@ -207,7 +207,7 @@ Image notice(const std::string& title, const std::string& subtitle, Color accent
          solid({1, 1, 1, 0.05f}), 12, 12, 508, 284);
   }
   TextStyle t;
-  t.size = 58;
+  t.size = title.size() > 10 ? 52 : 58;
   t.top = lighter(accent, 0.5f);
   t.bottom = accent;
   t.outline = rgb(40, 20, 10);
@@ -216,25 +216,20 @@ Image notice(const std::string& title, const std::string& subtitle, Color accent
   t.shadowDy = 5;
   t.shadowBlur = 3;
   drawText(img, 260, 62, title, t, Align::Centre);
+  // Three stars: won in gold, or left empty.
   for (int k = 0; k < 3; ++k) {
-    float x = 190 + k * 70.f, y = cleared ? 176 - (k == 1) * 10.f : 176;
-    if (cleared) {
-      Shape star = polygon([&] {
-        std::vector<std::pair<float, float>> p;
-        for (int i = 0; i < 10; ++i) {
-          float rr = i % 2 ? 12.f : 28.f, a = -kPi / 2 + i * kPi / 5;
-          p.push_back({x + rr * std::cos(a), y + rr * std::sin(a)});
-        }
-        return p;
-      }());
-      fill(img, inset(star, -3), solid(rgb(90, 50, 0)));
-      fill(img, star, linear(0, y - 28, rgb(255, 245, 150), 0, y + 24, rgb(240, 160, 20)));
-    } else {
-      fill(img, circle(x, y, 22), radial(x - 6, y - 6, 26, rgb(250, 250, 255), rgb(170, 180, 210)));
-      stroke(img, circle(x, y, 22), 4, rgb(60, 60, 90), x - 26, y - 26, x + 26, y + 26);
-      fill(img, capsule(x, y, x, y - 14, 3), solid(rgb(60, 60, 90)));
-      fill(img, capsule(x, y, x + 10, y + 4, 3), solid(rgb(60, 60, 90)));
+    float x = 190 + k * 70.f, y = 176 - (k == 1) * 10.f;
+    std::vector<std::pair<float, float>> points;
+    for (int i = 0; i < 10; ++i) {
+      float rr = i % 2 ? 12.f : 28.f, a = -kPi / 2 + i * kPi / 5;
+      points.push_back({x + rr * std::cos(a), y + rr * std::sin(a)});
     }
+    Shape star = polygon(points);
+    fill(img, inset(star, -3), solid(cleared ? rgb(90, 50, 0) : rgb(20, 12, 40)));
+    if (cleared)
+      fill(img, star, linear(0, y - 28, rgb(255, 245, 150), 0, y + 24, rgb(240, 160, 20)));
+    else
+      fill(img, star, linear(0, y - 28, rgb(110, 100, 140), 0, y + 24, rgb(60, 50, 90)));
   }
   TextStyle s = labelStyle(24, kPurple);
   s.top = s.bottom = rgb(255, 240, 200);
@@ -440,7 +435,7 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   ui.add(centred("spr_right", rightFrames(), 0.5));
   ui.add(centred("spr_wrong", wrongFrames(), 0.5));
   ui.add(centred("spr_level_clear", {notice("LEVEL CLEAR!", "Tap to continue", rgb(255, 210, 60), true)}));
-  ui.add(centred("spr_game_over", {notice("TIME'S UP", "Tap to continue", rgb(255, 110, 90), false)}));
+  ui.add(centred("spr_game_over", {notice("LEVEL FAILED", "Tap to continue", rgb(255, 110, 90), false)}));
   Image tileA(64, 64), tileB(64, 64);
   for (Image* t : {&tileA, &tileB}) {
     Color c = t == &tileA ? Color{0.2f, 1, 0.4f, 0.35f} : Color{1, 0.3f, 0.8f, 0.35f};
