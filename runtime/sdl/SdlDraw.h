@@ -23,6 +23,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace hog::sdl {
 
+// The size a PNG or JPEG held in memory declares in its header; false for anything else.
+bool declaredPictureSize(const std::string& bytes, long long& w, long long& h);
+
 // Decodes a JPEG or PNG file into RGBA pixels.
 bool decodePicture(const std::string& path, Pixels& out);
 
@@ -40,9 +43,11 @@ class SdlDraw : public Draw {
 
   // Pictures arriving later (from the web): a handle now, the pixels when they come.
   int reservePicture();
-  // Decodes an image held in memory into a reserved handle; false (and the
-  // handle freed) when the bytes are not an image.
+  // Decodes a PNG or JPEG held in memory into a reserved handle; false (and
+  // the handle freed) when the bytes are no such picture or one larger than
+  // kMaxBytesPicturePixels, which is refused before it is decoded.
   bool setPictureBytes(int handle, const std::string& bytes);
+  static constexpr long long kMaxBytesPicturePixels = 4096 * 4096;
 
   // The port's pixels as they are now.
   bool readPort(Pixels& out);

@@ -58,6 +58,11 @@ class Web : public HeadlessPlatform {
     server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(png_, "image/png");
     });
+    server_.Get("/picture.gif", [](const httplib::Request&, httplib::Response& res) {
+      // A whole 1 x 1 GIF: a picture, but not one of the kinds the game takes from the web.
+      res.set_content(std::string("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;", 35),
+                      "image/gif");
+    });
     server_.Get("/not-a-picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>moved</html>", "image/png");
     });
@@ -195,13 +200,14 @@ TEST_F(Web, LoadsPicturesAndRefusesWhatIsNotAPicture) {
   const int good = platform->web().loadPicture(url("/picture.png"));
   const int bad = platform->web().loadPicture(url("/not-a-picture.png"));
   const int gone = platform->web().loadPicture(url("/missing"));
+  const int gif = platform->web().loadPicture(url("/picture.gif"));
   EXPECT_FALSE(platform->recorder().pictureExists(good));  // not before it arrived
   settle();
-  ASSERT_EQ(images.size(), 3u);
+  ASSERT_EQ(images.size(), 4u);
   std::vector<int> ids;
   for (const ImageLoaded& image : images) ids.push_back(image.id);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{good, bad, gone}));
+  EXPECT_EQ(ids, (std::vector<int>{good, bad, gone, gif}));
   for (const ImageLoaded& image : images) {
     EXPECT_EQ(image.status, image.id == good ? 0 : -1) << image.id;
     EXPECT_EQ(platform->recorder().pictureExists(image.id), image.id == good);
