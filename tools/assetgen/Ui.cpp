@@ -490,12 +490,21 @@ void duskScenery(Image& img, Rng& rng) {
   fill(img, polygon({{585, 305}, {730, 220}, {875, 305}}), solid(house), 580, 218, 880, 306);
   fill(img, roundRect(690, 240, 730, 320, 0), solid(house), 690, 240, 730, 320);
   fill(img, polygon({{680, 245}, {710, 190}, {740, 245}}), solid(house), 678, 188, 742, 246);
+  // A moonlit rim on the roof, a lit door.
+  stroke(img, polygon({{585, 305}, {730, 220}, {875, 305}}), 2, {0.85f, 0.8f, 1, 0.35f}, 580, 216, 880, 250);
+  glow(img, 730, 440, 40, {1, 0.8f, 0.4f, 0.35f});
+  fill(img, roundRect(714, 410, 746, 476, 6), solid(rgb(255, 200, 110)), 712, 408, 748, 470);
+  fill(img, roundRect(718, 414, 742, 476, 4), solid(rgb(120, 70, 50)), 712, 408, 748, 470);
+  fill(img, circle(737, 442, 2), solid(rgb(255, 220, 140)), 733, 438, 741, 446);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 5; ++c) {
       float x = 620 + c * 48.f, y = 330 + r * 60.f;
+      if (r == 1 && c == 2) continue;  // the door
       bool lit = rng.chance(0.7f);
       if (lit) glow(img, x + 10, y + 14, 26, {1, 0.8f, 0.4f, 0.3f});
       fill(img, roundRect(x, y, x + 20, y + 30, 2), solid(lit ? rgb(255, 210, 120) : rgb(80, 60, 100)), x, y, x + 20, y + 30);
+      fill(img, roundRect(x + 9, y, x + 11, y + 30, 0), solid(house), x, y, x + 20, y + 30);
+      fill(img, roundRect(x, y + 13, x + 20, y + 15, 0), solid(house), x, y, x + 20, y + 30);
     }
   hills(img, rng, 500, 30, rgb(70, 40, 100));
   for (int i = 0; i < 9; ++i) {
