@@ -43,8 +43,7 @@ void cabinetFront(Image& img, Rng& rng, float x0, float y0, float x1, float y1, 
   fill(img, roundRect(x0 - 10, y0 + 10, x1 + 10, y0 + 18, 2), solid(darker(top, 0.35f)), x0 - 10, y0 + 8, x1 + 10, y0 + 18);
 }
 
-void bookcase(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Color wood, std::vector<Surface>& surfaces,
-              bool fillBooks) {
+void bookcase(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Color wood, std::vector<Surface>& surfaces) {
   fillSoft(img, roundRect(x0 + 8, y0 + 8, x1 + 8, y1 + 8, 4), {0, 0, 0, 0.4f}, 12, x0, y0, x1 + 20, y1 + 20);
   woodPanel(img, rng, x0, y0, x1, y1, wood, true);
   fill(img, roundRect(x0 + 12, y0 + 12, x1 - 12, y1 - 12, 2), solid(darker(wood, 0.55f)), x0, y0, x1, y1);
@@ -52,20 +51,18 @@ void bookcase(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Colo
   float rh = (y1 - y0 - 24) / rows;
   for (int r = 0; r < rows; ++r) {
     float base = y0 + 12 + (r + 1) * rh;
-    if (fillBooks) {
-      float x = x0 + 14;
-      while (x < x1 - 30) {
-        float bw = rng.uniform(9, 20), bh = rh * rng.uniform(0.55f, 0.85f);
-        if (rng.chance(0.25f)) {  // a gap where decoys can stand
-          x += rng.uniform(30, 70);
-          continue;
-        }
-        Color c = mix(rgb(rng.range(60, 200), rng.range(30, 140), rng.range(30, 120)), wood, 0.2f);
-        fill(img, roundRect(x, base - bh, x + bw, base - 6, 1.5f), linear(x, 0, lighter(c, 0.15f), x + bw, 0, darker(c, 0.3f)),
-             x, base - bh, x + bw, base);
-        fill(img, roundRect(x, base - bh + 8, x + bw, base - bh + 11, 0), solid(withAlpha(rgb(230, 200, 120), 0.7f)), x, base - bh, x + bw, base);
-        x += bw + 1;
+    float x = x0 + 14;
+    while (x < x1 - 30) {
+      float bw = rng.uniform(9, 20), bh = rh * rng.uniform(0.55f, 0.85f);
+      if (rng.chance(0.25f)) {  // a gap where decoys can stand
+        x += rng.uniform(30, 70);
+        continue;
       }
+      Color c = mix(rgb(rng.range(60, 200), rng.range(30, 140), rng.range(30, 120)), wood, 0.2f);
+      fill(img, roundRect(x, base - bh, x + bw, base - 6, 1.5f), linear(x, 0, lighter(c, 0.15f), x + bw, 0, darker(c, 0.3f)),
+           x, base - bh, x + bw, base);
+      fill(img, roundRect(x, base - bh + 8, x + bw, base - bh + 11, 0), solid(withAlpha(rgb(230, 200, 120), 0.7f)), x, base - bh, x + bw, base);
+      x += bw + 1;
     }
     woodPanel(img, rng, x0 + 8, base - 8, x1 - 8, base + 4, lighter(wood, 0.1f));
     if (base - 8 > kBandTop + 40 && base - 8 < kBandBottom) surfaces.push_back({x0 + 20, x1 - 20, base - 8});
@@ -243,8 +240,8 @@ Backdrop paintLibrary(Rng& rng) {
   Backdrop b;
   Image& img = b.img;
   wallpaper(img, rng, 430, rgb(90, 40, 45), rgb(110, 55, 55), 0);
-  bookcase(img, rng, 20, 96, 330, 440, rgb(110, 70, 40), b.surfaces, true);
-  bookcase(img, rng, 630, 96, 940, 440, rgb(110, 70, 40), b.surfaces, true);
+  bookcase(img, rng, 20, 96, 330, 440, rgb(110, 70, 40), b.surfaces);
+  bookcase(img, rng, 630, 96, 940, 440, rgb(110, 70, 40), b.surfaces);
   windowView(img, rng, 400, 130, 560, 300, rgb(30, 40, 90), rgb(90, 90, 150), rgb(90, 60, 40), rgb(40, 90, 60));
   floorBoards(img, rng, 430, rgb(120, 80, 50));
   // Rug and desk.
