@@ -383,11 +383,13 @@ Image placeholder() {
   return img;
 }
 
+// The more-games page draws this 10 pixels past the right edge of the view,
+// so the button keeps that margin clear.
 Image storePlay() {
   Image img(110, 44);
-  plate(img, 2, 2, 108, 38, 16, kGreen, false);
+  plate(img, 2, 2, 96, 38, 16, kGreen, false);
   TextStyle t = labelStyle(20, kGreen);
-  drawText(img, 55, 20 - textMiddle(t), "PLAY", t, Align::Centre);
+  drawText(img, 49, 20 - textMiddle(t), "PLAY", t, Align::Centre);
   return img;
 }
 
