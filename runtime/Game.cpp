@@ -336,6 +336,7 @@ void Game::enterRoom(const RoomDef& room) {
     inst->y = def.y;
     if (def.sprite) inst->setSprite(*def.sprite);
     if (def.depth) inst->depth = *def.depth;
+    if (def.visible) inst->visible = *def.visible;
     if (def.xscale) inst->xscale = *def.xscale;
     if (def.yscale) inst->yscale = *def.yscale;
     if (def.image_speed) inst->image_speed = *def.image_speed;

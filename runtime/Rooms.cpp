@@ -43,6 +43,7 @@ bool parseRoom(const nlohmann::json& j, RoomDef& room, std::string* error) {
       def.y = e.value("y", 0.0);
       def.sprite = optionalField<std::string>(e, "sprite");
       def.depth = optionalField<int>(e, "depth");
+      def.visible = optionalField<bool>(e, "visible");
       def.xscale = optionalField<double>(e, "xscale");
       def.yscale = optionalField<double>(e, "yscale");
       def.image_speed = optionalField<double>(e, "image_speed");

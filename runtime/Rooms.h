@@ -3,7 +3,8 @@
 //
 //   { "name": "Main_Screen", "width": 960, "height": 640, "colour": [0, 0, 0],
 //     "instances": [ { "kind": "Code_Play_Button", "x": 480, "y": 300,
-//                      "sprite": "...", "depth": 0, "xscale": 1, "yscale": 1 } ] }
+//                      "sprite": "...", "depth": 0, "xscale": 1, "yscale": 1,
+//                      "visible": true } ] }
 //
 // Instances are created in the order listed; the optional fields are set
 // before the instance's create runs.
@@ -22,6 +23,7 @@ struct InstanceDef {
   double x = 0, y = 0;
   std::optional<std::string> sprite;
   std::optional<int> depth;
+  std::optional<bool> visible;
   std::optional<double> xscale, yscale, image_speed, image_index;
 };
 

@@ -44,7 +44,7 @@ Platform::Platform(const PlatformOptions& options)
   if (options_.assetDir.empty()) options_.assetDir = build::kAssetDir;
   if (options_.storageDir.empty()) options_.storageDir = defaultStorageDir();
   if (options_.headless) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // software rendering without a GL context
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   sdl_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;

@@ -34,32 +34,37 @@ Uint8* pixelAt(SDL_Surface* s, int x, int y) {
 
 // Makes every pixel of the bottom-left pixel's colour transparent and
 // feathers the edge: a pixel keeps the share of its 3 x 3 neighbourhood
-// that is not of that colour as its opacity.
+// that is not of that colour as its opacity. Three passes over the picture:
+// the key mask, its sums across each row, then the sums down the columns.
 void keyOutBottomLeft(SDL_Surface* s) {
-  if (s->w == 0 || s->h == 0) return;
-  const Uint8* key = pixelAt(s, 0, s->h - 1);
+  const int w = s->w, h = s->h;
+  if (w == 0 || h == 0) return;
+  const auto row = [s](int y) { return static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch; };
+  const Uint8* key = row(h - 1);
   const Uint8 kr = key[0], kg = key[1], kb = key[2];
-  std::vector<bool> keyed(static_cast<size_t>(s->w) * s->h);
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      const Uint8* p = pixelAt(s, x, y);
-      keyed[static_cast<size_t>(y) * s->w + x] = p[0] == kr && p[1] == kg && p[2] == kb;
-    }
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      Uint8* p = pixelAt(s, x, y);
-      if (keyed[static_cast<size_t>(y) * s->w + x]) {
+  std::vector<Uint8> keyed(static_cast<size_t>(w) * h), across(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const Uint8* p = row(y);
+    Uint8* k = &keyed[static_cast<size_t>(y) * w];
+    for (int x = 0; x < w; ++x, p += 4) k[x] = p[0] == kr && p[1] == kg && p[2] == kb;
+    Uint8* a = &across[static_cast<size_t>(y) * w];
+    for (int x = 0; x < w; ++x) a[x] = (x > 0 ? k[x - 1] : 0) + k[x] + (x + 1 < w ? k[x + 1] : 0);
+  }
+  for (int y = 0; y < h; ++y) {
+    Uint8* p = row(y);
+    const Uint8* k = &keyed[static_cast<size_t>(y) * w];
+    const Uint8* above = y > 0 ? &across[static_cast<size_t>(y - 1) * w] : nullptr;
+    const Uint8* here = &across[static_cast<size_t>(y) * w];
+    const Uint8* below = y + 1 < h ? &across[static_cast<size_t>(y + 1) * w] : nullptr;
+    for (int x = 0; x < w; ++x, p += 4) {
+      if (k[x]) {
         p[3] = 0;
         continue;
       }
-      int near = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          near += nx >= 0 && ny >= 0 && nx < s->w && ny < s->h && keyed[static_cast<size_t>(ny) * s->w + nx];
-        }
-      p[3] = static_cast<Uint8>(p[3] * (9 - near) / 9);
+      const int near = here[x] + (above ? above[x] : 0) + (below ? below[x] : 0);
+      if (near) p[3] = static_cast<Uint8>(p[3] * (9 - near) / 9);
     }
+  }
 }
 
 int bigEndian16(const std::string& b, size_t at) {

@@ -113,7 +113,7 @@ struct Engine {
 inline RoomDef room(const std::string& name, std::vector<std::string> kinds) {
   RoomDef r;
   r.name = name;
-  for (auto& k : kinds) r.instances.push_back(InstanceDef{k, 0, 0, {}, {}, {}, {}, {}, {}});
+  for (auto& k : kinds) r.instances.push_back(InstanceDef{k, 0, 0, {}, {}, {}, {}, {}, {}, {}});
   return r;
 }
 
