@@ -6,7 +6,7 @@ namespace hog {
 
 oMoreGames_Exit::oMoreGames_Exit() { sprite = "spr_mg_exit"; }
 
-void oMoreGames_Exit::onRelease() {
+void oMoreGames_Exit::onPress() {
   game().destroyAll("oMoreGames");
   game().gotoRoom("Level_Map");
   destroy();
