@@ -24,7 +24,7 @@ class SimAdNetwork : public AdNetwork {
   // A rewarded ad earns its reward when closed after this many frames.
   static constexpr int kRewardFrames = 180;
   static constexpr int kBannerLoadFrames = 30;
-  static constexpr double kBannerHeight = 50;
+  static constexpr double kBannerHeight = 40;
 
   SimAdNetwork(double fillRate, int loadFrames, unsigned seed);
 

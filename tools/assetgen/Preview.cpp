@@ -96,8 +96,8 @@ bool composite(const std::string& assetDir, int room, const std::string& file) {
   draw("spr_hog_exit", 52, 50);
   draw("spr_hint", 908, 50);
   const int slots[4] = {240, 400, 560, 720};
-  for (int k = 0; k < 3; ++k) draw(findListName(room, k + 1), slots[k], 588);
-  draw("spr_cross", slots[3], 588);
+  for (int k = 0; k < 3; ++k) draw(findListName(room, k + 1), slots[k], 566);
+  draw("spr_cross", slots[3], 566);
   TextStyle hud;
   hud.size = 26;
   drawText(out, 118, 30, "1250", hud);

@@ -549,9 +549,9 @@ std::vector<Image> decorFrames(const DecorDef& d, Rng& rng) {
 // ---- find-list pictures ------------------------------------------------------
 
 Image findListPicture(char32_t code) {
-  constexpr int kSide = 76;
+  constexpr int kSide = 56;
   Image out(kSide, kSide);
-  Image item = emojiFitted(code, 62);
+  Image item = emojiFitted(code, 46);
   Image shadow = silhouette(item, {0, 0, 0, 0.35f}, 3, 6);
   float x = (kSide - item.w) / 2.f, y = (kSide - item.h) / 2.f;
   composite(out, shadow, static_cast<int>(x) - 6 + 2, static_cast<int>(y) - 6 + 3);

@@ -10,6 +10,10 @@ namespace assetgen {
 
 namespace {
 
+// Height of the find-list slots' centres; the ad banner takes the port's
+// bottom 40 pixels below them.
+constexpr float kSlotY = 566;
+
 constexpr float kPi = 3.14159265f;
 
 const Color kGreen = rgb(70, 190, 60), kBlue = rgb(50, 140, 230), kRed = rgb(225, 60, 55), kOrange = rgb(245, 150, 40),
@@ -147,18 +151,19 @@ void card(Image& img, float x0, float y0, float x1, float y1, float radius, Colo
   stroke(img, roundRect(x0 + 9, y0 + 9, x1 - 9, y1 - 9, radius - 7), 1.5f, withAlpha(lighter(frame, 0.3f), 0.6f), x0, y0, x1, y1);
 }
 
+// A find-list slot card, low enough that the ad banner below leaves it whole.
 Image slotCard(bool crossed) {
-  Image img(120, 96);
-  card(img, 4, 3, 116, 88, 14, rgb(255, 250, 235), rgb(235, 222, 195), kGold);
+  Image img(120, 64);
+  card(img, 4, 2, 116, 62, 12, rgb(255, 250, 235), rgb(235, 222, 195), kGold);
   if (!crossed) {  // a bare slot: a faint question mark
     TextStyle q;
-    q.size = 52;
+    q.size = 38;
     q.top = q.bottom = withAlpha(darker(kGold, 0.2f), 0.45f);
-    drawText(img, 60, 14, "?", q, Align::Centre);
+    drawText(img, 60, 8, "?", q, Align::Centre);
   } else {
-    fill(img, roundRect(9, 8, 111, 83, 10), solid({0.35f, 0.35f, 0.4f, 0.55f}));
-    fill(img, inset(checkMark(60, 44, 26), -3), solid(rgb(20, 80, 20)));
-    fill(img, checkMark(60, 44, 26), linear(0, 18, rgb(140, 240, 110), 0, 74, rgb(40, 160, 40)));
+    fill(img, roundRect(9, 6, 111, 58, 9), solid({0.35f, 0.35f, 0.4f, 0.55f}));
+    fill(img, inset(checkMark(60, 32, 17), -3), solid(rgb(20, 80, 20)));
+    fill(img, checkMark(60, 32, 17), linear(0, 12, rgb(140, 240, 110), 0, 52, rgb(40, 160, 40)));
   }
   return img;
 }
@@ -297,10 +302,10 @@ Image layoutFrame() {
   fill(img, capsule(420, 44, 420, 30, 2.2f), solid(rgb(50, 40, 70)));
   fill(img, capsule(420, 44, 430, 48, 2.2f), solid(rgb(50, 40, 70)));
   // The shelf behind the four find-list slots, with a light well for each.
-  fill(img, roundRect(160, 544, 800, 634, 22), solid({0, 0, 0, 0.32f}), 150, 540, 810, 636);
-  stroke(img, roundRect(160, 544, 800, 634, 22), 1.5f, withAlpha(kGold, 0.45f), 150, 540, 810, 636);
+  fill(img, roundRect(160, 540, 800, 598, 18), solid({0, 0, 0, 0.32f}), 150, 536, 810, 600);
+  stroke(img, roundRect(160, 540, 800, 598, 18), 1.5f, withAlpha(kGold, 0.45f), 150, 536, 810, 600);
   for (float cx : {240.f, 400.f, 560.f, 720.f}) {
-    float x0 = cx - 56, x1 = cx + 56, y0 = 588 - 42, y1 = 588 + 42;
+    float x0 = cx - 56, x1 = cx + 56, y0 = kSlotY - 28, y1 = kSlotY + 28;
     fill(img, roundRect(x0, y0, x1, y1, 14), linear(0, y0, lighter(kGold, 0.3f), 0, y1, darker(kGold, 0.4f)), x0, y0, x1, y1);
     fill(img, roundRect(x0 + 4, y0 + 4, x1 - 4, y1 - 4, 11), linear(0, y0, rgb(235, 222, 195), 0, y1, rgb(255, 250, 235)), x0, y0, x1, y1);
     fill(img, roundRect(x0 + 4, y0 + 4, x1 - 4, y0 + 12, 6), solid({0, 0, 0, 0.12f}), x0, y0, x1, y0 + 14);
