@@ -46,19 +46,6 @@ class PromoServer {
   std::vector<std::string> requested_;
 };
 
-// Runs frames until the condition holds, at most maxFrames frames and 5 s
-// of real time (web answers arrive between frames); whether it came true.
-template <class Condition>
-bool runUntil(Scenario& s, Condition done, int maxFrames = 2000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-    if (done()) return true;
-    s.wait(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
-}
-
 // A scenario whose simulated ad loads succeed at this rate, taking this long.
 ScenarioOptions adOptions(double fillRate, int loadFrames = 30);
 

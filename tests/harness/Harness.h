@@ -3,8 +3,10 @@
 // player's session. Positions given to press/tap/move are port pixels.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,5 +81,19 @@ class Scenario {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Runs frames until the condition holds: at most maxFrames frames and 5 s of
+// real time, pausing 2 ms after each frame so that answers from loopback
+// servers arrive within a few frames. Whether it came true.
+template <class Condition>
+bool runUntil(Scenario& s, Condition done, int maxFrames = 2000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+    if (done()) return true;
+    s.wait(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
 
 }  // namespace hog::test

@@ -54,20 +54,6 @@ class BoardDouble {
 // The operation of a form body: the value of its first field, "f".
 std::string operationOf(const std::string& body);
 
-// Runs frames until the condition holds: at most maxFrames frames and 5 s,
-// pausing 2 ms after each frame so that answers on loopback come within a
-// few frames. Whether it came true.
-template <class Condition>
-bool runUntil(Scenario& s, Condition done, int maxFrames = 1000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-    if (done()) return true;
-    s.wait(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
-}
-
 // Frames at the pace of runUntil.
 void paced(Scenario& s, int frames);
 
