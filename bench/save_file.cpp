@@ -1,6 +1,7 @@
-// The save file: one read (start-up) and one write (a level map save point,
-// which runs inside a frame at every pointer release) on real files in a
-// temporary storage folder.
+// The save file on real files in a temporary storage folder: one read
+// (start-up); one save point as the frame loop pays for it (a level map save
+// point runs inside a frame at every pointer release; the disk write itself
+// goes to the storage's writer thread); and one save all the way to the disk.
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,10 +49,26 @@ void WriteSave(benchmark::State& state) {
 }
 BENCHMARK(WriteSave)->Unit(benchmark::kMicrosecond);
 
+void WriteSaveToDisk(benchmark::State& state) {
+  StorageFolder folder;
+  hog::sdl::StorageFiles files("", folder.path.string());
+  hog::GlobalState g = runInProgress();
+  for (auto _ : state) {
+    ++g.score;
+    hog::writeSave(files, g);
+    if (!files.flush()) {
+      state.SkipWithError("the save could not be written");
+      break;
+    }
+  }
+}
+BENCHMARK(WriteSaveToDisk)->Unit(benchmark::kMicrosecond);
+
 void ReadSave(benchmark::State& state) {
   StorageFolder folder;
   hog::sdl::StorageFiles files("", folder.path.string());
   hog::writeSave(files, runInProgress());
+  files.flush();
   for (auto _ : state) {
     hog::GlobalState g;
     hog::readSave(files, g);

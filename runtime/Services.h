@@ -116,7 +116,8 @@ class Sound {
 // ---- files ------------------------------------------------------------------
 
 // An INI file of the storage folder, read whole on open and written whole on
-// close (a new file renamed over the old, so a crash keeps the previous one).
+// close (a new file renamed over the old, so a crash keeps the previous one;
+// in the background, so that the frame loop never waits for the disk).
 class IniFile {
  public:
   virtual ~IniFile() = default;
@@ -125,7 +126,8 @@ class IniFile {
   virtual void writeNumber(const std::string& section, const std::string& key, double value) = 0;
   virtual void writeText(const std::string& section, const std::string& key, const std::string& value) = 0;
   virtual bool keyExists(const std::string& section, const std::string& key) = 0;
-  // Commits the changes; false when the file could not be written.
+  // Commits the changes; false when they could not be (Files::flush tells
+  // of a background write that failed).
   virtual bool close() = 0;
 };
 
@@ -138,6 +140,8 @@ class Files {
   virtual bool storageExists(const std::string& name) const = 0;
   virtual bool storageDelete(const std::string& name) = 0;
   virtual std::unique_ptr<IniFile> openIni(const std::string& name) = 0;
+  // Waits until every file written is on disk; false when a write failed.
+  virtual bool flush() { return true; }
 };
 
 // ---- web --------------------------------------------------------------------

@@ -15,8 +15,9 @@ inline constexpr const char* kSaveSection = "Options";
 // value the game cannot use gives the default or the nearest usable value.
 void readSave(Files& files, GlobalState& g);
 
-// Writes all 58 keys from memory. False when the file could not be written;
-// the game then goes on with the state in memory.
+// Writes all 58 keys from memory; the storage puts them on disk in the
+// background (its flush tells of a failed write). False when the save could
+// not be made at all; the game then goes on with the state in memory.
 bool writeSave(Files& files, const GlobalState& g);
 
 }  // namespace hog

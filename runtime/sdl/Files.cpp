@@ -104,9 +104,72 @@ std::string IniDocument::decode(const std::string& stored) {
 
 // ---- INI documents --------------------------------------------------------------
 
-IniDocument::IniDocument(std::string path) : path_(std::move(path)) {
+// ---- the disk writer -------------------------------------------------------------
+
+DiskWriter::DiskWriter() : thread_([this] { run(); }) {}
+
+DiskWriter::~DiskWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void DiskWriter::write(const std::string& path, std::string contents) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_[path] = std::move(contents);
+  }
+  wake_.notify_one();
+}
+
+std::optional<std::string> DiskWriter::waiting(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  if (const auto it = queue_.find(path); it != queue_.end()) return it->second;
+  if (writing_ == path) return writingContents_;
+  return std::nullopt;
+}
+
+void DiskWriter::cancel(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  queue_.erase(path);
+  idle_.wait(lock, [&] { return writing_ != path; });
+}
+
+bool DiskWriter::flush() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return queue_.empty() && writing_.empty(); });
+  return !std::exchange(failed_, false);
+}
+
+void DiskWriter::run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, everything written
+    auto next = queue_.extract(queue_.begin());
+    writing_ = next.key();
+    writingContents_ = std::move(next.mapped());
+    lock.unlock();
+    const bool ok = writeFileAtomically(writing_, writingContents_);
+    lock.lock();
+    failed_ |= !ok;
+    writing_.clear();
+    writingContents_.clear();
+    idle_.notify_all();
+  }
+}
+
+// ---- INI documents ---------------------------------------------------------------
+
+IniDocument::IniDocument(std::string path, DiskWriter* writer) : path_(std::move(path)), writer_(writer) {
   std::string data;
-  if (!readWholeFile(path_, data) || binary(data)) return;
+  const auto waiting = writer_ ? writer_->waiting(path_) : std::nullopt;
+  if (waiting) data = *waiting;
+  else if (!readWholeFile(path_, data)) return;
+  if (binary(data)) return;
   data.erase(data.find_last_of('\n') == std::string::npos ? 0 : data.find_last_of('\n') + 1);
   // Load keeping every duplicate, then keep each key's first value only.
   ini_.SetMultiKey(true);
@@ -169,7 +232,9 @@ bool IniDocument::keyExists(const std::string& section, const std::string& key) 
 bool IniDocument::close() {
   if (!dirty_) return true;
   std::string data;
-  if (ini_.Save(data) < 0 || !writeFileAtomically(path_, data)) return false;
+  if (ini_.Save(data) < 0) return false;
+  if (writer_) writer_->write(path_, std::move(data));
+  else if (!writeFileAtomically(path_, data)) return false;  // the change is kept for another try
   dirty_ = false;
   return true;
 }
@@ -236,17 +301,21 @@ bool StorageFiles::assetExists(const std::string& name) const {
 }
 
 bool StorageFiles::storageExists(const std::string& name) const {
+  const std::string path = (fs::path(storageDir_) / name).string();
   std::error_code ec;
-  return fs::is_regular_file(fs::path(storageDir_) / name, ec);
+  return writer_.waiting(path) || fs::is_regular_file(path, ec);
 }
 
 bool StorageFiles::storageDelete(const std::string& name) {
+  const std::string path = (fs::path(storageDir_) / name).string();
+  const bool waited = writer_.waiting(path).has_value();
+  writer_.cancel(path);
   std::error_code ec;
-  return fs::remove(fs::path(storageDir_) / name, ec);
+  return fs::remove(path, ec) || waited;
 }
 
 std::unique_ptr<IniFile> StorageFiles::openIni(const std::string& name) {
-  return std::make_unique<IniDocument>((fs::path(storageDir_) / name).string());
+  return std::make_unique<IniDocument>((fs::path(storageDir_) / name).string(), &writer_);
 }
 
 }  // namespace hog::sdl

@@ -4,7 +4,9 @@
 // An INI file is read whole on open and written whole on close, and only when
 // something was written: to a new file in the same folder, flushed to disk,
 // then renamed over the old one, so a crash or power loss during a write
-// leaves the previous file whole. A file that cannot be read as text (missing,
+// leaves the previous file whole. The storage folder's files are written by a
+// thread of their own, so the frame loop never waits for the disk; reading
+// a file back gives what was last written, on disk yet or not. A file that cannot be read as text (missing,
 // empty, binary) opens as an empty document, every read giving its default;
 // an unterminated last line (a file cut short) is dropped. When a key appears
 // twice in a section, the first one counts. Texts that an INI line cannot hold
@@ -13,8 +15,13 @@
 // backslash escapes and read back exactly; other texts are stored plainly.
 #pragma once
 
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include <SimpleIni.h>
 
@@ -22,9 +29,37 @@
 
 namespace hog::sdl {
 
+// Writes whole files atomically, one after another, on a thread of its own.
+// A newer write of a file replaces one of it still waiting.
+class DiskWriter {
+ public:
+  DiskWriter();
+  ~DiskWriter();  // finishes every waiting write
+  DiskWriter(const DiskWriter&) = delete;
+  DiskWriter& operator=(const DiskWriter&) = delete;
+
+  void write(const std::string& path, std::string contents);
+  // What is waiting to be written to the path, or being written, if anything.
+  std::optional<std::string> waiting(const std::string& path) const;
+  // Drops a waiting write of the path and waits for one under way.
+  void cancel(const std::string& path);
+  // Waits until everything is on disk; false when a write failed since the last flush.
+  bool flush();
+
+ private:
+  void run();
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::map<std::string, std::string> queue_;
+  std::string writing_, writingContents_;  // the write under way; an empty path when none
+  bool failed_ = false, stopping_ = false;
+  std::thread thread_;
+};
+
 class IniDocument : public IniFile {
  public:
-  explicit IniDocument(std::string path);
+  // Without a writer, close() writes at once and tells whether it could.
+  explicit IniDocument(std::string path, DiskWriter* writer = nullptr);
   ~IniDocument() override;  // commits what close() did not
 
   double readNumber(const std::string& section, const std::string& key, double def) override;
@@ -41,6 +76,7 @@ class IniDocument : public IniFile {
  private:
   void write(const std::string& section, const std::string& key, const std::string& stored);
   std::string path_;
+  DiskWriter* writer_;
   CSimpleIniA ini_;
   bool dirty_ = false;
 };
@@ -57,10 +93,12 @@ class StorageFiles : public Files {
   bool storageExists(const std::string& name) const override;
   bool storageDelete(const std::string& name) override;
   std::unique_ptr<IniFile> openIni(const std::string& name) override;
+  bool flush() override { return writer_.flush(); }
 
  private:
   std::string assetDir_, storageDir_;
   bool ok_ = false;
+  DiskWriter writer_;
 };
 
 // Reads a whole regular file; false (and nothing read) for anything else.

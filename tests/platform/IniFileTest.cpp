@@ -261,3 +261,41 @@ TEST(StorageFiles, CreatesItsFolderAndManagesFilesInIt) {
 
 }  // namespace
 }  // namespace hog::sdl
+
+namespace hog::sdl {
+namespace {
+
+// The storage writes in the background: what a game reads back is always
+// what it last wrote, a delete wins over a write still waiting, and flush
+// tells of a write the disk refused.
+TEST(StorageFiles, WritesInTheBackgroundYetReadsBackTheLatestSave) {
+  TempDir dir;
+  StorageFiles files(dir.path(), dir.file("storage"));
+  for (int level = 1; level <= 200; ++level) {
+    auto ini = files.openIni("s.ini");
+    EXPECT_EQ(ini->readNumber("Options", "level", 0), level - 1) << "at save " << level;
+    ini->writeNumber("Options", "level", level);
+    ASSERT_TRUE(ini->close());
+  }
+  EXPECT_TRUE(files.storageExists("s.ini"));
+  ASSERT_TRUE(files.flush());
+  EXPECT_EQ(dir.read("storage/s.ini"), "[Options]\nlevel = 200\n");
+
+  auto ini = files.openIni("gone.ini");
+  ini->writeText("players", "uid", "7");
+  ini->close();
+  EXPECT_TRUE(files.storageDelete("gone.ini"));
+  EXPECT_FALSE(files.storageExists("gone.ini"));
+  ASSERT_TRUE(files.flush());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("storage/gone.ini")));
+
+  std::filesystem::create_directories(dir.file("storage/blocked.ini/inside"));  // a rename cannot replace a folder
+  auto blocked = files.openIni("blocked.ini");
+  blocked->writeNumber("Options", "level", 1);
+  EXPECT_TRUE(blocked->close());
+  EXPECT_FALSE(files.flush());
+  EXPECT_TRUE(files.flush()) << "a failure is told once";
+}
+
+}  // namespace
+}  // namespace hog::sdl

@@ -142,9 +142,9 @@ TEST(LevelMap, SavesTenFramesAfterOpening) {
   endLevel(s, 1, true, 700, 3, 30);
   s.gotoRoom("Level_Map");  // the room opens at the end of this frame
   s.wait(9);
-  EXPECT_FALSE(savedIn(s.dataDir())) << "nine frames after opening";
+  EXPECT_FALSE(savedIn(s)) << "nine frames after opening";
   s.wait(1);
-  const auto saved = savedIn(s.dataDir());
+  const auto saved = savedIn(s);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 2);
   EXPECT_EQ(saved->score, 700);
@@ -163,11 +163,11 @@ TEST(LevelMap, SavesAtEveryRelease) {
   s.g().uname = "Ola";
   s.press(kNowhereX, kNowhereY);
   s.wait(1);
-  EXPECT_EQ(savedIn(s.dataDir())->muted, 1) << "nothing is saved on the press";
+  EXPECT_EQ(savedIn(s)->muted, 1) << "nothing is saved on the press";
   s.release();
   s.wait(1);
-  EXPECT_EQ(savedIn(s.dataDir())->muted, 0);
-  EXPECT_EQ(savedIn(s.dataDir())->uname, "Ola");
+  EXPECT_EQ(savedIn(s)->muted, 0);
+  EXPECT_EQ(savedIn(s)->uname, "Ola");
 }
 
 TEST(LevelMap, ExitAfterAClearGoesOnWithTheRun) {
@@ -209,11 +209,11 @@ TEST(LevelMap, ExitAfterAGameOverStartsANewRunAndSavesItOnTheRelease) {
     EXPECT_NE(s.g().random_number, oldObjects);
     EXPECT_NE(s.g().random_level, oldRooms);
     EXPECT_EQ(s.g().credits, 260000);
-    EXPECT_EQ(savedIn(s.dataDir())->level, runComplete ? 101 : 7) << "saved on the release, not the press";
+    EXPECT_EQ(savedIn(s)->level, runComplete ? 101 : 7) << "saved on the release, not the press";
 
     s.release();
     s.wait(1);
-    const auto saved = savedIn(s.dataDir());
+    const auto saved = savedIn(s);
     EXPECT_EQ(saved->level, 1);
     EXPECT_EQ(saved->score, 0);
     EXPECT_EQ(saved->multiplier, 1);
@@ -240,8 +240,8 @@ TEST(LevelMap, BackAfterAGameOverStartsANewRunThatIsNotSavedYet) {
   EXPECT_EQ(s.room(), "Level_Map");
   s.wait(1);
   EXPECT_EQ(s.room(), "Main_Screen");
-  EXPECT_EQ(savedIn(s.dataDir())->level, 7);
-  EXPECT_EQ(savedIn(s.dataDir())->score, 800);
+  EXPECT_EQ(savedIn(s)->level, 7);
+  EXPECT_EQ(savedIn(s)->score, 800);
 }
 
 TEST(LevelMap, AFailedWriteIsNotShownAndTheGameGoesOn) {

@@ -29,9 +29,13 @@ class SaveFileTest : public ::testing::Test {
     fs::remove_all(dir_);
     files_ = std::make_unique<sdl::StorageFiles>("", dir_.string());
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    files_->flush();
+    fs::remove_all(dir_);
+  }
 
   std::string fileText() const {
+    files_->flush();
     std::ifstream in(dir_ / kSaveFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -129,7 +133,8 @@ TEST_F(SaveFileTest, ReadingWithoutAFileGivesDefaultsAndCreatesNone) {
   EXPECT_FALSE(fs::exists(dir_ / kSaveFile));
 }
 
-TEST_F(SaveFileTest, AFailedWriteIsReportedToTheCallerAndLeavesNothingBehind) {
+// The save is written in the background; the storage's flush tells of a failure.
+TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> block;
@@ -148,7 +153,8 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedToTheCallerAndLeavesNothingBehind) {
     fs::remove_all(dir_);
     files_ = std::make_unique<sdl::StorageFiles>("", dir_.string());
     c.block(dir_);
-    EXPECT_FALSE(writeSave(*files_, everyFieldSet()));
+    writeSave(*files_, everyFieldSet());
+    EXPECT_FALSE(files_->flush());
     if (!fs::is_directory(dir_)) continue;
     for (const auto& entry : fs::directory_iterator(dir_))
       EXPECT_EQ(entry.path().filename(), kSaveFile) << "left behind: " << entry.path();
@@ -171,6 +177,7 @@ TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
   for (int i = 1; i <= 40; ++i) b.random_number[i] = 41 - i;
   for (int k = 1; k <= 10; ++k) b.random_level[k] = 11 - k;
   ASSERT_TRUE(writeSave(*files_, a));
+  ASSERT_TRUE(files_->flush());
 
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> pauseUs(0, 20000);

@@ -56,4 +56,10 @@ inline std::optional<GlobalState> savedIn(const std::string& dataDir) {
   return g;
 }
 
+// The save a running game has written, once its storage put it on disk.
+inline std::optional<GlobalState> savedIn(Scenario& s) {
+  s.game().files().flush();
+  return savedIn(s.dataDir());
+}
+
 }  // namespace hog::test

@@ -57,7 +57,7 @@ TEST(StartUp, AFirstStartHasDefaultsAFreshLayoutAndTheHudPositions) {
   EXPECT_EQ(std::make_pair(g.scorex, g.scorey), std::make_pair(118.0, 30.0));
   EXPECT_EQ(std::make_pair(g.multiplierx, g.multipliery), std::make_pair(760.0, 30.0));
 
-  EXPECT_FALSE(test::savedIn(s.dataDir())) << "start-up writes nothing";
+  EXPECT_FALSE(test::savedIn(s)) << "start-up writes nothing";
 }
 
 TEST(StartUp, LeavesTheStartUpRoomAfterOneFrame) {
