@@ -31,6 +31,13 @@ int post(Game& game, std::initializer_list<Field> fields) {
 // The id as it goes on the wire: times the id factor.
 std::string wireId(const Game& game, std::int64_t id) { return std::to_string(id * game.settings().idFactor); }
 
+bool withoutControls(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7f;
+  });
+}
+
 bool answers(const WebResult& result, int id) { return result.id == id && result.status == 0; }
 
 // A value shown as it came, once it is a showable answer to the request.
@@ -89,7 +96,7 @@ int gsCheck_ID(Game& game, std::int64_t id) { return post(game, {{"f", "ci"}, {"
 
 void gsGet_List_Result(const WebResult& result, int list, std::vector<std::string>& name_list) {
   if (result.id != list) return;
-  const bool isList = result.status == 0 && gsPlainText(result.text, kMaxListBytes);
+  const bool isList = result.status == 0 && gsListText(result.text);
   name_list = isList ? gsParseList(result.text) : std::vector<std::string>{};
 }
 
@@ -154,12 +161,14 @@ std::optional<long long> gsNumber(std::string_view text) {
 }
 
 bool gsPlainText(std::string_view text, std::size_t maxBytes) {
-  if (text.size() > maxBytes) return false;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f || c == '<') return false;
-  }
-  return true;
+  return text.size() <= maxBytes && withoutControls(text) && text.find('<') == std::string_view::npos;
+}
+
+bool gsListText(std::string_view text) {
+  if (text.size() > kMaxListBytes || !withoutControls(text)) return false;
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return !(text.starts_with('<') && text.ends_with('>'));
 }
 
 bool gsShowable(std::string_view text) { return !text.empty() && gsPlainText(text, kMaxShownBytes); }

@@ -46,7 +46,7 @@ inline const std::string kPending = "e";
 // all but the list's also need a successful result (status 0).
 
 // Replaces name_list by the parsed rows; a failed request, or a reply that
-// is no plain text of at most 16 KiB (an error page), gives no rows.
+// is no list text (gsListText), gives no rows.
 void gsGet_List_Result(const WebResult& result, int list, std::vector<std::string>& name_list);
 // lowscore: the first ","-separated field of the reply.
 void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow);
@@ -74,6 +74,10 @@ std::vector<std::string> gsParseList(std::string_view text);
 std::optional<long long> gsNumber(std::string_view text);
 // Text without control characters or markup ("<"), of at most maxBytes.
 bool gsPlainText(std::string_view text, std::size_t maxBytes);
+// A list reply: at most 16 KiB without control characters, and no markup
+// page (one that opens with "<" and closes with ">"). Names in its rows may
+// hold "<"; a row of the board always ends with its score.
+bool gsListText(std::string_view text);
 // A reply that may be shown as it came: plain text of 1 to 32 bytes.
 bool gsShowable(std::string_view text);
 

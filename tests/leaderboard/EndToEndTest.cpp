@@ -91,9 +91,9 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
     ServerProcess server(dataDir.string());
     ASSERT_GT(server.port(), 0) << "hog-server did not start";
 
-    // Another player is on the board already.
+    // Another player is on the board already, with a "<" in the name.
     httplib::Client client("127.0.0.1", server.port());
-    const std::string bea = "f=si&n=Bea&s=9000&u=" + std::to_string(5 * build::kIdFactor) + "&gi=1";
+    const std::string bea = "f=si&n=Bea%3C3&s=9000&u=" + std::to_string(5 * build::kIdFactor) + "&gi=1";
     const auto seeded = client.Post("/alpha/Tessaly/myway/lbpdo.php", bea, "application/x-www-form-urlencoded");
     ASSERT_TRUE(seeded);
     ASSERT_EQ(seeded->status, 200) << seeded->body;
@@ -122,7 +122,7 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
     s.wait(1);
-    EXPECT_EQ(table->name_list, (std::vector<std::string>{"Bea", "9000", "Ann Lee", "4200"}));
+    ASSERT_EQ(table->name_list, (std::vector<std::string>{"Bea<3", "9000", "Ann Lee", "4200"}));
     EXPECT_EQ(textAt(s, table->x + 40, table->y + 64)->name, "Ann Lee");
     EXPECT_EQ(textAt(s, table->x + 250, table->y + 64)->name, "4200");
   }

@@ -138,6 +138,29 @@ TEST(LeaderboardReplies, ReplyOperationsActOnlyOnTheirOwnSuccessfulRequest) {
   EXPECT_TRUE(rows.empty()) << "a failed list request shows no rows";
 }
 
+struct ListReplyCase {
+  const char* what;
+  std::string text;
+  std::vector<std::string> name_list;
+};
+
+TEST(LeaderboardReplies, ListRepliesAreRowsUnlessTheyAreNoList) {
+  const ListReplyCase cases[] = {
+      {"names holding <", "<3 Ann,900|Bo<b>,800|Cy>,700", {"<3 Ann", "900", "Bo<b>", "800", "Cy>", "700"}},
+      {"a one-line page", "<html><body><h1>502 Bad Gateway</h1></body></html>", {}},
+      {"a page between spaces", "  <p>Service unavailable</p> ", {}},
+      {"a page on several lines", "<html>\n<body>Maintenance</body>\n</html>", {}},
+      {"rows on several lines", "AA,300\nBB,200", {}},
+      {"too long", std::string(16 * 1024 + 1, '9'), {}},
+  };
+  for (const ListReplyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> rows{"old", "1"};
+    gsGet_List_Result({6, 0, 200, c.text}, 6, rows);
+    EXPECT_EQ(rows, c.name_list);
+  }
+}
+
 TEST(PlayerId, StaysBelowTheExactRangeAndGoesOutAsAMultipleOfTheFactor) {
   Random random(1);
   random.setFixedSeed(3);
