@@ -63,6 +63,21 @@ void dropLastCharacter(std::string& text) {
   }
 }
 
+// Adds typed text to the field a whole UTF-8 character at a time, leaving out
+// control characters, while the field has room for the next character.
+void type(std::string& field, const std::string& typed) {
+  for (size_t i = 0; i < typed.size();) {
+    size_t n = 1;
+    while (i + n < typed.size() && (static_cast<unsigned char>(typed[i + n]) & 0xC0) == 0x80) ++n;
+    const unsigned char c = static_cast<unsigned char>(typed[i]);
+    if (c >= 0x20 && c != 0x7F) {
+      if (field.size() + n > DialogLayer::kMaxInputBytes) return;
+      field.append(typed, i, n);
+    }
+    i += n;
+  }
+}
+
 bool tapped(const InputState& in, const Rect& r) {
   return in.touch[0].pressed && r.contains(in.touch[0].x, in.touch[0].y);
 }
@@ -124,10 +139,7 @@ bool DialogLayer::handleInput(const InputState& in) {
   if (stack_.empty()) return false;
   Open& top = stack_.back();
   if (top.input) {
-    for (char c : in.typed) {
-      if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && top.text.size() < kMaxInputBytes)
-        top.text += c;
-    }
+    type(top.text, in.typed);
     if (in.backKey) dropLastCharacter(top.text);
   }
   if (in.enterPressed || tapped(in, kConfirmButton)) {

@@ -132,14 +132,26 @@ TEST(DialogLayer, EscapeCancelsAndBackspaceOnAnEmptyFieldIsHarmless) {
   EXPECT_EQ(got[0].text, "");
 }
 
-TEST(DialogLayer, TheFieldHoldsABoundedText) {
-  DialogLayer dialogs;
-  dialogs.inputAsync("Enter your Name", "");
-  dialogs.handleInput(typed(std::string(500, 'a')));
-  dialogs.handleInput(tap(DialogLayer::kConfirmButton));
-  const auto got = results(dialogs);
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].text, std::string(DialogLayer::kMaxInputBytes, 'a'));
+TEST(DialogLayer, TheFieldHoldsABoundedTextOfWholeCharacters) {
+  const std::string almostFull(DialogLayer::kMaxInputBytes - 1, 'a');
+  const struct {
+    const char* what;
+    std::string typed, kept;
+  } cases[] = {
+      {"plain letters", std::string(500, 'a'), std::string(DialogLayer::kMaxInputBytes, 'a')},
+      {"a two-byte letter that does not fit", almostFull + "\xc3\xab" "b", almostFull},
+      {"a four-byte sign that does not fit", almostFull.substr(2) + "\xf0\x9f\x8e\xb2", almostFull.substr(2)},
+      {"a two-byte letter that just fits", almostFull.substr(1) + "\xc3\xab", almostFull.substr(1) + "\xc3\xab"},
+  };
+  for (const auto& c : cases) {
+    DialogLayer dialogs;
+    dialogs.inputAsync("Enter your Name", "");
+    dialogs.handleInput(typed(c.typed));
+    dialogs.handleInput(tap(DialogLayer::kConfirmButton));
+    const auto got = results(dialogs);
+    ASSERT_EQ(got.size(), 1u) << c.what;
+    EXPECT_EQ(got[0].text, c.kept) << c.what;
+  }
 }
 
 TEST(DialogLayer, TheNewestDialogIsAnsweredFirst) {
