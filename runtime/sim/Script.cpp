@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -149,7 +150,11 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
                          c.verb == "touch2";
     for (const auto& a : c.args)
       if (numeric && !isNumber(a)) return fail("'" + a + "' is not a number");
-    if (c.verb == "wait" && number(c.args[0]) < 0) return fail("wait needs a count of frames");
+    if (c.verb == "wait") {
+      const double frames = number(c.args[0]);
+      if (frames < 0 || frames > std::numeric_limits<int>::max() || frames != std::floor(frames))
+        return fail("wait needs a whole count of frames");
+    }
     if (c.verb == "key" && c.args[0] != "backspace" && c.args[0] != "up" && c.args[0] != "down" &&
         c.args[0] != "space")
       return fail("key takes backspace, up, down or space");

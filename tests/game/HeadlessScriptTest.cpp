@@ -86,7 +86,8 @@ TEST_F(HeadlessScript, StateLineHasTheDocumentedShape) {
 }
 
 TEST_F(HeadlessScript, BadScriptsAreRefusedBeforeTheGameStarts) {
-  for (const char* script : {"jump 3\n", "wait\n", "tap 10 ten\n", "key escape\n", "answer maybe\n"}) {
+  for (const char* script : {"jump 3\n", "wait\n", "wait -1\n", "wait 2.5\n", "wait 1e30\n", "tap 10 ten\n",
+                             "key escape\n", "answer maybe\n"}) {
     const Outcome r = run(script);
     EXPECT_EQ(r.exitCode, 2) << script;
   }
