@@ -318,7 +318,7 @@ bool SdlDraw::setPictureBytes(int handle, const std::string& bytes) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return false;
   long long w = 0, h = 0;
-  const bool fits = declaredPictureSize(bytes, w, h) && w > 0 && h > 0 && w * h <= kMaxBytesPicturePixels;
+  const bool fits = declaredPictureSize(bytes, w, h) && w > 0 && h > 0 && w <= kMaxBytesPicturePixels / h;
   SDL_Surface* s = fits ? IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1) : nullptr;
   SDL_Texture* texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
   if (s) found->second = {texture, s->w, s->h};
