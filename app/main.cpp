@@ -1,14 +1,18 @@
 // The game. Plays in a window, or headless with a script:
 //   hog [--headless] [--seed N] [--data-dir DIR] [--script FILE] ...
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "app/Session.h"
 
 namespace {
+
+constexpr long long kMaxWindowScale = 16;
 
 constexpr const char* kUsage = R"(usage: hog [options]
   --headless          play without a window (offscreen renderer, no audio device)
@@ -21,7 +25,7 @@ constexpr const char* kUsage = R"(usage: hog [options]
   --ad-fill R         share of simulated ad loads that succeed, 0 to 1 (default 1)
   --ad-load-frames N  frames a simulated ad load takes (default 120)
   --ios               behave as the App Store build's device
-  --scale N           initial window size, 960x640 times N
+  --scale N           initial window size, 960x640 times N (1 to 16)
   --log               print the debug log to standard error
   --help              this text
 )";
@@ -29,7 +33,7 @@ constexpr const char* kUsage = R"(usage: hog [options]
 bool parseNumber(const char* text, double& out) {
   char* end = nullptr;
   out = std::strtod(text, &end);
-  return end != text && *end == '\0';
+  return end != text && *end == '\0' && std::isfinite(out);
 }
 
 }  // namespace
@@ -53,18 +57,28 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    double n = 0;
+    // A whole number from lo to hi, or the usage and exit status 2.
+    constexpr long long kMaxInt = std::numeric_limits<int>::max();
+    const auto whole = [&](long long lo, long long hi) {
+      double n = 0;
+      value(n);
+      if (n != std::floor(n) || n < lo || n > hi) {
+        std::cerr << "hog: " << a << " needs a whole number from " << lo << " to " << hi << '\n' << kUsage;
+        std::exit(2);
+      }
+      return static_cast<long long>(n);
+    };
     if (a == "--headless") options.headless = true;
     else if (a == "--script") scriptPath = text();
-    else if (a == "--seed") value(n), options.seed = static_cast<unsigned>(n);
+    else if (a == "--seed") options.seed = static_cast<unsigned>(whole(0, std::numeric_limits<unsigned>::max()));
     else if (a == "--data-dir") options.dataDir = text();
     else if (a == "--assets") options.assetDir = text();
     else if (a == "--server") options.leaderboardUrl = text();
     else if (a == "--promo") options.promoUrl = text();
     else if (a == "--ad-fill") value(options.adFillRate);
-    else if (a == "--ad-load-frames") value(n), options.adLoadFrames = static_cast<int>(n);
+    else if (a == "--ad-load-frames") options.adLoadFrames = static_cast<int>(whole(0, kMaxInt));
     else if (a == "--ios") options.ios = true;
-    else if (a == "--scale") value(n), options.windowScale = static_cast<int>(n);
+    else if (a == "--scale") options.windowScale = static_cast<int>(whole(1, kMaxWindowScale));
     else if (a == "--log") options.echoLog = true;
     else if (a == "--help" || a == "-h") {
       std::cout << kUsage;

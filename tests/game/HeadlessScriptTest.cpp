@@ -94,6 +94,14 @@ TEST_F(HeadlessScript, BadScriptsAreRefusedBeforeTheGameStarts) {
   EXPECT_EQ(run("tap-instance Code_Nothing\n").exitCode, 1);
 }
 
+TEST_F(HeadlessScript, NumbersOnTheCommandLineMustFitTheirOption) {
+  for (const char* flags : {"--seed 1e20", "--seed -3", "--seed 2.5", "--seed nan", "--ad-load-frames 1e12",
+                            "--ad-fill inf", "--scale 0", "--scale 100000000"}) {
+    EXPECT_EQ(run("state\n", flags).exitCode, 2) << flags;
+  }
+  EXPECT_EQ(run("state\n", "--seed 4294967295 --ad-load-frames 0").exitCode, 0);
+}
+
 TEST_F(HeadlessScript, PlaysLevelOneToTheLevelMap) {
   const auto objects = levelOneObjects();
   const Outcome r = run(std::string(kEnterLevel) + findAll(objects) + "wait 30\ntap 480 320\nwait 20\nstate\n" +
