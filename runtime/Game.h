@@ -140,8 +140,8 @@ class Game {
   StateFactory newState_;
   std::unique_ptr<GameState> state_;
   const RoomDef* room_ = nullptr;
-  std::vector<std::unique_ptr<Instance>> instances_;  // creation order; dead ones until the frame ends
-  std::vector<std::unique_ptr<Instance>> graveyard_;
+  std::vector<std::unique_ptr<Instance>> instances_;  // creation order; one being destroyed until its destroy returns
+  std::vector<std::unique_ptr<Instance>> graveyard_;  // removed or changed ones, kept until the next frame starts
   int nextId_ = 100000;
   long frame_ = 0;
   bool ended_ = false;
