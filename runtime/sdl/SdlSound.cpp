@@ -26,27 +26,26 @@ void SdlSound::play(const std::string& name, bool loop) {
     if (loop) silentLoops_.insert(name);
     return;
   }
-  Mix_Chunk* c = chunk(name);
-  if (!c) return;
-  const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-  if (channel >= 0) channels_[name] = channel;
+  if (Mix_Chunk* c = chunk(name)) Mix_PlayChannel(-1, c, loop ? -1 : 0);
+}
+
+std::vector<int> SdlSound::channelsPlaying(const std::string& name) const {
+  std::vector<int> out;
+  const auto found = chunks_.find(name);
+  if (!audio_ || found == chunks_.end() || !found->second) return out;
+  for (int channel = 0, n = Mix_AllocateChannels(-1); channel < n; ++channel)
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second) out.push_back(channel);
+  return out;
 }
 
 void SdlSound::stop(const std::string& name) {
   silentLoops_.erase(name);
-  const auto found = channels_.find(name);
-  if (found == channels_.end()) return;
-  // The channel may have been reused by another sound since.
-  if (Mix_GetChunk(found->second) == chunks_[name]) Mix_HaltChannel(found->second);
-  channels_.erase(found);
+  for (int channel : channelsPlaying(name)) Mix_HaltChannel(channel);
 }
 
 bool SdlSound::playing(const std::string& name) const {
   if (!audio_) return silentLoops_.count(name) != 0;
-  const auto found = channels_.find(name);
-  const auto chunk = chunks_.find(name);
-  return found != channels_.end() && chunk != chunks_.end() && Mix_Playing(found->second) &&
-         Mix_GetChunk(found->second) == chunk->second;
+  return !channelsPlaying(name).empty();
 }
 
 }  // namespace hog::sdl

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/Services.h"
 
@@ -26,11 +27,12 @@ class SdlSound : public Sound {
 
  private:
   Mix_Chunk* chunk(const std::string& name);
+  // The mixer's channels now playing the sound, every play of it.
+  std::vector<int> channelsPlaying(const std::string& name) const;
 
   std::string assetDir_;
   bool audio_;
   std::map<std::string, Mix_Chunk*> chunks_;  // null: missing file
-  std::map<std::string, int> channels_;        // the channel a name last played on
   std::set<std::string> silentLoops_;          // loops running without a device
 };
 
