@@ -51,11 +51,16 @@ void HOG_Manager::onGlobalPress() {
 void HOG_Manager::checkWrongTap() {
   if (game().secondTouchHeld()) return;  // a pinch: the check is dropped, oldfind stays
   const GlobalState& g = globals(*this);
+  // An object found in the last frame lowers find only when its own alarm
+  // removes it, which may come after this check in the same frame; while it
+  // holds the lock it counts as found already.
+  const auto* lock = game().first<Global_Counter>("Global_Counter");
+  const int left = find - (lock && lock->animationplaying == 1 ? 1 : 0);
   const double px = game().pointerX(), py = game().pointerY();
-  const bool wrong = py > kPlayTop && py < kPlayBottom && g.start == 1 && oldfind == find &&
+  const bool wrong = py > kPlayTop && py < kPlayBottom && g.start == 1 && oldfind == left &&
                      g.gameover == 0 && g.levelclear == 0;
   if (wrong) game().create("Code_Wrong", px, py);
-  oldfind = find;
+  oldfind = left;
 }
 
 void HOG_Manager::onStep() {

@@ -34,19 +34,40 @@ TEST_F(LevelTest, TwoTapsWithinFiveFramesMakeOneMark) {
   EXPECT_EQ(wrongMarks(), 1);
 }
 
-TEST_F(LevelTest, AWrongTapFollowedByAFindWithinFiveFramesMakesNoMark) {
-  s.g().score = 0;
+// A press on nothing, then a find pressed `gap` frames later: the check of
+// the first press falls 5 frames after it, and the first check after a find
+// never makes a mark, whichever instance's alarm runs first in that frame.
+struct FindAfterMissCase {
+  int gap;
+  bool wrong;
+};
+
+class FindAfterMiss : public LevelTest, public ::testing::WithParamInterface<FindAfterMissCase> {};
+
+TEST_P(FindAfterMiss, AFindWithinFiveFramesCancelsTheMark) {
+  s.g().score = 1000;
   s.g().multiplier = 1;
   playArmed();
   const auto x = emptyX(300);
   ASSERT_TRUE(x);
-  s.tap(*x, 300);
+  s.press(*x, 300);
+  s.wait(1);
+  s.release();
+  s.wait(GetParam().gap - 1);
   ASSERT_TRUE(find(7));
   s.wait(10);
-  EXPECT_EQ(wrongMarks(), 0);
-  EXPECT_EQ(s.g().score, 350);
-  EXPECT_EQ(s.g().multiplier, 2);
+  const bool wrong = GetParam().wrong;
+  EXPECT_EQ(wrongMarks(), wrong ? 1 : 0);
+  EXPECT_EQ(s.g().score, wrong ? 1000 - 25 + 350 : 1000 + 350);
+  EXPECT_EQ(s.g().multiplier, 2) << "a mark before the find resets the multiplier before the find raises it";
+  tapNothing(300);
+  EXPECT_EQ(s.g().score, wrong ? 1000 - 50 + 350 : 1000 - 25 + 350) << "the next miss counts again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Gaps, FindAfterMiss,
+                         ::testing::Values(FindAfterMissCase{1, false}, FindAfterMissCase{2, false},
+                                           FindAfterMissCase{4, false}, FindAfterMissCase{5, true}),
+                         [](const auto& info) { return "gap_" + std::to_string(info.param.gap); });
 
 TEST_F(LevelTest, ATapWithASecondFingerDownMakesNoMark) {
   playArmed();
