@@ -17,18 +17,24 @@ struct NumberRule {
 };
 
 constexpr int kNoLimit = std::numeric_limits<int>::max();
+// The most a run can reach: 400 finds worth 250 + 100 x multiplier with the
+// multiplier rising from 1 to 400, and at each of the 100 clears at most
+// 59 seconds x the multiplier then (4 x level + 1). A save holding more was
+// not written by the game, and larger values would overflow in play.
+constexpr int kMostScore = 250 * 400 + 100 * (400 * 401 / 2) + 59 * (4 * (100 * 101 / 2) + 100);
+constexpr int kMostMultiplier = 401;
 
 // Walks the 58 keys in file order, giving each to the visitor with its field.
 template <class State, class Visitor>
 void forEachKey(State& g, Visitor&& visit) {
   visit.number("muted", g.muted, {1, 0, 1, false});
-  visit.number("credits", g.credits, {0, 0, kNoLimit, true});
+  visit.number("credits", g.credits, {0, 0, kMostScore, true});
   visit.text("current", g.current, "Main_Screen");
   visit.text("playername", g.uname, "Enter Name");
   visit.number("level", g.level, {1, 1, kRunOver, true});
   visit.number("hog1", g.hog1, {0, 0, kNoLimit, true});
-  visit.number("score", g.score, {0, 0, kNoLimit, true});
-  visit.number("multiplier", g.multiplier, {1, 1, kNoLimit, true});
+  visit.number("score", g.score, {0, 0, kMostScore, true});
+  visit.number("multiplier", g.multiplier, {1, 1, kMostMultiplier, true});
   for (int i = 1; i <= 40; ++i)
     visit.number("random_number_" + std::to_string(i), g.random_number[i], {0, 1, 40, false});
   for (int i = 1; i <= 10; ++i)
