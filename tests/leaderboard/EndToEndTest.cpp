@@ -3,6 +3,7 @@
 // player's rank shows on the refresh button beside the table of the board.
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ class ServerProcess {
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that crashed
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);

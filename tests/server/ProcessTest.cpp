@@ -2,6 +2,7 @@
 // on SIGTERM/SIGINT, and every acknowledged submission kept across SIGKILL.
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ class ChildServer {
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that crashed
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
