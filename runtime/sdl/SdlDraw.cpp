@@ -507,6 +507,10 @@ int SdlDraw::fontPointSize(const std::string& font) {
 }
 
 std::string SdlDraw::addSpriteFont(const std::string& spriteName, int firstChar, int separation) {
+  // Built once: the level map asks for it each time it opens.
+  if (const auto built = spriteFonts_.find(spriteName);
+      built != spriteFonts_.end() && built->second.firstChar == firstChar && built->second.separation == separation)
+    return spriteName;
   const SpriteInfo* s = sprites_.find(spriteName);
   Pixels pixels;
   if (!s || !decodePicture((fs::path(assetDir_) / "sprites" / s->sheet).string(), pixels)) return spriteName;
