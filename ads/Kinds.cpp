@@ -1,4 +1,4 @@
-#include "shell/Kinds.h"
+#include "ads/Kinds.h"
 
 #include <memory>
 

@@ -1,6 +1,9 @@
 #include "app/Session.h"
 
 #include "BuildSettings.h"
+#include "ads/Kinds.h"
+#include "leaderboard/Kinds.h"
+#include "level/Kinds.h"
 #include "shell/GlobalState.h"
 #include "shell/Kinds.h"
 
@@ -10,7 +13,10 @@ Session::Session(const SessionOptions& options) : options_(options) {
   if (options.seed) random_.setFixedSeed(*options.seed);
   else random_.randomize();
   log_.echo = options.echoLog;
-  registerAllKinds(registry_);
+  registerShellKinds(registry_);
+  registerLevelKinds(registry_);
+  registerLeaderboardKinds(registry_);
+  registerAdsKinds(registry_);
 
   sdl::PlatformOptions po;
   po.headless = options.headless;

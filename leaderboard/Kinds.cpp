@@ -1,4 +1,4 @@
-#include "shell/Kinds.h"
+#include "leaderboard/Kinds.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "shell/Kinds.h"
+#include "level/Kinds.h"
 
 #include "level/Code_Exit.h"
 #include "level/Code_L1_1_N.h"

@@ -1,4 +1,4 @@
-// Registration of every object kind of the game under its name.
+// The object kinds of the shell subsystem, registered under their names.
 #pragma once
 
 #include "runtime/Game.h"
@@ -6,15 +6,5 @@
 namespace hog {
 
 void registerShellKinds(Registry& registry);
-void registerLevelKinds(Registry& registry);
-void registerLeaderboardKinds(Registry& registry);
-void registerAdsKinds(Registry& registry);
-
-inline void registerAllKinds(Registry& registry) {
-  registerShellKinds(registry);
-  registerLevelKinds(registry);
-  registerLeaderboardKinds(registry);
-  registerAdsKinds(registry);
-}
 
 }  // namespace hog
