@@ -22,28 +22,45 @@ Session::Session(const SessionOptions& options) : options_(options) {
   po.headless = options.headless;
   po.assetDir = options.assetDir.empty() ? build::kAssetDir : options.assetDir;
   po.storageDir = options.dataDir;
-  po.settings.leaderboardUrl = options.leaderboardUrl.empty() ? build::kLeaderboardUrl : options.leaderboardUrl;
-  po.settings.promoUrl = options.promoUrl.empty() ? build::kPromoUrl : options.promoUrl;
-  po.settings.idFactor = build::kIdFactor;
-  po.settings.publisherId = build::kPublisherId;
-  po.settings.isIos = options.ios;
-  po.adFillRate = options.adFillRate;
-  po.adLoadFrames = options.adLoadFrames;
-  po.adSeed = options.seed.value_or(static_cast<unsigned>(random_.range(1, 1u << 30)));
+  po.isIos = options.ios;
   po.windowScale = options.windowScale;
   platform_ = std::make_unique<sdl::Platform>(po);
   if (!platform_->ok()) {
     error_ = platform_->error();
     return;
   }
+  drawn_ = std::make_unique<RecordingDraw>(platform_->sdlDraw());
+  heard_ = std::make_unique<RecordingSound>(platform_->sound());
+  if (!options.headless) dialogs_.setModalRunner([this](const std::string& q) { return platform_->runModal(q); });
+  const unsigned adSeed = options.seed.value_or(static_cast<unsigned>(random_.range(1, 1u << 30)));
+  ads_ = std::make_unique<sim::SimAdNetwork>(options.adFillRate, options.adLoadFrames, adSeed);
   std::string roomError;
   if (!rooms_.load(po.assetDir + "/rooms", &roomError)) {
     error_ = "cannot load the rooms: " + roomError;
     return;
   }
-  game_ = std::make_unique<Game>(platform_->services(random_, log_), registry_, rooms_, platform_->sprites(),
+  game_ = std::make_unique<Game>(services(), registry_, rooms_, platform_->sprites(),
                                  [] { return std::make_unique<GlobalState>(); });
   game_->start();
+}
+
+Services Session::services() {
+  Services s;
+  s.draw = drawn_.get();
+  s.sound = heard_.get();
+  s.files = &platform_->files();
+  s.web = &platform_->web();
+  s.dialogs = &dialogs_;
+  s.ads = ads_.get();
+  s.device = &platform_->device();
+  s.random = &random_;
+  s.log = &log_;
+  s.settings.leaderboardUrl = options_.leaderboardUrl.empty() ? build::kLeaderboardUrl : options_.leaderboardUrl;
+  s.settings.promoUrl = options_.promoUrl.empty() ? build::kPromoUrl : options_.promoUrl;
+  s.settings.idFactor = build::kIdFactor;
+  s.settings.publisherId = build::kPublisherId;
+  s.settings.isIos = options_.ios;
+  return s;
 }
 
 Session::~Session() {

@@ -1,14 +1,18 @@
 // One running game with everything it needs: the platform (a window, or
 // headless), the services, the rooms, the object kinds and the engine.
-// The game binary and the test harness both start the game through it.
+// The game binary and the test harness both start the game through it, and
+// services are wired into a game here and nowhere else.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "runtime/DialogLayer.h"
 #include "runtime/Game.h"
+#include "runtime/Recording.h"
 #include "runtime/sdl/Platform.h"
 #include "runtime/sim/Script.h"
+#include "runtime/sim/SimAdNetwork.h"
 
 namespace hog {
 
@@ -37,6 +41,11 @@ class Session {
   sdl::Platform& platform() { return *platform_; }
   sim::ScriptedInput& scriptedInput() { return scripted_; }
   DebugLog& log() { return log_; }
+  // What the game drew and played (the recording layers over the platform's).
+  RecordingDraw& drawn() { return *drawn_; }
+  RecordingSound& heard() { return *heard_; }
+  DialogLayer& dialogs() { return dialogs_; }
+  sim::SimAdNetwork& ads() { return *ads_; }
 
   // One frame: input from the window, or from the scripted input when headless.
   void frame();
@@ -44,6 +53,8 @@ class Session {
   void runWindow();
 
  private:
+  Services services();
+
   SessionOptions options_;
   std::string error_;
   Random random_{1};
@@ -51,6 +62,10 @@ class Session {
   Registry registry_;
   RoomLibrary rooms_;
   std::unique_ptr<sdl::Platform> platform_;
+  std::unique_ptr<RecordingDraw> drawn_;
+  std::unique_ptr<RecordingSound> heard_;
+  DialogLayer dialogs_;
+  std::unique_ptr<sim::SimAdNetwork> ads_;
   std::unique_ptr<Game> game_;
   sim::ScriptedInput scripted_;
   InputState windowInput_;

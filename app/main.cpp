@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     session.runWindow();
     return 0;
   }
-  hog::sim::ScriptRunner runner(session.game(), session.scriptedInput(), session.platform().dialogs(),
+  hog::sim::ScriptRunner runner(session.game(), session.scriptedInput(), session.dialogs(),
                                 [&] { session.frame(); }, std::cout, std::cerr);
   return runner.run(script) ? 0 : 1;
 }

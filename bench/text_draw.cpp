@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "runtime/Recording.h"
 #include "runtime/sdl/Platform.h"
 
 namespace {
@@ -39,7 +40,8 @@ void drawTexts(benchmark::State& state, int texts, bool changing) {
     state.SkipWithError(platform.error().c_str());
     return;
   }
-  hog::Draw& draw = platform.recorder();
+  hog::RecordingDraw recorder(platform.sdlDraw());  // as the game draws, through the recording layer
+  hog::Draw& draw = recorder;
   hog::TextStyle style;
   style.font = "hud";
   long frame = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/NullServices.h"
+
 namespace hog {
 
 // ---- registry ------------------------------------------------------------------
@@ -18,12 +20,15 @@ std::unique_ptr<Instance> Registry::make(const std::string& kind) const {
 
 Game::Game(Services services, const Registry& registry, const RoomLibrary& rooms, const Sprites& sprites,
            StateFactory newState)
-    : services_(services),
+    : nulls_(std::make_unique<NullServices>()),
+      services_(services),
       registry_(registry),
       rooms_(rooms),
       sprites_(sprites),
       newState_(std::move(newState)),
-      state_(newState_()) {}
+      state_(newState_()) {
+  nulls_->fill(services_);
+}
 
 Game::~Game() = default;
 

@@ -18,6 +18,8 @@
 
 namespace hog {
 
+struct NullServices;
+
 // The global game state: one record of the game's own, alive for the program.
 class GameState {
  public:
@@ -41,6 +43,7 @@ class Registry {
 class Game {
  public:
   using StateFactory = std::function<std::unique_ptr<GameState>()>;
+  // A service left unset in `services` runs on its null one (runtime/NullServices.h).
   Game(Services services, const Registry& registry, const RoomLibrary& rooms, const Sprites& sprites,
        StateFactory newState);
   ~Game();
@@ -133,6 +136,7 @@ class Game {
   template <class F>
   void forEachLive(F f);
 
+  std::unique_ptr<NullServices> nulls_;  // the stand-ins of services not given
   Services services_;
   const Registry& registry_;
   const RoomLibrary& rooms_;

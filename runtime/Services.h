@@ -251,7 +251,8 @@ struct Settings {
   bool isIos = false;
 };
 
-// The set of services one game runs with.
+// The set of services one game runs with. The engine gives each one left
+// null its null service (runtime/NullServices.h).
 struct Services {
   Draw* draw = nullptr;
   Sound* sound = nullptr;

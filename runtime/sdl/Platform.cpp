@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "BuildSettings.h"
+#include "runtime/DialogLayer.h"
 
 namespace hog::sdl {
 namespace {
@@ -40,7 +41,7 @@ std::string defaultStorageDir() {
 }
 
 Platform::Platform(const PlatformOptions& options)
-    : options_(options), ads_(options.adFillRate, options.adLoadFrames, options.adSeed) {
+    : options_(options) {
   if (options_.assetDir.empty()) options_.assetDir = build::kAssetDir;
   if (options_.storageDir.empty()) options_.storageDir = defaultStorageDir();
   if (options_.headless) {
@@ -73,21 +74,16 @@ Platform::Platform(const PlatformOptions& options)
   sprites_.load(options_.assetDir, decodePicture);
   draw_ = std::make_unique<SdlDraw>(renderer_, sprites_, options_.assetDir);
   if (!draw_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
-  recorder_ = std::make_unique<RecordingDraw>(*draw_);
   sound_ = std::make_unique<SdlSound>(options_.assetDir, audio_);
-  soundRecorder_ = std::make_unique<RecordingSound>(*sound_);
   files_ = std::make_unique<StorageFiles>(options_.assetDir, options_.storageDir);
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
   web_ = std::make_unique<CurlWeb>(*draw_);
-  device_ = std::make_unique<DesktopDevice>(options_.settings.isIos, !options_.headless);
-  if (!options_.headless) dialogs_.setModalRunner([this](const std::string& q) { return runModal(q); });
+  device_ = std::make_unique<DesktopDevice>(options_.isIos, !options_.headless);
 }
 
 Platform::~Platform() {
   web_.reset();
-  soundRecorder_.reset();
   sound_.reset();
-  recorder_.reset();
   draw_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -95,21 +91,6 @@ Platform::~Platform() {
   if (ttf_) TTF_Quit();
   if (image_) IMG_Quit();
   if (sdl_) SDL_Quit();
-}
-
-Services Platform::services(Random& random, DebugLog& log) {
-  Services s;
-  s.draw = recorder_.get();
-  s.sound = soundRecorder_.get();
-  s.files = files_.get();
-  s.web = web_.get();
-  s.dialogs = &dialogs_;
-  s.ads = &ads_;
-  s.device = device_.get();
-  s.random = &random;
-  s.log = &log;
-  s.settings = options_.settings;
-  return s;
 }
 
 // ---- window ------------------------------------------------------------------------

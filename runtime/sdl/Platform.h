@@ -1,13 +1,12 @@
-// The platform under the game: SDL (window or offscreen renderer), the
-// services wired over it, and the frame's input (see PointerInput.h for the
-// mouse stand-in for a second finger).
+// The platform under the game: SDL (window or offscreen renderer), the real
+// services over it (drawing, sound, files, web, device), the blocking
+// question's loop, and the frame's input (see PointerInput.h for the mouse
+// stand-in for a second finger). The session (app/) wires them into a game.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "runtime/DialogLayer.h"
-#include "runtime/Recording.h"
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
 #include "runtime/sdl/CurlWeb.h"
@@ -16,7 +15,6 @@
 #include "runtime/sdl/PointerInput.h"
 #include "runtime/sdl/SdlDraw.h"
 #include "runtime/sdl/SdlSound.h"
-#include "runtime/sim/SimAdNetwork.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -28,10 +26,7 @@ struct PlatformOptions {
   bool headless = false;        // offscreen renderer, dummy audio, no window
   std::string assetDir;         // empty: the build's asset folder
   std::string storageDir;       // empty: $XDG_DATA_HOME/hog-hidden-objects (or ~/.local/share/...)
-  Settings settings;            // passed through into Services
-  double adFillRate = 1.0;      // simulated ad network: share of loads that succeed
-  int adLoadFrames = 120;       // frames a load takes
-  unsigned adSeed = 1;          // its own random generator
+  bool isIos = false;           // the device says it is an iOS one
   int windowScale = 1;          // initial window size 960x640 * scale (resizable, letterboxed)
 };
 
@@ -48,14 +43,9 @@ class Platform {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
-  // Every service wired: drawing and sound through their recording layers.
-  Services services(Random& random, DebugLog& log);
   const Sprites& sprites() const { return sprites_; }
-  RecordingDraw& recorder() { return *recorder_; }
-  RecordingSound& soundRecorder() { return *soundRecorder_; }
   SdlDraw& sdlDraw() { return *draw_; }
-  sim::SimAdNetwork& adNetwork() { return ads_; }
-  DialogLayer& dialogs() { return dialogs_; }
+  SdlSound& sound() { return *sound_; }
   DesktopDevice& device() { return *device_; }
   CurlWeb& web() { return *web_; }
   StorageFiles& files() { return *files_; }
@@ -70,8 +60,11 @@ class Platform {
   // Port pixels of a window position (the letterbox undone).
   void windowToPort(int wx, int wy, double& px, double& py) const;
 
- private:
+  // Window only: shows the question over the last frame and waits for the
+  // player's answer (true for Yes); closing the window answers No.
   bool runModal(const std::string& question);
+
+ private:
   void handleEvent(const SDL_Event& e, InputState& in);
 
   PlatformOptions options_;
@@ -81,14 +74,10 @@ class Platform {
   SDL_Renderer* renderer_ = nullptr;
   Sprites sprites_;
   std::unique_ptr<SdlDraw> draw_;
-  std::unique_ptr<RecordingDraw> recorder_;
   std::unique_ptr<SdlSound> sound_;
-  std::unique_ptr<RecordingSound> soundRecorder_;
   std::unique_ptr<StorageFiles> files_;
   std::unique_ptr<CurlWeb> web_;
   std::unique_ptr<DesktopDevice> device_;
-  DialogLayer dialogs_;
-  sim::SimAdNetwork ads_;
 
   PointerInput pointer_;
   bool quitPending_ = false;

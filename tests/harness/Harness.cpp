@@ -107,13 +107,13 @@ void Scenario::key(Key key) {
 
 void Scenario::wheel(int direction) { impl_->session.scriptedInput().wheel(direction); }
 
-void Scenario::answerYes() { impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::Yes, ""}); }
-void Scenario::answerNo() { impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::No, ""}); }
+void Scenario::answerYes() { impl_->session.dialogs().queueAnswer({DialogLayer::Answer::Yes, ""}); }
+void Scenario::answerNo() { impl_->session.dialogs().queueAnswer({DialogLayer::Answer::No, ""}); }
 void Scenario::answerCancel() {
-  impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::Cancel, ""});
+  impl_->session.dialogs().queueAnswer({DialogLayer::Answer::Cancel, ""});
 }
 void Scenario::answerText(const std::string& text) {
-  impl_->session.platform().dialogs().queueAnswer({DialogLayer::Answer::Text, text});
+  impl_->session.dialogs().queueAnswer({DialogLayer::Answer::Text, text});
 }
 
 void Scenario::gotoRoom(const std::string& room) {
@@ -123,7 +123,7 @@ void Scenario::gotoRoom(const std::string& room) {
 
 const std::string& Scenario::room() { return game().roomName(); }
 
-const std::vector<DrawCall>& Scenario::drawn() const { return impl_->session.platform().recorder().lastFrame(); }
+const std::vector<DrawCall>& Scenario::drawn() const { return impl_->session.drawn().lastFrame(); }
 
 std::vector<const DrawCall*> Scenario::texts() const {
   std::vector<const DrawCall*> out;
@@ -144,11 +144,11 @@ bool Scenario::drewSprite(const std::string& sprite) const {
   return false;
 }
 
-const std::vector<std::string>& Scenario::soundLog() const { return impl_->session.platform().soundRecorder().log(); }
-void Scenario::clearSoundLog() { impl_->session.platform().soundRecorder().clear(); }
+const std::vector<std::string>& Scenario::soundLog() const { return impl_->session.heard().log(); }
+void Scenario::clearSoundLog() { impl_->session.heard().clear(); }
 const std::vector<std::string>& Scenario::openedUrls() const { return impl_->session.platform().device().opened(); }
 const std::vector<std::string>& Scenario::debugLog() const { return impl_->session.log().lines(); }
-sim::SimAdNetwork& Scenario::ads() { return impl_->session.platform().adNetwork(); }
+sim::SimAdNetwork& Scenario::ads() { return impl_->session.ads(); }
 bool Scenario::screenshot(const std::string& path) { return game().draw().screenshot(path); }
 nlohmann::ordered_json Scenario::state() const { return sim::stateJson(impl_->session.game()); }
 

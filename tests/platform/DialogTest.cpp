@@ -174,8 +174,8 @@ TEST(DialogLayer, TheNewestDialogIsAnsweredFirst) {
 class DialogDrawing : public test::HeadlessPlatform {};
 
 TEST_F(DialogDrawing, AnOpenDialogIsDrawnInTheScreenPhaseWithItsTextAndButtons) {
-  DialogLayer& dialogs = platform->dialogs();
-  RecordingDraw& draw = platform->recorder();
+  DialogLayer dialogs;
+  RecordingDraw& draw = recorder();
   dialogs.inputAsync("Enter your Name", "Ann");
   draw.beginFrame(kBlack);
   draw.setScreenSpace();

@@ -67,7 +67,7 @@ class Draw : public HeadlessPlatform {
     assets.write("fonts/Sans.ttf", TempDir().read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   }
   Pixels frame(Color ground, const std::function<void(hog::Draw&)>& body) {
-    hog::Draw& draw = platform->recorder();
+    hog::Draw& draw = recorder();
     draw.beginFrame(ground);
     draw.setScreenSpace();
     body(draw);
@@ -80,9 +80,9 @@ class Draw : public HeadlessPlatform {
 
 TEST_F(Draw, PicturesLoseTheirBottomLeftColourWithASoftEdge) {
   makePng("Level_1_BG.png");
-  const int handle = platform->recorder().loadPicture("Level_1_BG.png");
+  const int handle = recorder().loadPicture("Level_1_BG.png");
   ASSERT_GE(handle, 0);
-  EXPECT_TRUE(platform->recorder().pictureExists(handle));
+  EXPECT_TRUE(recorder().pictureExists(handle));
   const Pixels port = frame(kBlue, [&](hog::Draw& d) { d.picture(handle, 0, 0, -1, -1); });
   EXPECT_EQ(pixel(port, 0, 639), kBlue);       // the key colour is gone...
   EXPECT_EQ(pixel(port, 500, 50), kBlue);      // ...everywhere
@@ -92,16 +92,16 @@ TEST_F(Draw, PicturesLoseTheirBottomLeftColourWithASoftEdge) {
   EXPECT_GT(edge.g, 0);
   EXPECT_LT(edge.g, 200);
   EXPECT_GT(edge.b, 0);
-  platform->recorder().freePicture(handle);
-  EXPECT_FALSE(platform->recorder().pictureExists(handle));
+  recorder().freePicture(handle);
+  EXPECT_FALSE(recorder().pictureExists(handle));
   EXPECT_EQ(pixel(frame(kBlue, [&](hog::Draw& d) { d.picture(handle, 0, 0, -1, -1); }), 200, 200), kBlue);
 }
 
 TEST_F(Draw, MissingOrBrokenPicturesAreNotLoaded) {
   assets.write("Main_Screen_BG.jpg", "not a picture at all");
-  EXPECT_EQ(platform->recorder().loadPicture("Main_Screen_BG.jpg"), -1);
-  EXPECT_EQ(platform->recorder().loadPicture("Help_Screen_BG.jpg"), -1);
-  EXPECT_FALSE(platform->recorder().pictureExists(-1));
+  EXPECT_EQ(recorder().loadPicture("Main_Screen_BG.jpg"), -1);
+  EXPECT_EQ(recorder().loadPicture("Help_Screen_BG.jpg"), -1);
+  EXPECT_FALSE(recorder().pictureExists(-1));
 }
 
 TEST_F(Draw, TextIsAlignedAroundItsPoint) {
@@ -121,7 +121,7 @@ TEST_F(Draw, TextIsAlignedAroundItsPoint) {
 }
 
 TEST_F(Draw, TextMeasuresLinesBrokenByHashAndWrapping) {
-  hog::Draw& draw = platform->recorder();
+  hog::Draw& draw = recorder();
   const double one = draw.textHeight("default", "Score");
   EXPECT_GT(one, 0);
   EXPECT_DOUBLE_EQ(draw.textHeight("default", "Score#1250"), 2 * one);
@@ -158,16 +158,16 @@ TEST_F(Draw, OddTextsAndMissingFontsDrawNothingAndNeverFail) {
     d.picture(12345, 0, 0, -1, -1);
   });
   EXPECT_EQ(inkColumns(port, kBlack).second, -1);
-  EXPECT_EQ(platform->recorder().textWidth("fntTitle", "Title"), 0);
-  EXPECT_EQ(platform->recorder().textWidth("default", ""), 0);
-  EXPECT_EQ(platform->recorder().fontPointSize("broken"), 0);
-  EXPECT_EQ(platform->recorder().addSpriteFont("spr_nothing", 32, 1), "spr_nothing");
-  EXPECT_EQ(platform->recorder().textWidth("spr_nothing", "abc"), 0);
+  EXPECT_EQ(recorder().textWidth("fntTitle", "Title"), 0);
+  EXPECT_EQ(recorder().textWidth("default", ""), 0);
+  EXPECT_EQ(recorder().fontPointSize("broken"), 0);
+  EXPECT_EQ(recorder().addSpriteFont("spr_nothing", 32, 1), "spr_nothing");
+  EXPECT_EQ(recorder().textWidth("spr_nothing", "abc"), 0);
 }
 
 TEST_F(Draw, RoomPhaseDrawsThroughTheView) {
   // A zoomed view (twice as large) of the room from (100, 100).
-  hog::Draw& draw = platform->recorder();
+  hog::Draw& draw = recorder();
   draw.beginFrame(kBlack);
   draw.setView({100, 100, 480, 320});
   draw.rect(100, 100, 110, 110, kWhite, false, 1);
@@ -185,11 +185,11 @@ TEST_F(Draw, RoomPhaseDrawsThroughTheView) {
 TEST_F(Draw, ScreenshotsSaveThePortAsPng) {
   const std::string png = makePng("shot.png");
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  EXPECT_FALSE(platform->recorder().screenshot(assets.file("no/such/folder/shot.png")));
+  EXPECT_FALSE(recorder().screenshot(assets.file("no/such/folder/shot.png")));
 }
 
 TEST_F(Draw, TheRecorderKeepsTheLastCompleteFrame) {
-  RecordingDraw& rec = platform->recorder();
+  RecordingDraw& rec = recorder();
   TextStyle style;
   style.font = "hud";
   style.color = kRed;
@@ -228,7 +228,7 @@ TEST_F(Draw, TheRecorderKeepsTheLastCompleteFrame) {
 
 TEST_F(Draw, TheRecorderCanRecordWithoutRasterising) {
   frame(kBlue, [](hog::Draw&) {});
-  RecordingDraw& rec = platform->recorder();
+  RecordingDraw& rec = recorder();
   rec.setForward(false);
   rec.beginFrame(kRed);
   rec.rect(0, 0, 960, 640, kRed, false, 1);
@@ -241,7 +241,7 @@ TEST_F(Draw, TheRecorderCanRecordWithoutRasterising) {
 }
 
 TEST_F(Draw, TheSoundRecorderLogsPlaysLoopsAndStops) {
-  RecordingSound& sound = platform->soundRecorder();
+  RecordingSound& sound = soundRecorder();
   sound.play("Click", false);
   sound.play("Timers", true);
   sound.stop("Timers");

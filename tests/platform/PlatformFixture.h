@@ -1,10 +1,12 @@
-// A headless platform over its own temporary asset and storage folders.
+// A headless platform over its own temporary asset and storage folders, with
+// recording layers over its drawing and sound as the game has them.
 #pragma once
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "runtime/Recording.h"
 #include "runtime/sdl/Platform.h"
 #include "tests/platform/TempDir.h"
 
@@ -20,6 +22,8 @@ class HeadlessPlatform : public testing::Test {
     prepareAssets();
     platform = std::make_unique<sdl::Platform>(options);
     ASSERT_TRUE(platform->ok()) << platform->error();
+    recorder_ = std::make_unique<RecordingDraw>(platform->sdlDraw());
+    soundRecorder_ = std::make_unique<RecordingSound>(platform->sound());
   }
   // Files the platform should find at start (fonts, sprites).
   virtual void prepareAssets() {}
@@ -36,8 +40,15 @@ class HeadlessPlatform : public testing::Test {
     return assets.read(name);
   }
 
+  RecordingDraw& recorder() { return *recorder_; }
+  RecordingSound& soundRecorder() { return *soundRecorder_; }
+
   TempDir assets, storage;
   std::unique_ptr<sdl::Platform> platform;
+
+ private:
+  std::unique_ptr<RecordingDraw> recorder_;
+  std::unique_ptr<RecordingSound> soundRecorder_;
 };
 
 }  // namespace hog::test

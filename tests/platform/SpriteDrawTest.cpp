@@ -49,7 +49,7 @@ class SpriteDraw : public HeadlessPlatform {
     })");
   }
   Pixels frame(const std::function<void(hog::Draw&)>& body) {
-    hog::Draw& draw = platform->recorder();
+    hog::Draw& draw = recorder();
     draw.beginFrame(kBlack);
     draw.setScreenSpace();
     body(draw);
@@ -102,7 +102,7 @@ TEST_F(SpriteDraw, TiledCoversTheWholeViewAlignedToItsStart) {
 }
 
 TEST_F(SpriteDraw, GlyphFontsArePackedByTheirOpaqueColumns) {
-  hog::Draw& draw = platform->recorder();
+  hog::Draw& draw = recorder();
   const std::string font = draw.addSpriteFont("spr_glyphs", 'A', 2);
   EXPECT_EQ(draw.textWidth(font, "A"), 4);
   EXPECT_EQ(draw.textWidth(font, "AB"), 4 + 2 + 10);

@@ -201,7 +201,7 @@ TEST_F(Web, LoadsPicturesAndRefusesWhatIsNotAPicture) {
   const int bad = platform->web().loadPicture(url("/not-a-picture.png"));
   const int gone = platform->web().loadPicture(url("/missing"));
   const int gif = platform->web().loadPicture(url("/picture.gif"));
-  EXPECT_FALSE(platform->recorder().pictureExists(good));  // not before it arrived
+  EXPECT_FALSE(recorder().pictureExists(good));  // not before it arrived
   settle();
   ASSERT_EQ(images.size(), 4u);
   std::vector<int> ids;
@@ -210,7 +210,7 @@ TEST_F(Web, LoadsPicturesAndRefusesWhatIsNotAPicture) {
   EXPECT_EQ(ids, (std::vector<int>{good, bad, gone, gif}));
   for (const ImageLoaded& image : images) {
     EXPECT_EQ(image.status, image.id == good ? 0 : -1) << image.id;
-    EXPECT_EQ(platform->recorder().pictureExists(image.id), image.id == good);
+    EXPECT_EQ(recorder().pictureExists(image.id), image.id == good);
   }
   EXPECT_TRUE(results.empty());
 

@@ -172,13 +172,45 @@ TEST_F(FrameModel, AsyncResultsReachEveryLiveInstanceAfterDraw) {
     }
   } web;
   e.rooms.add(room("R", {"A", "B"}));
-  Services s = e.services();
+  Services s;
   s.web = &web;
   Game g(s, e.registry, e.rooms, e.sprites, [] { return std::make_unique<EmptyState>(); });
   g.start();
   take();
   g.frame({});
   EXPECT_EQ(take(), (std::vector<std::string>{"A:step", "B:step", "A:draw", "B:draw", "A:web", "B:web"}));
+}
+
+TEST_F(FrameModel, AGameGivenNoServicesRunsOnNullOnesThatAnswerAsAMachineWithoutThem) {
+  // Uses every service from its handlers and writes what came back.
+  struct EveryService : Recorder {
+    EveryService() : Recorder("S") {}
+    void onCreate() override {
+      Game& g = game();
+      g.sound().play("Click");
+      g.draw().text(0, 0, "x", {});
+      g.ads().loadInterstitial();
+      note(g.device().openUrl("https://example.com/") ? "opened" : "not opened");
+      auto ini = g.files().openIni("settings.ini");
+      ini->writeNumber("Options", "level", 7);
+      note("read " + std::to_string(static_cast<int>(ini->readNumber("Options", "level", 1))));
+      note(ini->close() ? "kept" : "not kept");
+      g.web().get("http://127.0.0.1:9/");
+      g.dialogs().askAsync("Sure?");
+      g.log().line("made");
+    }
+    void onStep() override {}
+    void onDraw() override {}
+    void onWebResult(const WebResult& r) override { note("web " + std::to_string(r.status)); }
+    void onDialogResult(const DialogResult& r) override { note("dialog " + std::to_string(r.status)); }
+  };
+  e.registry.add("S", [] { return std::make_unique<EveryService>(); });
+  e.rooms.add(room("R", {"S"}));
+  e.start();
+  e.frames(2);
+  EXPECT_EQ(take(), (std::vector<std::string>{"S:not opened", "S:read 1", "S:not kept", "S:web -1", "S:dialog 0"}));
+  EXPECT_FALSE(e.game->ads().interstitialReady());
+  EXPECT_EQ(e.game->log().lines(), std::vector<std::string>{"made"});
 }
 
 }  // namespace
