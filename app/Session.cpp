@@ -29,7 +29,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
     error_ = platform_->error();
     return;
   }
-  drawn_ = std::make_unique<RecordingDraw>(platform_->sdlDraw());
+  drawn_ = std::make_unique<RecordingDraw>(platform_->draw());
   heard_ = std::make_unique<RecordingSound>(platform_->sound());
   if (!options.headless) dialogs_.setModalRunner([this](const std::string& q) { return platform_->runModal(q); });
   const unsigned adSeed = options.seed.value_or(static_cast<unsigned>(random_.range(1, 1u << 30)));

@@ -40,7 +40,7 @@ void drawTexts(benchmark::State& state, int texts, bool changing) {
     state.SkipWithError(platform.error().c_str());
     return;
   }
-  hog::RecordingDraw recorder(platform.sdlDraw());  // as the game draws, through the recording layer
+  hog::RecordingDraw recorder(platform.draw());  // as the game draws, through the recording layer
   hog::Draw& draw = recorder;
   hog::TextStyle style;
   style.font = "hud";

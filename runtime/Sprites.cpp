@@ -54,13 +54,18 @@ bool Sprites::solidAt(const SpriteInfo& s, int frame, int px, int py) const {
   return mask[static_cast<size_t>(py) * s.w + px];
 }
 
-void Sprites::loadMasks(const SpriteInfo& s) const {
-  auto& sheet = sheets_[s.sheet];
+const Pixels* Sprites::sheetPixels(const std::string& file) const {
+  auto& sheet = sheets_[file];
   if (!sheet) {
     sheet = std::make_shared<Pixels>();
-    if (!decoder_ || !decoder_(dir_ + "/" + s.sheet, *sheet)) sheet->w = sheet->h = 0;
+    if (!decoder_ || !decoder_(dir_ + "/" + file, *sheet)) sheet->w = sheet->h = 0;
   }
-  if (sheet->w == 0) return;
+  return sheet->w == 0 ? nullptr : sheet.get();
+}
+
+void Sprites::loadMasks(const SpriteInfo& s) const {
+  const Pixels* sheet = sheetPixels(s.sheet);
+  if (!sheet) return;
   s.masks.assign(s.frames, std::vector<bool>(static_cast<size_t>(s.w) * s.h, false));
   for (int f = 0; f < s.frames; ++f) {
     for (int y = 0; y < s.h; ++y) {

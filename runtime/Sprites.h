@@ -42,6 +42,8 @@ class Sprites {
   const SpriteInfo* find(const std::string& name) const;
   // True when local pixel (px, py) of the frame is solid (inside its shape).
   bool solidAt(const SpriteInfo& s, int frame, int px, int py) const;
+  // The decoded pixels of a sheet, read on first use and kept; nullptr when it cannot be read.
+  const Pixels* sheetPixels(const std::string& sheet) const;
   const std::string& dir() const { return dir_; }
   size_t size() const { return sprites_.size(); }
 

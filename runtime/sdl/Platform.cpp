@@ -72,12 +72,13 @@ Platform::Platform(const PlatformOptions& options)
     return;
   }
   sprites_.load(options_.assetDir, decodePicture);
-  draw_ = std::make_unique<SdlDraw>(renderer_, sprites_, options_.assetDir);
-  if (!draw_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
+  backend_ = std::make_unique<SdlDraw>(renderer_, options_.assetDir);
+  if (!backend_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
+  draw_ = std::make_unique<PortDraw>(*backend_, sprites_);
   sound_ = std::make_unique<SdlSound>(options_.assetDir, audio_);
   files_ = std::make_unique<StorageFiles>(options_.assetDir, options_.storageDir);
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
-  web_ = std::make_unique<CurlWeb>(*draw_);
+  web_ = std::make_unique<CurlWeb>(*backend_);
   device_ = std::make_unique<DesktopDevice>(options_.isIos, !options_.headless);
 }
 
@@ -85,6 +86,7 @@ Platform::~Platform() {
   web_.reset();
   sound_.reset();
   draw_.reset();
+  backend_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (audio_) Mix_CloseAudio();
@@ -104,14 +106,14 @@ void Platform::windowToPort(int wx, int wy, double& px, double& py) const {
 }
 
 void Platform::present() {
-  if (options_.headless || !draw_) return;
+  if (options_.headless || !backend_) return;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_FRect box = letterbox(w, h);
-  SDL_RenderCopyF(renderer_, draw_->port(), nullptr, &box);
+  SDL_RenderCopyF(renderer_, backend_->port(), nullptr, &box);
   SDL_RenderPresent(renderer_);
 }
 
@@ -125,9 +127,10 @@ void Platform::waitForNextFrame() {
 }
 
 bool Platform::runModal(const std::string& question) {
-  draw_->saveBackdrop();
+  backend_->saveBackdrop();
   while (true) {
-    draw_->restoreBackdrop();
+    backend_->restoreBackdrop();
+    draw_->setScreenSpace();
     DialogLayer::drawQuestionCard(*draw_, question);
     draw_->endFrame();
     present();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/PortDraw.h"
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
 #include "runtime/sdl/CurlWeb.h"
@@ -44,7 +45,8 @@ class Platform {
   const std::string& error() const { return error_; }
 
   const Sprites& sprites() const { return sprites_; }
-  SdlDraw& sdlDraw() { return *draw_; }
+  Draw& draw() { return *draw_; }          // the game's drawing, over the SDL backend
+  SdlDraw& sdlDraw() { return *backend_; }
   SdlSound& sound() { return *sound_; }
   DesktopDevice& device() { return *device_; }
   CurlWeb& web() { return *web_; }
@@ -73,7 +75,8 @@ class Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   Sprites sprites_;
-  std::unique_ptr<SdlDraw> draw_;
+  std::unique_ptr<SdlDraw> backend_;
+  std::unique_ptr<PortDraw> draw_;
   std::unique_ptr<SdlSound> sound_;
   std::unique_ptr<StorageFiles> files_;
   std::unique_ptr<CurlWeb> web_;

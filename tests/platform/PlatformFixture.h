@@ -22,7 +22,7 @@ class HeadlessPlatform : public testing::Test {
     prepareAssets();
     platform = std::make_unique<sdl::Platform>(options);
     ASSERT_TRUE(platform->ok()) << platform->error();
-    recorder_ = std::make_unique<RecordingDraw>(platform->sdlDraw());
+    recorder_ = std::make_unique<RecordingDraw>(platform->draw());
     soundRecorder_ = std::make_unique<RecordingSound>(platform->sound());
   }
   // Files the platform should find at start (fonts, sprites).
@@ -31,7 +31,7 @@ class HeadlessPlatform : public testing::Test {
   // A PNG of the port after drawing a green square at (100, 100)-(300, 300)
   // on a magenta ground, saved in the asset folder.
   std::string makePng(const std::string& name) {
-    sdl::SdlDraw& draw = platform->sdlDraw();
+    hog::Draw& draw = platform->draw();
     draw.beginFrame({255, 0, 255});
     draw.setScreenSpace();
     draw.rect(100, 100, 300, 300, {0, 200, 0}, false, 1);

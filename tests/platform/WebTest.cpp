@@ -215,13 +215,13 @@ TEST_F(Web, LoadsPicturesAndRefusesWhatIsNotAPicture) {
   EXPECT_TRUE(results.empty());
 
   // The picture draws as it was served.
-  sdl::SdlDraw& draw = platform->sdlDraw();
+  hog::Draw& draw = platform->draw();
   draw.beginFrame(kBlue);
   draw.setScreenSpace();
   draw.picture(good, 0, 0, -1, -1);
   draw.endFrame();
   Pixels port;
-  ASSERT_TRUE(draw.readPort(port));
+  ASSERT_TRUE(platform->sdlDraw().readPort(port));
   auto at = [&](int x, int y) { return Color{port.rgba[(y * port.w + x) * 4], port.rgba[(y * port.w + x) * 4 + 1],
                                              port.rgba[(y * port.w + x) * 4 + 2]}; };
   EXPECT_EQ(at(200, 200), (Color{0, 200, 0}));
