@@ -2,10 +2,6 @@
 
 #include <sys/socket.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "server/Promo.h"
 
 namespace hog::server {
 namespace {
@@ -28,8 +24,9 @@ const char* reasonFor(int status) {
 
 }  // namespace
 
-LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot, int threads)
-    : protocol_(protocol), promoRoot_(std::move(promoRoot)) {
+LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot,
+                                     std::filesystem::path webRoot, int threads)
+    : protocol_(protocol), promo_(std::move(promoRoot)), web_(webRoot) {
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http_.set_payload_max_length(kMaxBody);
   http_.set_keep_alive_max_count(1000);
@@ -39,7 +36,9 @@ LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::
   http_.Post(kEndpoint, [this](const auto& request, auto& response) { answerEndpoint(request, response); });
   http_.Get(kEndpoint, [](const auto&, auto& response) { response.status = 405; });
   http_.Get(std::string(kPromoPrefix) + ".*",
-            [this](const auto& request, auto& response) { answerPromo(request, response); });
+            [this](const auto& request, auto& response) { answerSite(promo_, kPromoPrefix, request, response); });
+  if (!webRoot.empty())
+    http_.Get("/.*", [this](const auto& request, auto& response) { answerSite(web_, "/", request, response); });
   // Every refusal carries a short plain-text reason.
   http_.set_error_handler(httplib::Server::Handler([](const httplib::Request&, httplib::Response& response) {
     if (response.body.empty()) response.set_content(reasonFor(response.status), kText);
@@ -77,17 +76,22 @@ void LeaderboardServer::answerEndpoint(const httplib::Request& request, httplib:
   response.set_content(reply.text, kText);
 }
 
-void LeaderboardServer::answerPromo(const httplib::Request& request, httplib::Response& response) const {
-  auto file = promoFile(promoRoot_, std::string_view(request.path).substr(std::string_view(kPromoPrefix).size()));
-  std::ifstream in;
-  if (file) in.open(*file, std::ios::binary);
-  if (!in.is_open()) {
+void LeaderboardServer::answerSite(const StaticSite& site, std::string_view prefix, const httplib::Request& request,
+                                   httplib::Response& response) {
+  auto file = site.find(std::string_view(request.path).substr(prefix.size()),
+                        acceptsGzip(request.get_header_value("Accept-Encoding")));
+  if (!file) {
     response.status = 404;
     return;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  response.set_content(content.str(), contentType(*file).c_str());
+  if (file->gzip) response.set_header("Content-Encoding", "gzip");
+  response.set_header("Vary", "Accept-Encoding");
+  // A body given by a provider is sent as it is: httplib compresses no more.
+  response.set_content_provider(file->body->size(), file->type.c_str(),
+                                [body = file->body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  sink.write(body->data() + offset, length);
+                                  return true;
+                                });
 }
 
 }  // namespace hog::server

@@ -1,4 +1,5 @@
-// The HTTP side: the leaderboard endpoint and the promotion site.
+// The HTTP side: the leaderboard endpoint, the promotion site and the game's
+// web build.
 #pragma once
 
 #include <httplib.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "server/Protocol.h"
+#include "server/Site.h"
 
 namespace hog::server {
 
@@ -16,7 +18,9 @@ inline constexpr std::size_t kMaxBody = 4096;
 
 class LeaderboardServer {
  public:
-  LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot, int threads);
+  // `webRoot` empty: no web build, "/" is not found.
+  LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot, std::filesystem::path webRoot,
+                    int threads);
 
   // Binds to address:port (port 0: any free port). Returns the port bound,
   // or -1 when binding failed.
@@ -29,10 +33,12 @@ class LeaderboardServer {
 
  private:
   void answerEndpoint(const httplib::Request& request, httplib::Response& response) const;
-  void answerPromo(const httplib::Request& request, httplib::Response& response) const;
+  static void answerSite(const StaticSite& site, std::string_view prefix, const httplib::Request& request,
+                         httplib::Response& response);
 
   const Protocol& protocol_;
-  std::filesystem::path promoRoot_;
+  StaticSite promo_;
+  StaticSite web_;
   int listeningSocket_ = -1;
   httplib::Server http_;
 };

@@ -35,6 +35,7 @@ void apply(Settings& settings, const std::string& key, const std::string& value)
       {"data_dir", [](Settings& s, const std::string& v) { s.dataDir = v; }},
       {"id_factor", [](Settings& s, const std::string& v) { s.idFactor = number("id_factor", v, 1, 1'000'000'000); }},
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
+      {"web", [](Settings& s, const std::string& v) { s.webDir = v; }},
       {"board_rows", [](Settings& s, const std::string& v) { s.boardRows = number("board_rows", v, 1, 100); }},
       {"threads", [](Settings& s, const std::string& v) { s.threads = static_cast<int>(number("threads", v, 1, 1024)); }},
   };
@@ -107,18 +108,21 @@ Settings parseSettings(int argc, const char* const* argv) {
 std::string usage() {
   Settings d = defaultSettings();
   return "usage: hog-server [--config FILE] [--address ADDR] [--port PORT] [--data-dir DIR]\n"
-         "                  [--id-factor N] [--promo-dir DIR] [--board-rows N] [--threads N]\n"
+         "                  [--id-factor N] [--promo-dir DIR] [--web DIR] [--board-rows N] [--threads N]\n"
          "\n"
          "Serves the game's leaderboard and its promotion site over HTTP.\n"
          "\n"
          "  --config FILE     read settings from FILE: lines key=value with the keys\n"
-         "                    address, port, data_dir, id_factor, promo_dir, board_rows,\n"
-         "                    threads ('#' starts a comment line); flags win over the file\n"
-         "  --address ADDR    address to listen on (" + d.address + ")\n"
+         "                    address, port, data_dir, id_factor, promo_dir, web,\n"
+         "                    board_rows, threads ('#' starts a comment line); flags win\n"
+         "                    over the file\n"
+         "  --address ADDR    address to listen on (" + d.address + "); 0.0.0.0 or :: for\n"
+         "                    every network of the machine\n"
          "  --port PORT       port to listen on, 0 for any free port (" + std::to_string(d.port) + ")\n"
          "  --data-dir DIR    folder of the database leaderboard.sqlite3 (" + d.dataDir.string() + ")\n"
          "  --id-factor N     the game's player id factor: u = id * N (" + std::to_string(d.idFactor) + ")\n"
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"
+         "  --web DIR         the game's web build, served at / (none)\n"
          "  --board-rows N    rows of the board the game shows, for \"ls\" (" + std::to_string(d.boardRows) + ")\n"
          "  --threads N       HTTP worker threads (" + std::to_string(d.threads) + ")\n"
          "  --help            show this text\n";

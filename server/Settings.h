@@ -13,6 +13,7 @@ struct Settings {
   std::filesystem::path dataDir;   // holds leaderboard.sqlite3
   long long idFactor = 7;
   std::filesystem::path promoDir;  // the promotion site's files
+  std::filesystem::path webDir;    // the game's web build, served at /; empty: none
   long long boardRows = 10;        // rows of the board the game shows
   int threads = 64;                // HTTP worker threads
   bool help = false;

@@ -1,4 +1,7 @@
 // hog-server: the game's leaderboard and promotion site.
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "server/Protocol.h"
 #include "server/Server.h"
@@ -17,6 +21,39 @@
 #include "server/Validation.h"
 
 using namespace hog::server;
+
+namespace {
+
+std::string httpAddress(const std::string& address, int port) {
+  bool ipv6 = address.find(':') != std::string::npos;
+  return "http://" + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
+}
+
+// The machine's addresses on its networks (IPv4, and IPv6 too when
+// `withIpv6`), loopback and link-local ones left out.
+std::vector<std::string> networkAddresses(bool withIpv6) {
+  std::vector<std::string> found;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return found;
+  for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr || (entry->ifa_flags & IFF_LOOPBACK)) continue;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (entry->ifa_addr->sa_family == AF_INET) {
+      inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+    } else if (withIpv6 && entry->ifa_addr->sa_family == AF_INET6) {
+      const in6_addr& address = reinterpret_cast<sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
+      if (IN6_IS_ADDR_LINKLOCAL(&address)) continue;
+      inet_ntop(AF_INET6, &address, text, sizeof text);
+    } else {
+      continue;
+    }
+    found.emplace_back(text);
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Settings settings;
@@ -39,11 +76,16 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  if (!settings.webDir.empty() && !std::filesystem::is_directory(settings.webDir)) {
+    std::cerr << "hog-server: --web " << settings.webDir.string() << " is not a folder\n";
+    return 2;
+  }
+
   try {
     std::filesystem::create_directories(settings.dataDir);
     Store store(settings.dataDir / "leaderboard.sqlite3", kMaxScore);
     Protocol protocol(store, {settings.idFactor, settings.boardRows});
-    LeaderboardServer server(protocol, settings.promoDir, settings.threads);
+    LeaderboardServer server(protocol, settings.promoDir, settings.webDir, settings.threads);
     int port = server.bind(settings.address, settings.port);
     if (port < 0) {
       std::cerr << "hog-server: can't listen on " << settings.address << ":" << settings.port << "\n";
@@ -61,9 +103,12 @@ int main(int argc, char** argv) {
       }
     });
 
-    bool ipv6 = settings.address.find(':') != std::string::npos;
-    std::cout << "listening on http://" << (ipv6 ? "[" + settings.address + "]" : settings.address) << ":" << port
-              << std::endl;
+    std::cout << "listening on " << httpAddress(settings.address, port) << std::endl;
+    // Listening on every network: tell where other devices (a phone on the
+    // same network) reach it.
+    if (settings.address == "0.0.0.0" || settings.address == "::")
+      for (const std::string& address : networkAddresses(settings.address == "::"))
+        std::cout << "reachable at " << httpAddress(address, port) << std::endl;
     bool served = server.run();
     finished = true;
     if (!served) pthread_kill(signalWaiter.native_handle(), SIGTERM);

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   }
 
   Protocol protocol(store, {kIdFactor, 10});
-  LeaderboardServer server(protocol, options.dir, std::max(64, options.clients * 2));
+  LeaderboardServer server(protocol, options.dir, {}, std::max(64, options.clients * 2));
   int port = server.bind("127.0.0.1", 0);
   if (port < 0) return 1;
   std::thread serving([&] { server.run(); });

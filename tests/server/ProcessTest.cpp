@@ -56,10 +56,10 @@ class ChildServer {
     }
     return line;
   }
-  // The port of the "listening on http://127.0.0.1:PORT" line, or -1.
-  int waitUntilListening() {
+  // The port of the line "listening on http://ADDRESS:PORT/", or -1.
+  int waitUntilListening(const std::string& address = "127.0.0.1") {
     std::string line = firstLine();
-    const std::string prefix = "listening on http://127.0.0.1:";
+    const std::string prefix = "listening on http://" + address + ":";
     if (!line.starts_with(prefix)) return -1;
     return std::stoi(line.substr(prefix.size()));
   }
@@ -164,12 +164,34 @@ TEST(ProcessTest, CommandLineOutcomes) {
       {{"--color", "red"}, 2, ""},
       {{"--port"}, 2, ""},
       {{"--config", (dir.path() / "missing.conf").string()}, 2, ""},
+      {{"--web", (dir.path() / "no-such-folder").string()}, 2, ""},
   };
   for (const Case& c : cases) {
     ChildServer server(c.args);
     EXPECT_TRUE(server.firstLine().starts_with(c.firstLine)) << c.args[0];
     EXPECT_EQ(server.exitStatus(), c.status) << c.args[0];
   }
+}
+
+TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.path() / "web");
+  std::ofstream(dir.path() / "web/index.html") << "<html>game</html>";
+  // Another loopback address than the default: only there does it answer.
+  auto args = onFreePort(dir);
+  args.insert(args.end(), {"--address", "127.0.0.2", "--web", (dir.path() / "web").string()});
+  ChildServer server(args);
+  int port = server.waitUntilListening("127.0.0.2");
+  ASSERT_GT(port, 0);
+  httplib::Client client("127.0.0.2", port);
+  client.set_read_timeout(5);
+  auto page = client.Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->body, "<html>game</html>");
+  auto count = client.Post(kEndpoint, "f=cr", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->body, "0");
+  EXPECT_EQ(get(port, "/").status, -1);  // nothing listens on 127.0.0.1
 }
 
 TEST(ProcessTest, BusyPortFailsWithAnError) {

@@ -71,10 +71,10 @@ inline std::string submit(const std::string& mode, const std::string& name, long
 // Store, protocol and HTTP server in this process, on a free port.
 class LiveServer {
  public:
-  explicit LiveServer(const std::filesystem::path& dir, std::filesystem::path promo = {})
+  explicit LiveServer(const std::filesystem::path& dir, std::filesystem::path promo = {}, std::filesystem::path web = {})
       : store_(dir / "leaderboard.sqlite3", kMaxScore),
         protocol_(store_, {kFactor, 10}),
-        server_(protocol_, std::move(promo), 16),
+        server_(protocol_, std::move(promo), std::move(web), 16),
         port_(server_.bind("127.0.0.1", 0)) {
     serving_ = std::thread([this] { server_.run(); });
     for (int i = 0; i < 5000 && !server_.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
