@@ -1,6 +1,5 @@
 #include "runtime/DialogLayer.h"
 
-#include <iterator>
 #include <utility>
 
 namespace hog {
@@ -13,20 +12,8 @@ constexpr Color kConfirmColour{86, 150, 84};
 constexpr Color kCancelColour{176, 82, 70};
 constexpr double kCorner = 12;
 
-// A filled rectangle with rounded-looking corners: stacked strips, each
-// inset as far as a circle of radius kCorner is at that height.
 void roundedRect(Draw& draw, const Rect& r, Color colour, double alpha = 1) {
-  static constexpr double kInset[] = {kCorner, 6.7, 4.0, 2.0, 0.8};  // at 0, 3, 6, 8, 10 px
-  static constexpr double kDepth[] = {3, 6, 8, 10, kCorner};
-  double top = r.top;
-  for (size_t i = 0; i < std::size(kInset); ++i) {
-    const double bottom = r.top + kDepth[i];
-    draw.rect(r.left + kInset[i], top, r.right - kInset[i], bottom, colour, false, alpha);
-    draw.rect(r.left + kInset[i], r.bottom - (bottom - r.top), r.right - kInset[i],
-              r.bottom - (top - r.top), colour, false, alpha);
-    top = bottom;
-  }
-  draw.rect(r.left, r.top + kCorner, r.right, r.bottom - kCorner, colour, false, alpha);
+  draw.roundRect(r.left, r.top, r.right, r.bottom, kCorner, colour, alpha);
 }
 
 void button(Draw& draw, const Rect& r, Color colour, const std::string& label) {
@@ -159,8 +146,8 @@ void DialogLayer::draw(Draw& draw) {
     }
     card(draw, dialog.prompt);
     const Rect& f = kField;
-    draw.rect(f.left - 2, f.top - 2, f.right + 2, f.bottom + 2, kPanelEdge, false);
-    draw.rect(f.left, f.top, f.right, f.bottom, kWhite, false);
+    draw.roundRect(f.left - 2, f.top - 2, f.right + 2, f.bottom + 2, 6, kPanelEdge);
+    draw.roundRect(f.left, f.top, f.right, f.bottom, 4, kWhite);
     TextStyle style;
     style.color = kInk;
     style.valign = VAlign::Middle;

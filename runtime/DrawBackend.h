@@ -48,6 +48,9 @@ class DrawBackend {
   // ---- rectangle, filled or outlined ----
   virtual void rect(double left, double top, double right, double bottom, Color color, bool outline,
                     double alpha) = 0;
+  // A filled one with round corners and smooth edges.
+  virtual void roundRect(double left, double top, double right, double bottom, double radius, Color color,
+                         double alpha) = 0;
   // ---- text run: one line in a font of the asset folder, drawn white and tinted ----
   virtual std::optional<FontInfo> font(const std::string& name) = 0;  // none: no such font
   virtual double runWidth(const std::string& font, const std::string& run) = 0;

@@ -18,6 +18,7 @@ class NullDraw : public Draw {
   void sprite(const std::string&, int, double, double, double, double, double, Color, double) override {}
   void text(double, double, const std::string&, const TextStyle&) override {}
   void rect(double, double, double, double, Color, bool, double) override {}
+  void roundRect(double, double, double, double, double, Color, double) override {}
   void picture(int, double, double, double, double) override {}
   void tiled(const std::string&, int, double, double) override {}
   double textWidth(const std::string&, const std::string&) override { return 0; }

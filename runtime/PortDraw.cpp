@@ -62,6 +62,13 @@ void PortDraw::rect(double x1, double y1, double x2, double y2, Color color, boo
                 color, outline, alpha);
 }
 
+void PortDraw::roundRect(double x1, double y1, double x2, double y2, double radius, Color color, double alpha) {
+  const double kx = screen_ ? 1 : kPortWidth / view_.w, ky = screen_ ? 1 : kPortHeight / view_.h;
+  const double ox = screen_ ? 0 : view_.x, oy = screen_ ? 0 : view_.y;
+  backend_.roundRect((std::min(x1, x2) - ox) * kx, (std::min(y1, y2) - oy) * ky, (std::max(x1, x2) - ox) * kx,
+                     (std::max(y1, y2) - oy) * ky, radius * std::min(kx, ky), color, alpha);
+}
+
 void PortDraw::picture(int handle, double x, double y, double w, double h) {
   int pw = 0, ph = 0;
   if (!backend_.pictureSize(handle, pw, ph) || pw <= 0 || ph <= 0) return;

@@ -23,6 +23,7 @@ class PortDraw : public Draw {
               double angle, Color tint, double alpha) override;
   void text(double x, double y, const std::string& text, const TextStyle& style) override;
   void rect(double x1, double y1, double x2, double y2, Color color, bool outline, double alpha) override;
+  void roundRect(double x1, double y1, double x2, double y2, double radius, Color color, double alpha) override;
   void picture(int handle, double x, double y, double w, double h) override;
   void tiled(const std::string& sprite, int frame, double x, double y) override;
 

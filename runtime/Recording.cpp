@@ -46,6 +46,16 @@ void RecordingDraw::rect(double x1, double y1, double x2, double y2, Color color
   if (forward_) inner_.rect(x1, y1, x2, y2, color, outline, alpha);
 }
 
+void RecordingDraw::roundRect(double x1, double y1, double x2, double y2, double radius, Color color,
+                              double alpha) {
+  DrawCall& call = record(DrawCall::Rect, x1, y1);
+  call.x2 = x2;
+  call.y2 = y2;
+  call.radius = radius;
+  call.color = color;
+  if (forward_) inner_.roundRect(x1, y1, x2, y2, radius, color, alpha);
+}
+
 void RecordingDraw::picture(int handle, double x, double y, double w, double h) {
   DrawCall& call = record(DrawCall::Picture, x, y);
   call.frame = handle;

@@ -41,6 +41,9 @@ class Draw {
   virtual void text(double x, double y, const std::string& text, const TextStyle& style) = 0;
   virtual void rect(double x1, double y1, double x2, double y2, Color color, bool outline,
                     double alpha = 1) = 0;
+  // A filled rectangle with round corners of the given radius and smooth edges.
+  virtual void roundRect(double x1, double y1, double x2, double y2, double radius, Color color,
+                         double alpha = 1) = 0;
   // A run-time picture (see loadPicture / Web::loadPicture); w, h < 0: its own size.
   virtual void picture(int handle, double x, double y, double w = -1, double h = -1) = 0;
   // Repeats a sprite frame over the whole room, starting from (x, y).
@@ -79,6 +82,7 @@ struct DrawCall {
   double xscale = 1, yscale = 1, angle = 0;
   Color color = kWhite;
   bool outline = false;
+  double radius = 0;    // a rectangle's corners
   bool screen = false;  // drawn in the screen phase
 };
 

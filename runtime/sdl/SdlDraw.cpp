@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace hog::sdl {
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // A surface converted to RGBA bytes (owned).
 SDL_Surface* toRgba(SDL_Surface* surface) {
@@ -217,7 +220,10 @@ SDL_Texture* SdlDraw::sheet(const std::string& file) {
   const auto found = sheets_.find(file);
   if (found != sheets_.end()) return found->second;
   SDL_Texture* texture = IMG_LoadTexture(renderer_, (fs::path(assetDir_) / "sprites" / file).string().c_str());
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // a scaled sprite (hint, zoom) keeps smooth edges
+  }
   sheets_[file] = texture;  // a missing sheet is not looked for again until the cache is flushed
   return texture;
 }
@@ -241,6 +247,42 @@ void SdlDraw::rect(double left, double top, double right, double bottom, Color c
     SDL_RenderDrawRectF(renderer_, &r);
   else
     SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlDraw::roundRect(double left, double top, double right, double bottom, double radius, Color color,
+                        double alpha) {
+  const double r = std::clamp(radius, 0.0, std::min(right - left, bottom - top) / 2);
+  // A fan over the shape, then a ring one pixel wide around its edge that
+  // fades from the colour to nothing: the edge's anti-aliasing.
+  const int steps = std::clamp(static_cast<int>(r / 2) + 2, 2, 16);
+  const SDL_Color solid{color.r, color.g, color.b, static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255)};
+  const SDL_Color clear{color.r, color.g, color.b, 0};
+  const struct {
+    double cx, cy, from;
+  } corners[] = {{right - r, top + r, -kPi / 2}, {right - r, bottom - r, 0}, {left + r, bottom - r, kPi / 2},
+                 {left + r, top + r, kPi}};
+  const auto vertex = [](double x, double y, SDL_Color c) {
+    return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, c, {0, 0}};
+  };
+  std::vector<SDL_Vertex> inner, outer;
+  for (const auto& c : corners)
+    for (int i = 0; i <= steps; ++i) {
+      const double a = c.from + kPi / 2 * i / steps, dx = std::cos(a), dy = std::sin(a);
+      inner.push_back(vertex(c.cx + dx * (r - 0.5), c.cy + dy * (r - 0.5), solid));
+      outer.push_back(vertex(c.cx + dx * (r + 0.5), c.cy + dy * (r + 0.5), clear));
+    }
+  const int n = static_cast<int>(inner.size());
+  std::vector<SDL_Vertex> vertices{vertex((left + right) / 2, (top + bottom) / 2, solid)};
+  vertices.insert(vertices.end(), inner.begin(), inner.end());
+  vertices.insert(vertices.end(), outer.begin(), outer.end());
+  std::vector<int> indices;
+  for (int i = 0; i < n; ++i) {
+    const int a = 1 + i, b = 1 + (i + 1) % n;
+    indices.insert(indices.end(), {0, a, b, a, b, a + n, b, b + n, a + n});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
 }
 
 // ---- pictures ----------------------------------------------------------------------

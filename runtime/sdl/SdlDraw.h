@@ -57,6 +57,8 @@ class SdlDraw : public DrawBackend {
   void blitSheet(const std::string& sheet, const SourceRect& source, const Placement& at) override;
   void blitPicture(int handle, const Placement& at) override;
   void rect(double left, double top, double right, double bottom, Color color, bool outline, double alpha) override;
+  void roundRect(double left, double top, double right, double bottom, double radius, Color color,
+                 double alpha) override;
   std::optional<FontInfo> font(const std::string& name) override;
   double runWidth(const std::string& font, const std::string& run) override;
   void blitRun(const std::string& font, const std::string& run, const Placement& at) override;

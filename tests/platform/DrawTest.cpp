@@ -165,6 +165,38 @@ TEST_F(Draw, OddTextsAndMissingFontsDrawNothingAndNeverFail) {
   EXPECT_EQ(recorder().textWidth("spr_nothing", "abc"), 0);
 }
 
+// Pixels of a square of the port that are neither the ground nor the ink:
+// the blended steps of a smooth edge.
+int blendedPixels(const Pixels& p, int x0, int y0, int x1, int y1, Color ground, Color ink) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += !(pixel(p, x, y) == ground) && !(pixel(p, x, y) == ink);
+  return n;
+}
+
+TEST_F(Draw, RoundedRectanglesHaveSmoothCorners) {
+  const Pixels port = frame(kBlack, [](hog::Draw& d) { d.roundRect(100, 100, 300, 200, 20, kWhite, 1); });
+  EXPECT_EQ(pixel(port, 101, 101), kBlack);  // the corner is cut off...
+  EXPECT_EQ(pixel(port, 200, 150), kWhite);  // ...the inside is whole...
+  EXPECT_EQ(pixel(port, 200, 101), kWhite);  // ...and so are the straight edges
+  EXPECT_EQ(pixel(port, 200, 98), kBlack);
+  EXPECT_GT(blendedPixels(port, 96, 96, 124, 124, kBlack, kWhite), 15) << "a jagged corner";
+  // In the room phase the rectangle follows the view, radius and all.
+  hog::Draw& draw = recorder();
+  draw.beginFrame(kBlack);
+  draw.setView({100, 100, 480, 320});
+  draw.roundRect(100, 100, 200, 150, 10, kWhite, 1);
+  draw.endFrame();
+  Pixels zoomed;
+  ASSERT_TRUE(platform->sdlDraw().readPort(zoomed));
+  EXPECT_EQ(pixel(zoomed, 100, 50), kWhite);
+  EXPECT_EQ(pixel(zoomed, 2, 2), kBlack);
+  EXPECT_EQ(pixel(zoomed, 198, 50), kWhite);
+  EXPECT_EQ(pixel(zoomed, 100, 98), kWhite);
+  EXPECT_EQ(pixel(zoomed, 198, 98), kBlack);  // the corner, twice as round as drawn
+  EXPECT_EQ(pixel(zoomed, 201, 50), kBlack);
+}
+
 TEST_F(Draw, RoomPhaseDrawsThroughTheView) {
   // A zoomed view (twice as large) of the room from (100, 100).
   hog::Draw& draw = recorder();

@@ -81,6 +81,19 @@ TEST_F(SpriteDraw, FramesScaleFlipAndRotateAroundTheOrigin) {
   EXPECT_EQ(pixel(port, 415, 395), kBlack);
 }
 
+TEST_F(SpriteDraw, AScaledSpriteIsFilteredNotBlocky) {
+  // The hint's highlight: a sprite drawn larger by half, tinted red. The
+  // glyph "A" is a white bar in columns 2..5 of its frame, clear around it.
+  const Pixels port = frame([](hog::Draw& d) { d.sprite("spr_glyphs", 0, 100, 100, 1.5, 1.5, 0, kRed, 1); });
+  EXPECT_EQ(pixel(port, 106, 106), kRed);
+  int steps = 0;  // shades between the ground and the tint along the bar's sides
+  for (int x = 100; x < 115; ++x) {
+    const Color c = pixel(port, x, 106);
+    steps += c.r > 10 && c.r < 245 && c.g == 0;
+  }
+  EXPECT_GE(steps, 2) << "the sides are hard steps";
+}
+
 TEST_F(SpriteDraw, TintAndOpacity) {
   const Pixels port = frame([](hog::Draw& d) {
     d.sprite("spr_white", 0, 0, 0, 1, 1, 0, kBlue, 1);

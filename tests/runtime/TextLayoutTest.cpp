@@ -76,6 +76,7 @@ struct RunBackend : DrawBackend {
   void blitSheet(const std::string&, const SourceRect&, const Placement&) override {}
   void blitPicture(int, const Placement&) override {}
   void rect(double, double, double, double, Color, bool, double) override {}
+  void roundRect(double, double, double, double, double, Color, double) override {}
   std::optional<FontInfo> font(const std::string& name) override {
     if (name != "f") return std::nullopt;
     FontInfo info;
