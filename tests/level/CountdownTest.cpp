@@ -54,6 +54,22 @@ TEST_F(Countdown, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
   EXPECT_EQ(s.room(), "Level_Map");
 }
 
+TEST_F(Countdown, TheStudioLogoNeverHidesIt) {
+  play();
+  const Instance* logo = s.game().first("Logo_Corvane");
+  const SpriteInfo* art = s.game().sprites().find("spr_logo");
+  ASSERT_TRUE(logo && art) << "the logo shows at the start of every level";
+  Draw& draw = s.game().draw();
+  for (const char* seconds : {"00", "59", "48"}) {
+    const double left = s.g().timerx, top = s.g().timery;
+    const double right = left + draw.textWidth("timer", seconds), bottom = top + draw.textHeight("timer", seconds);
+    ASSERT_GT(right, left);
+    const double logoLeft = logo->x - art->xorigin, logoTop = logo->y - art->yorigin;
+    const bool apart = right <= logoLeft || left >= logoLeft + art->w || bottom <= logoTop || top >= logoTop + art->h;
+    EXPECT_TRUE(apart) << seconds << " at " << left << "," << top;
+  }
+}
+
 TEST_F(Countdown, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
   s.g().muted = 1;
   play();

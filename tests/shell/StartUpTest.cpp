@@ -53,9 +53,9 @@ TEST(StartUp, AFirstStartHasDefaultsAFreshLayoutAndTheHudPositions) {
   const double slotX[] = {0, 240, 400, 560, 720};
   for (int i = 1; i <= 4; ++i)
     EXPECT_EQ(std::make_pair(g.outlinex[i], g.outliney[i]), std::make_pair(slotX[i], 566.0)) << "slot " << i;
-  EXPECT_EQ(std::make_pair(g.timerx, g.timery), std::make_pair(452.0, 20.0));
+  EXPECT_EQ(std::make_pair(g.timerx, g.timery), std::make_pair(688.0, 20.0));
   EXPECT_EQ(std::make_pair(g.scorex, g.scorey), std::make_pair(118.0, 30.0));
-  EXPECT_EQ(std::make_pair(g.multiplierx, g.multipliery), std::make_pair(760.0, 30.0));
+  EXPECT_EQ(std::make_pair(g.multiplierx, g.multipliery), std::make_pair(806.0, 30.0));
 
   EXPECT_FALSE(test::savedIn(s)) << "start-up writes nothing";
 }

@@ -85,25 +85,33 @@ bool composite(const std::string& assetDir, int room, const std::string& file) {
     assetgen::composite(out, frame, (*inst)["x"].get<int>() - static_cast<int>(e["xorigin"].get<float>()),
                         (*inst)["y"].get<int>() - static_cast<int>(e["yorigin"].get<float>()));
   }
-  // The HUD on top, as in play: three listed objects and one found.
-  auto draw = [&](const std::string& sprite, int x, int y) {
-    if (!index.contains(sprite)) return;
+  // The HUD on top where the start-up room's templates stand, as in play:
+  // three listed objects and one found.
+  std::map<std::string, std::pair<int, int>> hud;
+  nlohmann::json startUp = readJson(assetDir + "/rooms/Start_Up.json");
+  if (startUp.is_object())
+    for (auto& inst : startUp["instances"]) hud[inst.value("kind", "")] = {inst.value("x", 0), inst.value("y", 0)};
+  auto draw = [&](const std::string& sprite, const std::string& kind) {
+    if (!index.contains(sprite) || !hud.count(kind)) return;
     const nlohmann::json& e = index[sprite];
+    auto [x, y] = hud[kind];
     assetgen::composite(out, spriteFrame(assetDir, e, 0), x - static_cast<int>(e["xorigin"].get<float>()),
                         y - static_cast<int>(e["yorigin"].get<float>()));
   };
-  draw("spr_layout", 0, 0);
-  draw("spr_hog_exit", 52, 50);
-  draw("spr_hint", 908, 50);
-  const int slots[4] = {240, 400, 560, 720};
-  for (int k = 0; k < 3; ++k) draw(findListName(room, k + 1), slots[k], 566);
-  draw("spr_cross", slots[3], 566);
-  TextStyle hud;
-  hud.size = 26;
-  drawText(out, 118, 30, "1250", hud);
-  drawText(out, 760, 30, "3", hud);
-  hud.size = 40;
-  drawText(out, 452, 20, "45", hud);
+  if (index.contains("spr_layout")) assetgen::composite(out, spriteFrame(assetDir, index["spr_layout"], 0), 0, 0);
+  draw("spr_hog_exit", "Code_Exit");
+  draw("spr_hint", "Code_Hint");
+  for (int k = 1; k <= 3; ++k) draw(findListName(room, k), "Code_Outline_" + std::to_string(k));
+  draw("spr_cross", "Code_Outline_4");
+  TextStyle hudFont;
+  hudFont.size = 26;
+  auto text = [&](const std::string& kind, const std::string& value, int size) {
+    hudFont.size = size;
+    if (hud.count(kind)) drawText(out, hud[kind].first, hud[kind].second, value, hudFont);
+  };
+  text("Code_Score", "1250", 26);
+  text("Code_Multiplier", "3", 26);
+  text("Code_Timer", "45", 40);
   return writePng(file, out);
 }
 

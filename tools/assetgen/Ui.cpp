@@ -275,32 +275,39 @@ Image layoutFrame() {
   bar(roundRect(-20, 538, 980, 700, 26), 536, 640, 630);
   socket(img, 52, 50, 36);
   socket(img, 908, 50, 36);
-  // Score plate. The exit button takes the bar's corner, so the label sits
-  // above the number instead of before it.
-  auto plateAt = [&](float x0, float x1) {
+  // Either side of the centre, which the studio logo takes at the start of a
+  // level: on the left the score plate (its label above the number, as the
+  // exit button takes the bar's corner); on the right the countdown, with a
+  // clock and a golden rim, and the multiplier, an "x" before the number.
+  auto plateAt = [&](float x0, float x1, Color rim) {
     fill(img, roundRect(x0, 24, x1, 68, 16), solid({0, 0, 0, 0.4f}), x0 - 2, 22, x1 + 2, 70);
-    stroke(img, roundRect(x0, 24, x1, 68, 16), 1.5f, withAlpha(kGold, 0.6f), x0 - 2, 22, x1 + 2, 70);
+    stroke(img, roundRect(x0, 24, x1, 68, 16), 1.5f, rim, x0 - 2, 22, x1 + 2, 70);
   };
-  plateAt(104, 300);
+  plateAt(104, 316, withAlpha(kGold, 0.6f));
   TextStyle label = labelStyle(13, kPurple);
   label.top = rgb(255, 235, 150);
   label.bottom = kGold;
   label.outlineWidth = 2;
   drawText(img, 120, 5, "SCORE", label);
-  // Multiplier plate, an "x" before the number.
-  plateAt(724, 850);
+  fillSoft(img, roundRect(636, 14, 760, 82, 26), {0, 0, 0, 0.55f}, 6, 628, 8, 768, 92);
+  fill(img, roundRect(636, 10, 760, 80, 26), linear(0, 10, lighter(kGold, 0.35f), 0, 80, darker(kGold, 0.4f)), 632, 8, 764, 82);
+  fill(img, roundRect(642, 16, 754, 74, 21), linear(0, 16, rgb(24, 14, 50), 0, 74, rgb(64, 40, 116)), 632, 8, 764, 82);
+  fill(img, circle(667, 45, 16), radial(662, 40, 20, rgb(255, 255, 255), rgb(200, 205, 225)));
+  stroke(img, circle(667, 45, 16), 2.5f, darker(kGold, 0.3f), 648, 26, 686, 64);
+  fill(img, capsule(667, 45, 667, 34, 2), solid(rgb(50, 40, 70)));
+  fill(img, capsule(667, 45, 675, 48, 2), solid(rgb(50, 40, 70)));
+  plateAt(770, 862, withAlpha(kGold, 0.6f));
   TextStyle x = labelStyle(26, kPurple);
   x.top = rgb(255, 235, 150);
   x.bottom = kGold;
-  drawText(img, 756, 26, "x", x, Align::Right);
-  // Timer plate: a golden badge with a clock beside the countdown.
-  fillSoft(img, roundRect(380, 10, 560, 86, 30), {0, 0, 0, 0.55f}, 7, 372, 4, 568, 96);
-  fill(img, roundRect(380, 6, 560, 82, 30), linear(0, 6, lighter(kGold, 0.35f), 0, 82, darker(kGold, 0.4f)), 376, 4, 564, 84);
-  fill(img, roundRect(387, 13, 553, 75, 24), linear(0, 13, rgb(24, 14, 50), 0, 75, rgb(64, 40, 116)), 376, 4, 564, 84);
-  fill(img, circle(420, 44, 20), radial(414, 38, 24, rgb(255, 255, 255), rgb(200, 205, 225)));
-  stroke(img, circle(420, 44, 20), 3, darker(kGold, 0.3f), 396, 20, 444, 68);
-  fill(img, capsule(420, 44, 420, 30, 2.2f), solid(rgb(50, 40, 70)));
-  fill(img, capsule(420, 44, 430, 48, 2.2f), solid(rgb(50, 40, 70)));
+  drawText(img, 802, 26, "x", x, Align::Right);
+  // The centre, once the logo has gone: a small golden crest.
+  fill(img, circle(480, 47, 19), linear(0, 28, lighter(kGold, 0.35f), 0, 66, darker(kGold, 0.4f)), 458, 26, 502, 68);
+  fill(img, circle(480, 47, 15), linear(0, 32, rgb(64, 40, 116), 0, 62, rgb(24, 14, 50)), 462, 30, 498, 64);
+  magnifierIcon(img, 480, 47, 14);
+  for (float side : {-1.f, 1.f})
+    fill(img, capsule(480 + side * 30, 47, 480 + side * 120, 47, 1.5f),
+         linear(480 + side * 30, 0, withAlpha(kGold, 0.8f), 480 + side * 120, 0, withAlpha(kGold, 0)), 340, 40, 620, 54);
   // The shelf behind the four find-list slots, with a light well for each.
   fill(img, roundRect(160, 540, 800, 598, 18), solid({0, 0, 0, 0.32f}), 150, 536, 810, 600);
   stroke(img, roundRect(160, 540, 800, 598, 18), 1.5f, withAlpha(kGold, 0.45f), 150, 536, 810, 600);
