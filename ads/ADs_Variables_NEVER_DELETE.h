@@ -9,6 +9,7 @@ namespace hog {
 
 class ADs_Variables_NEVER_DELETE : public Instance {
  public:
+  static constexpr std::string_view kKind = "ADs_Variables_NEVER_DELETE";
   ADs_Variables_NEVER_DELETE();
   void onCreate() override;
   void onDrawScreen() override;

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "runtime/Instance.h"
+#include "shell/HudLayout.h"
 
 namespace hog {
 
 class Code_Hint : public Instance {
  public:
+  static constexpr std::string_view kKind = hud::kHint;
   Code_Hint();
   void onCreate() override;
   void onEnter() override;

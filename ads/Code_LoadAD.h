@@ -9,6 +9,7 @@ namespace hog {
 
 class Code_LoadAD : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_LoadAD";
   Code_LoadAD();
   void onCreate() override;
   void onStep() override;

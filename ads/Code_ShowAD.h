@@ -8,6 +8,7 @@ namespace hog {
 
 class Code_ShowAD : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_ShowAD";
   void onCreate() override;
   void onStep() override;
 

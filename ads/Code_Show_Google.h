@@ -12,6 +12,7 @@ namespace hog {
 
 class Code_Show_Google : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_Show_Google";
   void onCreate() override;
   void onAlarm(int n) override;
 

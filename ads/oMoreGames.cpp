@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/oMoreGames_Exit.h"
+#include "ads/oMoreGames_Headers.h"
 #include "runtime/Game.h"
 #include "runtime/Sprites.h"
 #include "shell/GlobalState.h"
@@ -46,8 +48,8 @@ oMoreGames::oMoreGames() { depth = 1000; }
 
 void oMoreGames::onCreate() {
   GlobalState& g = globals(*this);
-  game().create(g.switcher == 0 ? "oMoreGames_Just_Launched" : "oMoreGames_Most_Played", 0, 0);
-  game().create("oMoreGames_Exit", 904, 0);
+  game().create(g.switcher == 0 ? oMoreGames_Just_Launched::kKind : oMoreGames_Most_Played::kKind, 0, 0);
+  game().create<oMoreGames_Exit>(904, 0);
   g.google = 1;  // the ad schedule rests until a banner room is visited again
   requestPage();
 }

@@ -1,5 +1,6 @@
 #include "ads/oMoreGames_Exit.h"
 
+#include "ads/oMoreGames.h"
 #include "runtime/Game.h"
 
 namespace hog {
@@ -7,7 +8,7 @@ namespace hog {
 oMoreGames_Exit::oMoreGames_Exit() { sprite = "spr_mg_exit"; }
 
 void oMoreGames_Exit::onPress() {
-  game().destroyAll("oMoreGames");
+  game().destroyAll<oMoreGames>();
   game().gotoRoom("Level_Map");
   destroy();
 }

@@ -7,6 +7,7 @@ namespace hog {
 
 class oMoreGames_Exit : public Instance {
  public:
+  static constexpr std::string_view kKind = "oMoreGames_Exit";
   oMoreGames_Exit();
   void onPress() override;
 };

@@ -7,11 +7,13 @@ namespace hog {
 
 class oMoreGames_Just_Launched : public Instance {
  public:
+  static constexpr std::string_view kKind = "oMoreGames_Just_Launched";
   oMoreGames_Just_Launched() { sprite = "spr_mg_just_launched"; }
 };
 
 class oMoreGames_Most_Played : public Instance {
  public:
+  static constexpr std::string_view kKind = "oMoreGames_Most_Played";
   oMoreGames_Most_Played() { sprite = "spr_mg_most_played"; }
 };
 

@@ -1,8 +1,12 @@
 #include "leaderboard/Code_Refresh_LevelMap.h"
 
+#include "leaderboard/Code_Best_Score_LM.h"
+#include "leaderboard/FetchingDisplays.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
+#include "leaderboard/objDrawScoreTable.h"
 #include "leaderboard/objGsController.h"
+#include "leaderboard/objPlayerName.h"
 #include "shell/Click.h"
 #include "shell/GlobalState.h"
 
@@ -21,7 +25,7 @@ Code_Refresh_LevelMap::Code_Refresh_LevelMap() { sprite = "spr_refresh"; }
 void Code_Refresh_LevelMap::onCreate() {
   image_speed = 0;
   globals(*this).refresh = 0;
-  game().create("objDrawRank", 0, 0);
+  game().create<objDrawRank>(0, 0);
 }
 
 void Code_Refresh_LevelMap::onEnter() { xscale = yscale = kHighlight; }
@@ -41,10 +45,10 @@ void Code_Refresh_LevelMap::onAlarm(int n) {
   if (n == 0) {
     g.refresh = 0;
   } else if (n == 1) {
-    game().create("objPlayerName", g.playername_x, g.playername_y);
-    game().create("objDrawScoreTable", g.leaderboard_x, g.leaderboard_y);
-    game().create("Code_Best_Score_LM", g.bestscore_x, g.bestscore_y);
-    game().create("objDrawRank", 0, 0);
+    game().create<objPlayerName>(g.playername_x, g.playername_y);
+    game().create<objDrawScoreTable>(g.leaderboard_x, g.leaderboard_y);
+    game().create<Code_Best_Score_LM>(g.bestscore_x, g.bestscore_y);
+    game().create<objDrawRank>(0, 0);
   }
 }
 

@@ -9,6 +9,7 @@ namespace hog {
 
 class Code_Refresh_LevelMap : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_Refresh_LevelMap";
   Code_Refresh_LevelMap();
   void onCreate() override;
   void onEnter() override;

@@ -17,14 +17,14 @@ void FetchingDisplay::onCreate() {
   value() = kPending;
   const std::string label = controller.Lang.text(label_);
   const double indicatorX = game().draw().textWidth(controller.fontRow(0).font, label) + kIndicatorGap;
-  game().create("objLoading", indicatorX, y);
+  game().create<objLoading>(indicatorX, y);
   send();
   alarm[0] = controller.settings.whole({3, 1});
 }
 
 void FetchingDisplay::onAlarm(int n) {
   if (n != 0 || value() != kPending) return;
-  game().destroyAll("objLoading");
+  game().destroyAll<objLoading>();
   value() = gsController(*this).Lang.text(failure_);
 }
 
@@ -35,7 +35,7 @@ void FetchingDisplay::onDraw() {
     return;
   }
   game().draw().text(x, y, label + value(), style());
-  game().destroyAll("objLoading");
+  game().destroyAll<objLoading>();
 }
 
 // ---- the player's best ----

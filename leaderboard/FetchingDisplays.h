@@ -14,6 +14,7 @@ namespace hog {
 // The loading indicator: a sprite, made and removed by the displays.
 class objLoading : public Instance {
  public:
+  static constexpr std::string_view kKind = "objLoading";
   objLoading() { sprite = "spr_loading"; }
 };
 
@@ -36,6 +37,7 @@ class FetchingDisplay : public Instance {
 // The player's best score.
 class objDrawHighScore : public FetchingDisplay {
  public:
+  static constexpr std::string_view kKind = "objDrawHighScore";
   int phs = 0;
   objDrawHighScore() : FetchingDisplay(5, 6) {}
   void onWebResult(const WebResult& result) override;
@@ -49,6 +51,7 @@ class objDrawHighScore : public FetchingDisplay {
 // The board's best score.
 class objDrawHighScoreGlobal : public FetchingDisplay {
  public:
+  static constexpr std::string_view kKind = "objDrawHighScoreGlobal";
   int hs = 0;
   objDrawHighScoreGlobal() : FetchingDisplay(10, 14) {}
   void onWebResult(const WebResult& result) override;
@@ -63,6 +66,7 @@ class objDrawHighScoreGlobal : public FetchingDisplay {
 // test build with `test` 2: the level map shows the rank on its refresh button.
 class objDrawRank : public FetchingDisplay {
  public:
+  static constexpr std::string_view kKind = "objDrawRank";
   int rnk = 0;
   objDrawRank() : FetchingDisplay(7, 8) {}
   void onStep() override;

@@ -1,7 +1,5 @@
 #include "leaderboard/Kinds.h"
 
-#include <memory>
-
 #include "leaderboard/Code_Best_Score_LM.h"
 #include "leaderboard/Code_Refresh_LevelMap.h"
 #include "leaderboard/FetchingDisplays.h"
@@ -17,35 +15,28 @@
 
 namespace hog {
 
-namespace {
-template <class T>
-void add(Registry& registry, const char* kind) {
-  registry.add(kind, [] { return std::make_unique<T>(); });
-}
-}  // namespace
-
 void registerLeaderboardKinds(Registry& registry) {
-  add<objGsController>(registry, "objGsController");
-  add<objLogout>(registry, "objLogout");
-  add<objNetworkError>(registry, "objNetworkError");
-  add<objExample>(registry, "objExample");
-  add<objMenu>(registry, "objMenu");
-  add<objPlayerName>(registry, "objPlayerName");
-  add<Code_Best_Score_LM>(registry, "Code_Best_Score_LM");
-  add<objCompareScore>(registry, "objCompareScore");
-  add<objSubmitScore>(registry, "objSubmitScore");
-  add<objLoading>(registry, "objLoading");
-  add<objDrawHighScore>(registry, "objDrawHighScore");
-  add<objDrawHighScoreGlobal>(registry, "objDrawHighScoreGlobal");
-  add<objDrawRank>(registry, "objDrawRank");
-  add<objDrawScore>(registry, "objDrawScore");
-  add<objDrawUsername>(registry, "objDrawUsername");
-  add<objDraw_ID>(registry, "objDraw_ID");
-  add<objRowCount>(registry, "objRowCount");
-  add<Code_Refresh_LevelMap>(registry, "Code_Refresh_LevelMap");
-  add<objDrawScoreTable>(registry, "objDrawScoreTable");
-  add<objScrollUp>(registry, "objScrollUp");
-  add<objScrollDown>(registry, "objScrollDown");
+  registry.add<objGsController>();
+  registry.add<objLogout>();
+  registry.add<objNetworkError>();
+  registry.add<objExample>();
+  registry.add<objMenu>();
+  registry.add<objPlayerName>();
+  registry.add<Code_Best_Score_LM>();
+  registry.add<objCompareScore>();
+  registry.add<objSubmitScore>();
+  registry.add<objLoading>();
+  registry.add<objDrawHighScore>();
+  registry.add<objDrawHighScoreGlobal>();
+  registry.add<objDrawRank>();
+  registry.add<objDrawScore>();
+  registry.add<objDrawUsername>();
+  registry.add<objDraw_ID>();
+  registry.add<objRowCount>();
+  registry.add<Code_Refresh_LevelMap>();
+  registry.add<objDrawScoreTable>();
+  registry.add<objScrollUp>();
+  registry.add<objScrollDown>();
 }
 
 }  // namespace hog

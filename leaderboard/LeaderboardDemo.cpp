@@ -1,5 +1,6 @@
 #include "leaderboard/LeaderboardDemo.h"
 
+#include "leaderboard/ScoreSubmission.h"
 #include "leaderboard/objGsController.h"
 
 namespace hog {
@@ -14,7 +15,7 @@ void objExample::onKeyReleaseUp() {
   settings.set(11, settings.number(11) + kScoreStep);
 }
 
-void objExample::onKeyReleaseSpace() { game().create("objCompareScore", x, y); }
+void objExample::onKeyReleaseSpace() { game().create<objCompareScore>(x, y); }
 
 objMenu::objMenu() { sprite = "sprLogo"; }
 

@@ -9,12 +9,14 @@ namespace hog {
 
 class objExample : public Instance {
  public:
+  static constexpr std::string_view kKind = "objExample";
   void onKeyReleaseUp() override;
   void onKeyReleaseSpace() override;
 };
 
 class objMenu : public Instance {
  public:
+  static constexpr std::string_view kKind = "objMenu";
   objMenu();
   void onDraw() override;
   void onKeyReleaseSpace() override;

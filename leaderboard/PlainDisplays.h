@@ -9,21 +9,25 @@ namespace hog {
 
 class objDrawScore : public Instance {
  public:
+  static constexpr std::string_view kKind = "objDrawScore";
   void onDraw() override;
 };
 
 class objDrawUsername : public Instance {
  public:
+  static constexpr std::string_view kKind = "objDrawUsername";
   void onDraw() override;
 };
 
 class objDraw_ID : public Instance {
  public:
+  static constexpr std::string_view kKind = "objDraw_ID";
   void onDraw() override;
 };
 
 class objRowCount : public Instance {
  public:
+  static constexpr std::string_view kKind = "objRowCount";
   int rowcount = 0;  // the id of the row-count request
 
   void onCreate() override;

@@ -41,11 +41,11 @@ void objCompareScore::onAlarm(int n) {
     game().gotoRoom(settings.whole(5));
     return;
   }
-  game().create("objSubmitScore", x, y);
+  game().create<objSubmitScore>(x, y);
 }
 
 void objSubmitScore::onCreate() {
-  game().destroyAll("objCompareScore");
+  game().destroyAll<objCompareScore>();
   const GsTable& settings = gsController(*this).settings;
   if (globals(*this).uname == settings.text(4)) {
     const GsTable& lang = gsController(*this).Lang;

@@ -11,6 +11,7 @@ namespace hog {
 
 class objCompareScore : public Instance {
  public:
+  static constexpr std::string_view kKind = "objCompareScore";
   int lowRow = 0;  // the id of the lowest-score request
 
   void onCreate() override;
@@ -20,6 +21,7 @@ class objCompareScore : public Instance {
 
 class objSubmitScore : public Instance {
  public:
+  static constexpr std::string_view kKind = "objSubmitScore";
   std::optional<int> sub;  // the open name dialog
 
   void onCreate() override;

@@ -24,6 +24,7 @@ class ScrollButton : public Instance {
 
 class objScrollUp : public ScrollButton {
  public:
+  static constexpr std::string_view kKind = "objScrollUp";
   objScrollUp() : ScrollButton(-1) {}
   void onWheelUp() override { scroll(); }
   void onKeyReleaseUp() override { scroll(); }
@@ -31,6 +32,7 @@ class objScrollUp : public ScrollButton {
 
 class objScrollDown : public ScrollButton {
  public:
+  static constexpr std::string_view kKind = "objScrollDown";
   objScrollDown() : ScrollButton(1) {}
   void onWheelDown() override { scroll(); }
   void onKeyReleaseDown() override { scroll(); }

@@ -12,6 +12,7 @@ namespace hog {
 
 class objDrawScoreTable : public Instance {
  public:
+  static constexpr std::string_view kKind = "objDrawScoreTable";
   int list = 0;                        // the id of the list request
   std::vector<std::string> name_list;  // name and score of each row, in rank order
   int dt = 0;                          // 0 while "Loading..." shows, 1 once the table is drawn

@@ -115,8 +115,8 @@ TextStyle objGsController::fontRow(int row) const {
 }
 
 objGsController& gsController(const Instance& inst) {
-  if (auto* controller = inst.game().first<objGsController>("objGsController")) return *controller;
-  return *inst.game().create<objGsController>("objGsController", 0, 0);
+  if (auto* controller = inst.game().first<objGsController>()) return *controller;
+  return *inst.game().create<objGsController>(0, 0);
 }
 
 }  // namespace hog

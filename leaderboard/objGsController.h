@@ -12,6 +12,7 @@ namespace hog {
 
 class objGsController : public Instance {
  public:
+  static constexpr std::string_view kKind = "objGsController";
   GsTable settings, table, Lang, font;
 
   void onCreate() override;

@@ -10,6 +10,7 @@ namespace hog {
 
 class objLogout : public Instance {
  public:
+  static constexpr std::string_view kKind = "objLogout";
   objLogout();
   void onPress() override;
   void onRelease() override;

@@ -1,10 +1,11 @@
 #include "leaderboard/objNetworkError.h"
 
+#include "leaderboard/ScoreSubmission.h"
 #include "leaderboard/objGsController.h"
 
 namespace hog {
 
-void objNetworkError::onCreate() { game().destroyAll("objCompareScore"); }
+void objNetworkError::onCreate() { game().destroyAll<objCompareScore>(); }
 
 void objNetworkError::onDraw() {
   const objGsController& controller = gsController(*this);

@@ -8,6 +8,7 @@ namespace hog {
 
 class objNetworkError : public Instance {
  public:
+  static constexpr std::string_view kKind = "objNetworkError";
   void onCreate() override;
   void onDraw() override;
 };

@@ -14,6 +14,7 @@ inline constexpr int kNameLength = 14;                 // characters of a name
 
 class objPlayerName : public Instance {
  public:
+  static constexpr std::string_view kKind = "objPlayerName";
   std::optional<int> msg;  // the open name dialog
 
   void onCreate() override;

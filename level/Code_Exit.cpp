@@ -1,5 +1,6 @@
 #include "level/Code_Exit.h"
 
+#include "level/code_zoom.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
 
@@ -18,7 +19,7 @@ Code_Exit::Code_Exit() {
 void Code_Exit::onCreate() {
   image_speed = 0;
   image_index = 0;
-  game().create("code_zoom", 0, 0);
+  game().create<code_zoom>(0, 0);
 }
 
 void Code_Exit::onEnter() { xscale = yscale = kHighlight; }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "runtime/Instance.h"
+#include "shell/HudLayout.h"
 
 namespace hog {
 
 class Code_Exit : public Instance {
  public:
+  static constexpr std::string_view kKind = hud::kExit;
   static constexpr const char* kQuestion = "Exit Game? All Progress Will Be Lost.";
 
   Code_Exit();

@@ -44,7 +44,7 @@ void Code_L1_1_N::onAlarm(int n) {
 void Code_L1_1_N::onStep() {
   if (L_Dead != 1) return;
   L_Dead = 0;
-  game().changeAll(kind(), "Code_Cross");  // this instance is gone afterwards
+  game().changeAll(kind(), Code_Cross::kKind);  // this instance is gone afterwards
 }
 
 }  // namespace hog

@@ -32,6 +32,7 @@ class Code_L1_1_N : public Instance {
 // A find-list entry whose object was found.
 class Code_Cross : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_Cross";
   Code_Cross() {
     sprite = "spr_cross";
     depth = -10;

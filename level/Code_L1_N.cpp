@@ -3,6 +3,7 @@
 #include "level/Code_L1_1_N.h"
 #include "level/Global_Counter.h"
 #include "level/HOG_Manager.h"
+#include "level/Marks.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -31,7 +32,7 @@ bool Code_L1_N::tapped() const {
 
 void Code_L1_N::onStep() {
   if (tapped()) {
-    auto* lock = game().first<Global_Counter>("Global_Counter");
+    auto* lock = game().first<Global_Counter>();
     if (lock && lock->animationplaying == 0) {
       lock->animationplaying = 1;
       found();
@@ -49,13 +50,13 @@ void Code_L1_N::found() {
   L = 0;
   for (Instance* inst : game().all(Code_L1_1_N::kindOf(n_)))
     if (auto* entry = dynamic_cast<Code_L1_1_N*>(inst)) entry->L_Dead = 1;
-  game().create("Code_Right", game().pointerX(), game().pointerY());
+  game().create<Code_Right>(game().pointerX(), game().pointerY());
   alarm[kRemoveAlarm] = 1;
 }
 
 void Code_L1_N::onAlarm(int n) {
   if (n == kRemoveAlarm) {
-    if (auto* lock = game().first<Global_Counter>("Global_Counter")) lock->animationplaying = 0;
+    if (auto* lock = game().first<Global_Counter>()) lock->animationplaying = 0;
     destroy();
   } else if (n == kRedAlarm) {
     tint = kRed;

@@ -8,6 +8,7 @@ namespace hog {
 
 class Code_Layout : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_Layout";
   Code_Layout();
   void onCreate() override;
   void onAlarm(int n) override;

@@ -3,12 +3,17 @@
 // current level, or stays a bare outline when none applies.
 #pragma once
 
+#include <string>
+
 #include "runtime/Instance.h"
+#include "shell/HudLayout.h"
 
 namespace hog {
 
 class Code_Outline_N : public Instance {
  public:
+  static std::string kindOf(int slot) { return hud::outlineKind(slot); }
+
   explicit Code_Outline_N(int slot);
   void onCreate() override;
 

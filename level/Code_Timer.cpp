@@ -42,7 +42,7 @@ void Code_Timer::onStep() {
     return;
   }
   if (g.start == 1 && once == 0 && minutes == 0 && seconds < kWarningSeconds) {
-    game().create("Code_Timer_Sound", 0, 0);
+    game().create<Code_Timer_Sound>(0, 0);
     once = 1;
   }
 }

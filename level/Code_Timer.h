@@ -4,11 +4,13 @@
 #pragma once
 
 #include "runtime/Instance.h"
+#include "shell/HudLayout.h"
 
 namespace hog {
 
 class Code_Timer : public Instance {
  public:
+  static constexpr std::string_view kKind = hud::kTimer;
   Code_Timer() { depth = -10; }
   void onCreate() override;
   void onAlarm(int n) override;
@@ -24,6 +26,7 @@ class Code_Timer : public Instance {
 // Loops the warning sound from its creation until the sound is turned off.
 class Code_Timer_Sound : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_Timer_Sound";
   void onCreate() override;
   void onStep() override;
 };

@@ -1,5 +1,6 @@
 #include "level/EndNotice.h"
 
+#include "level/Code_Timer.h"
 #include "runtime/Game.h"
 
 namespace hog {
@@ -17,7 +18,7 @@ void EndNotice::onCreate() {
   game().sound().stop("Timers");
   move = 0;
   alarm[0] = kLeaveDelay;
-  game().destroyAll("Code_Timer");
+  game().destroyAll<Code_Timer>();
 }
 
 void EndNotice::onAlarm(int n) {

@@ -18,4 +18,16 @@ class EndNotice : public Instance {
   int move = 0;  // the notice accepts the press that leaves the level
 };
 
+class Code_Level_Clear : public EndNotice {
+ public:
+  static constexpr std::string_view kKind = "Code_Level_Clear";
+  Code_Level_Clear() : EndNotice("spr_level_clear") {}
+};
+
+class HOG_Game_Over : public EndNotice {
+ public:
+  static constexpr std::string_view kKind = "HOG_Game_Over";
+  HOG_Game_Over() : EndNotice("spr_game_over") {}
+};
+
 }  // namespace hog

@@ -1,6 +1,8 @@
 #include "level/HOG_Manager.h"
 
+#include "level/EndNotice.h"
 #include "level/Global_Counter.h"
+#include "level/Marks.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -15,7 +17,7 @@ constexpr int kCheckDelay = 5;   // frames from a press to its wrong-tap check
 constexpr double kPlayTop = 100, kPlayBottom = 533;  // wrong taps count strictly between these room heights
 }  // namespace
 
-HOG_Manager* levelManager(const Game& game) { return game.first<HOG_Manager>("HOG_Manager"); }
+HOG_Manager* levelManager(const Game& game) { return game.first<HOG_Manager>(); }
 
 void HOG_Manager::onCreate() {
   GlobalState& g = globals(*this);
@@ -25,7 +27,7 @@ void HOG_Manager::onCreate() {
   stop = 0;
   find = 4;
   oldfind = 4;
-  game().create("Global_Counter", 1, 1);
+  game().create<Global_Counter>(1, 1);
   ready = 1;
   go = 0;
   alarm[kGateAlarm] = kGateDelay;
@@ -39,7 +41,7 @@ void HOG_Manager::onAlarm(int n) {
 
 void HOG_Manager::openGate() {
   const int live = game().instanceCount();
-  if (live == kGateCount || (live == kGateCountWithLogo && game().exists("Logo_Corvane")))
+  if (live == kGateCount || (live == kGateCountWithLogo && game().exists(kStudioLogoKind)))
     globals(*this).start = 1;
 }
 
@@ -54,12 +56,12 @@ void HOG_Manager::checkWrongTap() {
   // An object found in the last frame lowers find only when its own alarm
   // removes it, which may come after this check in the same frame; while it
   // holds the lock it counts as found already.
-  const auto* lock = game().first<Global_Counter>("Global_Counter");
+  const auto* lock = game().first<Global_Counter>();
   const int left = find - (lock && lock->animationplaying == 1 ? 1 : 0);
   const double px = game().pointerX(), py = game().pointerY();
   const bool wrong = py > kPlayTop && py < kPlayBottom && g.start == 1 && oldfind == left &&
                      g.gameover == 0 && g.levelclear == 0;
-  if (wrong) game().create("Code_Wrong", px, py);
+  if (wrong) game().create<Code_Wrong>(px, py);
   oldfind = left;
 }
 
@@ -80,10 +82,10 @@ void HOG_Manager::detectEnd() {
     g.gameover = 0;
     g.levelclear = 1;  // before the notice: removing the countdown pays the bonus only then
     stop = 1;
-    game().create("Code_Level_Clear", 480, 320);
+    game().create<Code_Level_Clear>(480, 320);
   } else if (g.gameover == 1) {
     stop = 1;
-    game().create("HOG_Game_Over", 480, 320);
+    game().create<HOG_Game_Over>(480, 320);
   }
 }
 

@@ -6,8 +6,13 @@
 
 namespace hog {
 
+// The studio logo of banner rooms, made by the ads subsystem (whose class
+// takes this name); the start gate counts it.
+inline constexpr std::string_view kStudioLogoKind = "Logo_Corvane";
+
 class HOG_Manager : public Instance {
  public:
+  static constexpr std::string_view kKind = "HOG_Manager";
   // Live instances a level room holds at the start gate; one more while the
   // studio logo is still showing.
   static constexpr int kGateCount = 60;

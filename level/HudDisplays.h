@@ -3,11 +3,13 @@
 #pragma once
 
 #include "runtime/Instance.h"
+#include "shell/HudLayout.h"
 
 namespace hog {
 
 class Code_Score : public Instance {
  public:
+  static constexpr std::string_view kKind = hud::kScore;
   static constexpr double kZeroShift = 65;  // a score of 0 is drawn this far to the right
 
   Code_Score() { depth = -10; }
@@ -17,6 +19,7 @@ class Code_Score : public Instance {
 
 class Code_Multiplier : public Instance {
  public:
+  static constexpr std::string_view kKind = hud::kMultiplier;
   Code_Multiplier() { depth = -10; }
   void onStep() override;
   void onDraw() override;

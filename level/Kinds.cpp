@@ -17,37 +17,30 @@
 
 namespace hog {
 
-namespace {
-template <class T>
-void add(Registry& registry, const std::string& kind) {
-  registry.add(kind, [] { return std::make_unique<T>(); });
-}
-}  // namespace
-
 void registerLevelKinds(Registry& registry) {
   for (int r = 1; r <= 10; ++r)
-    registry.add("Level_" + std::to_string(r) + "_BG", [r] { return std::make_unique<Level_N_BG>(r); });
-  for (int k = 1; k <= 4; ++k)
-    registry.add("Code_Outline_" + std::to_string(k), [k] { return std::make_unique<Code_Outline_N>(k); });
+    registry.add(Level_N_BG::kindOf(r), [r] { return std::make_unique<Level_N_BG>(r); });
+  for (int k = 1; k <= hud::kOutlineSlots; ++k)
+    registry.add(Code_Outline_N::kindOf(k), [k] { return std::make_unique<Code_Outline_N>(k); });
   for (int n = 1; n <= 40; ++n) {
     registry.add(Code_L1_N::kindOf(n), [n] { return std::make_unique<Code_L1_N>(n); });
     registry.add(Code_L1_1_N::kindOf(n), [n] { return std::make_unique<Code_L1_1_N>(n); });
   }
-  registry.add("Code_Level_Clear", [] { return std::make_unique<EndNotice>("spr_level_clear"); });
-  registry.add("HOG_Game_Over", [] { return std::make_unique<EndNotice>("spr_game_over"); });
-  add<HOG_Manager>(registry, "HOG_Manager");
-  add<Global_Counter>(registry, "Global_Counter");
-  add<Code_Layout>(registry, "Code_Layout");
-  add<Code_Exit>(registry, "Code_Exit");
-  add<Code_Cross>(registry, "Code_Cross");
-  add<Scene_Decor>(registry, "Scene_Decor");
-  add<Code_Right>(registry, "Code_Right");
-  add<Code_Wrong>(registry, "Code_Wrong");
-  add<Code_Score>(registry, "Code_Score");
-  add<Code_Multiplier>(registry, "Code_Multiplier");
-  add<Code_Timer>(registry, "Code_Timer");
-  add<Code_Timer_Sound>(registry, "Code_Timer_Sound");
-  add<code_zoom>(registry, "code_zoom");
+  registry.add<Code_Level_Clear>();
+  registry.add<HOG_Game_Over>();
+  registry.add<HOG_Manager>();
+  registry.add<Global_Counter>();
+  registry.add<Code_Layout>();
+  registry.add<Code_Exit>();
+  registry.add<Code_Cross>();
+  registry.add<Scene_Decor>();
+  registry.add<Code_Right>();
+  registry.add<Code_Wrong>();
+  registry.add<Code_Score>();
+  registry.add<Code_Multiplier>();
+  registry.add<Code_Timer>();
+  registry.add<Code_Timer_Sound>();
+  registry.add<code_zoom>();
 }
 
 }  // namespace hog

@@ -3,6 +3,8 @@
 // flag hog1 on every press.
 #pragma once
 
+#include <string>
+
 #include "runtime/Instance.h"
 #include "shell/Backdrop.h"
 
@@ -10,6 +12,8 @@ namespace hog {
 
 class Level_N_BG : public Instance {
  public:
+  static std::string kindOf(int room) { return "Level_" + std::to_string(room) + "_BG"; }
+
   explicit Level_N_BG(int room);
 
   void onCreate() override;

@@ -21,6 +21,7 @@ class Mark : public Instance {
 
 class Code_Right : public Mark {
  public:
+  static constexpr std::string_view kKind = "Code_Right";
   Code_Right() : Mark("spr_right") {}
   void onCreate() override;
 
@@ -30,6 +31,7 @@ class Code_Right : public Mark {
 
 class Code_Wrong : public Mark {
  public:
+  static constexpr std::string_view kKind = "Code_Wrong";
   Code_Wrong() : Mark("spr_wrong") {}
   void onCreate() override;
 

@@ -7,6 +7,7 @@ namespace hog {
 
 class Scene_Decor : public Instance {
  public:
+  static constexpr std::string_view kKind = "Scene_Decor";
   Scene_Decor() { depth = 150; }
 };
 

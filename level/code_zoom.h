@@ -9,6 +9,7 @@ namespace hog {
 
 class code_zoom : public Instance {
  public:
+  static constexpr std::string_view kKind = "code_zoom";
   static constexpr double kMinScale = 0.5;
 
   void onCreate() override;

@@ -11,8 +11,8 @@ namespace hog {
 
 void Registry::add(const std::string& kind, Factory factory) { factories_[kind] = std::move(factory); }
 
-std::unique_ptr<Instance> Registry::make(const std::string& kind) const {
-  const auto it = factories_.find(kind);
+std::unique_ptr<Instance> Registry::make(std::string_view kind) const {
+  const auto it = factories_.find(std::string(kind));
   return it == factories_.end() ? nullptr : it->second();
 }
 
@@ -163,7 +163,7 @@ void Game::runAsync() {
 
 // ---- instances -----------------------------------------------------------------
 
-Instance* Game::attach(std::unique_ptr<Instance> inst, const std::string& kind) {
+Instance* Game::attach(std::unique_ptr<Instance> inst, std::string_view kind) {
   inst->game_ = this;
   inst->kind_ = kind;
   inst->id_ = nextId_++;
@@ -172,10 +172,10 @@ Instance* Game::attach(std::unique_ptr<Instance> inst, const std::string& kind) 
   return instances_.back().get();
 }
 
-Instance* Game::create(const std::string& kind, double x, double y) {
+Instance* Game::create(std::string_view kind, double x, double y) {
   auto made = registry_.make(kind);
   if (!made) {
-    log().line("unknown object kind: " + kind);
+    log().line("unknown object kind: " + std::string(kind));
     return nullptr;
   }
   Instance* inst = attach(std::move(made), kind);
@@ -192,11 +192,11 @@ void Game::destroy(Instance* inst) {
   removeNow(inst);
 }
 
-Instance* Game::change(Instance* inst, const std::string& kind) {
+Instance* Game::change(Instance* inst, std::string_view kind) {
   if (!inst || !inst->alive_) return nullptr;
   auto made = registry_.make(kind);
   if (!made) {
-    log().line("unknown object kind: " + kind);
+    log().line("unknown object kind: " + std::string(kind));
     return nullptr;
   }
   made->game_ = this;
@@ -217,11 +217,11 @@ Instance* Game::change(Instance* inst, const std::string& kind) {
   return fresh;
 }
 
-void Game::changeAll(const std::string& fromKind, const std::string& toKind) {
+void Game::changeAll(std::string_view fromKind, std::string_view toKind) {
   for (Instance* inst : all(fromKind)) change(inst, toKind);
 }
 
-void Game::destroyAll(const std::string& kind) {
+void Game::destroyAll(std::string_view kind) {
   for (Instance* inst : all(kind)) destroy(inst);
 }
 

@@ -2,6 +2,7 @@
 // game state and the services.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,13 +29,24 @@ class GameState {
   virtual void toJson(nlohmann::ordered_json& out) const = 0;
 };
 
+// An object kind's class: derived from Instance, it names its kind once,
+//   static constexpr std::string_view kKind = "Global_Counter";
+// and is registered and looked up by its type. A numbered family (one class
+// for Code_L1_1 .. Code_L1_40) has a kindOf(n) instead and goes by name.
+template <class T>
+concept Kind = std::derived_from<T, Instance> && requires {
+  { T::kKind } -> std::convertible_to<std::string_view>;
+};
+
 // Object kinds by name.
 class Registry {
  public:
   using Factory = std::function<std::unique_ptr<Instance>()>;
   void add(const std::string& kind, Factory factory);
-  std::unique_ptr<Instance> make(const std::string& kind) const;
-  bool has(const std::string& kind) const { return factories_.count(kind) != 0; }
+  template <Kind T>
+  void add() { add(std::string(T::kKind), [] { return std::make_unique<T>(); }); }
+  std::unique_ptr<Instance> make(std::string_view kind) const;
+  bool has(std::string_view kind) const { return factories_.count(std::string(kind)) != 0; }
 
  private:
   std::unordered_map<std::string, Factory> factories_;
@@ -75,15 +87,13 @@ class Game {
 
   // ---- instances ----
   // Creates an instance of a kind; its create runs at once. nullptr for an unknown kind.
-  Instance* create(const std::string& kind, double x, double y);
-  template <class T>
-  T* create(const std::string& kind, double x, double y) { return dynamic_cast<T*>(create(kind, x, y)); }
+  Instance* create(std::string_view kind, double x, double y);
   void destroy(Instance* inst);        // runs its destroy, then removes it
   // Turns an instance into another kind, keeping its place, position and
   // depth; runs the new kind's create. Returns the new instance.
-  Instance* change(Instance* inst, const std::string& kind);
-  void changeAll(const std::string& fromKind, const std::string& toKind);
-  void destroyAll(const std::string& kind);
+  Instance* change(Instance* inst, std::string_view kind);
+  void changeAll(std::string_view fromKind, std::string_view toKind);
+  void destroyAll(std::string_view kind);
 
   int instanceCount() const;           // live instances in the room
   int count(std::string_view kind) const;
@@ -91,10 +101,31 @@ class Game {
   Instance* first(std::string_view kind) const;
   std::vector<Instance*> all(std::string_view kind) const;
   std::vector<Instance*> live() const; // in creation order
-  template <class T>
-  T* first(std::string_view kind) const { return dynamic_cast<T*>(first(kind)); }
   // Some live instance of the kind has the room point inside its shape.
   bool hit(std::string_view kind, double rx, double ry) const;
+
+  // The same by type (see Kind); a numbered family's member by its name.
+  template <Kind T>
+  T* create(double x, double y) { return dynamic_cast<T*>(create(T::kKind, x, y)); }
+  template <Kind T>
+  void destroyAll() { destroyAll(T::kKind); }
+  template <Kind T>
+  int count() const { return count(T::kKind); }
+  template <Kind T>
+  bool exists() const { return exists(T::kKind); }
+  template <Kind T>
+  T* first() const { return dynamic_cast<T*>(first(T::kKind)); }
+  template <class T>
+  T* first(std::string_view kind) const { return dynamic_cast<T*>(first(kind)); }
+  template <Kind T>
+  std::vector<T*> all() const {
+    std::vector<T*> out;
+    for (Instance* inst : all(T::kKind))
+      if (T* t = dynamic_cast<T*>(inst)) out.push_back(t);
+    return out;
+  }
+  template <Kind T>
+  bool hit(double rx, double ry) const { return hit(T::kKind, rx, ry); }
 
   // ---- rooms ----
   const std::string& roomName() const { return room_ ? room_->name : empty_; }
@@ -132,7 +163,7 @@ class Game {
   void runAsync();
   void removeNow(Instance* inst);
   void collectGarbage();
-  Instance* attach(std::unique_ptr<Instance> inst, const std::string& kind);
+  Instance* attach(std::unique_ptr<Instance> inst, std::string_view kind);
   template <class F>
   void forEachLive(F f);
 

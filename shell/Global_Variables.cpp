@@ -1,6 +1,7 @@
 #include "shell/Global_Variables.h"
 
 #include "shell/GlobalState.h"
+#include "shell/HudLayout.h"
 #include "shell/Permutation.h"
 #include "shell/RunLayout.h"
 #include "shell/SaveFile.h"
@@ -11,21 +12,12 @@ namespace {
 
 // The level HUD's positions, copied from the start-up room's templates.
 void copyHudLayout(const Game& game, GlobalState& g) {
-  const auto copy = [&](const char* kind, double& x, double& y) {
-    if (const Instance* hud = game.first(kind)) {
-      x = hud->x;
-      y = hud->y;
+  hud::forEachPart(g, [&](std::string_view kind, double& x, double& y) {
+    if (const Instance* part = game.first(kind)) {
+      x = part->x;
+      y = part->y;
     }
-  };
-  copy("Code_Hint", g.hintx, g.hinty);
-  copy("Code_Exit", g.hog_exit_x, g.hog_exit_y);
-  copy("Code_Outline_1", g.outlinex[1], g.outliney[1]);
-  copy("Code_Outline_2", g.outlinex[2], g.outliney[2]);
-  copy("Code_Outline_3", g.outlinex[3], g.outliney[3]);
-  copy("Code_Outline_4", g.outlinex[4], g.outliney[4]);
-  copy("Code_Timer", g.timerx, g.timery);
-  copy("Code_Multiplier", g.multiplierx, g.multipliery);
-  copy("Code_Score", g.scorex, g.scorey);
+  });
 }
 
 }  // namespace

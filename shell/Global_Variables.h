@@ -7,6 +7,7 @@ namespace hog {
 
 class Global_Variables : public Instance {
  public:
+  static constexpr std::string_view kKind = "Global_Variables";
   void onCreate() override;
   void onAlarm(int n) override;
 };

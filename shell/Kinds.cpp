@@ -9,38 +9,27 @@
 
 namespace hog {
 
-namespace {
-template <class T>
-void add(Registry& registry, const char* kind) {
-  registry.add(kind, [] { return std::make_unique<T>(); });
-}
-
-void addBackground(Registry& registry, const char* kind, const char* file, bool flushCache) {
-  registry.add(kind, [file, flushCache] { return std::make_unique<Screen_BG>(file, flushCache); });
-}
-}  // namespace
-
 void registerShellKinds(Registry& registry) {
-  add<Global_Variables>(registry, "Global_Variables");
+  registry.add<Global_Variables>();
 
-  addBackground(registry, "MainScreen_BG", "Main_Screen_BG.jpg", true);
-  addBackground(registry, "HelpScreen_BG", "Help_Screen_BG.jpg", false);
-  addBackground(registry, "LevelMap_BG", "Level_Map_BG.jpg", false);
-  add<Level_Map_BG>(registry, "Level_Map_BG");
+  registry.add<MainScreen_BG>();
+  registry.add<HelpScreen_BG>();
+  registry.add<LevelMap_BG>();
+  registry.add<Level_Map_BG>();
 
-  add<Code_Play_Button>(registry, "Code_Play_Button");
-  add<Code_Help_Button>(registry, "Code_Help_Button");
-  add<Code_Sound_Button>(registry, "Code_Sound_Button");
-  add<Code_Exit_Button>(registry, "Code_Exit_Button");
-  add<Mouse_Clicked_Exit>(registry, "Mouse_Clicked_Exit");
+  registry.add<Code_Play_Button>();
+  registry.add<Code_Help_Button>();
+  registry.add<Code_Sound_Button>();
+  registry.add<Code_Exit_Button>();
+  registry.add<Mouse_Clicked_Exit>();
 
-  add<Code_Level_LM>(registry, "Code_Level_LM");
-  add<Code_Objects_Found_LM>(registry, "Code_Objects_Found_LM");
-  add<Code_Score_LM>(registry, "Code_Score_LM");
-  add<Code_Multiplier_LM>(registry, "Code_Multiplier_LM");
-  add<Code_BonusTime_LM>(registry, "Code_BonusTime_LM");
-  add<Code_Play_Button_LevelMap>(registry, "Code_Play_Button_LevelMap");
-  add<Code_Exit_LevelMap>(registry, "Code_Exit_LevelMap");
+  registry.add<Code_Level_LM>();
+  registry.add<Code_Objects_Found_LM>();
+  registry.add<Code_Score_LM>();
+  registry.add<Code_Multiplier_LM>();
+  registry.add<Code_BonusTime_LM>();
+  registry.add<Code_Play_Button_LevelMap>();
+  registry.add<Code_Exit_LevelMap>();
 }
 
 }  // namespace hog

@@ -20,6 +20,7 @@ class LevelMapButton : public Instance {
 // Gone after a game over, and once the last level was cleared.
 class Code_Play_Button_LevelMap : public LevelMapButton {
  public:
+  static constexpr std::string_view kKind = "Code_Play_Button_LevelMap";
   Code_Play_Button_LevelMap();
   void onCreate() override;
   void onStep() override;
@@ -31,6 +32,7 @@ class Code_Play_Button_LevelMap : public LevelMapButton {
 // anywhere; goes to the main screen 10 frames after a press or Back.
 class Code_Exit_LevelMap : public LevelMapButton {
  public:
+  static constexpr std::string_view kKind = "Code_Exit_LevelMap";
   Code_Exit_LevelMap();
   void onCreate() override;
   void onAlarm(int n) override;

@@ -19,6 +19,7 @@ class LevelMapText : public Instance {
 // "n / 100": the level just cleared, or the level failed. Counts a clear.
 class Code_Level_LM : public LevelMapText {
  public:
+  static constexpr std::string_view kKind = "Code_Level_LM";
   void onCreate() override;
 
  protected:
@@ -27,6 +28,9 @@ class Code_Level_LM : public LevelMapText {
 
 // "n / 400": the objects found in the levels before the current one.
 class Code_Objects_Found_LM : public LevelMapText {
+ public:
+  static constexpr std::string_view kKind = "Code_Objects_Found_LM";
+
  protected:
   std::string text() const override;
 };
@@ -34,6 +38,7 @@ class Code_Objects_Found_LM : public LevelMapText {
 // The run's score; a score below 1 becomes 0.
 class Code_Score_LM : public LevelMapText {
  public:
+  static constexpr std::string_view kKind = "Code_Score_LM";
   void onStep() override;
 
  protected:
@@ -43,6 +48,7 @@ class Code_Score_LM : public LevelMapText {
 // "x n"; a multiplier below 1 becomes 1.
 class Code_Multiplier_LM : public LevelMapText {
  public:
+  static constexpr std::string_view kKind = "Code_Multiplier_LM";
   void onStep() override;
 
  protected:
@@ -51,6 +57,9 @@ class Code_Multiplier_LM : public LevelMapText {
 
 // "+ n": the time bonus the level just added.
 class Code_BonusTime_LM : public LevelMapText {
+ public:
+  static constexpr std::string_view kKind = "Code_BonusTime_LM";
+
  protected:
   std::string text() const override;
 };

@@ -18,6 +18,7 @@ class MainScreenButton : public Instance {
 // Play: opens the room of the current level 10 frames after the press.
 class Code_Play_Button : public MainScreenButton {
  public:
+  static constexpr std::string_view kKind = "Code_Play_Button";
   Code_Play_Button();
   void onPress() override;
   void onAlarm(int n) override;
@@ -26,6 +27,7 @@ class Code_Play_Button : public MainScreenButton {
 // Help: opens the help screen 10 frames after the press.
 class Code_Help_Button : public MainScreenButton {
  public:
+  static constexpr std::string_view kKind = "Code_Help_Button";
   Code_Help_Button();
   void onPress() override;
   void onAlarm(int n) override;
@@ -34,6 +36,7 @@ class Code_Help_Button : public MainScreenButton {
 // Sound on (frame 0) and off (frame 2); shows frame 0 for its first 25 frames.
 class Code_Sound_Button : public Instance {
  public:
+  static constexpr std::string_view kKind = "Code_Sound_Button";
   Code_Sound_Button();
   void onCreate() override;
   void onAlarm(int n) override;
@@ -49,6 +52,7 @@ class Code_Sound_Button : public Instance {
 // build has none.
 class Code_Exit_Button : public MainScreenButton {
  public:
+  static constexpr std::string_view kKind = "Code_Exit_Button";
   Code_Exit_Button();
   void onCreate() override;
   void onPress() override;

@@ -9,7 +9,7 @@
 
 namespace hog {
 
-// MainScreen_BG, HelpScreen_BG and LevelMap_BG: one picture file each.
+// A background of one picture file.
 class Screen_BG : public Instance {
  public:
   // flushCache: release the renderer's cached textures before loading.
@@ -29,10 +29,29 @@ class Screen_BG : public Instance {
   Backdrop backdrop_;
 };
 
+class MainScreen_BG : public Screen_BG {
+ public:
+  static constexpr std::string_view kKind = "MainScreen_BG";
+  MainScreen_BG() : Screen_BG("Main_Screen_BG.jpg", true) {}
+};
+
+class HelpScreen_BG : public Screen_BG {
+ public:
+  static constexpr std::string_view kKind = "HelpScreen_BG";
+  HelpScreen_BG() : Screen_BG("Help_Screen_BG.jpg", false) {}
+};
+
+class LevelMap_BG : public Screen_BG {
+ public:
+  static constexpr std::string_view kKind = "LevelMap_BG";
+  LevelMap_BG() : Screen_BG("Level_Map_BG.jpg", false) {}
+};
+
 // The level map's background: the clear or the fail picture, chosen by how
 // the level room ended.
 class Level_Map_BG : public Screen_BG {
  public:
+  static constexpr std::string_view kKind = "Level_Map_BG";
   Level_Map_BG();
   void onCreate() override;
 };

@@ -68,7 +68,7 @@ TEST(AdBridge, AReadyKindIsNotLoadedAgainUntilALoadOfItFails) {
   EXPECT_EQ(callCount(s, "load video"), 0);
   EXPECT_EQ(callCount(s, "load rewarded"), 3);
 
-  s.game().first<Code_LoadAD>("Code_LoadAD")->onAdEvent({true, "video_loaded", 0.0});
+  s.game().first<Code_LoadAD>()->onAdEvent({true, "video_loaded", 0.0});
   EXPECT_EQ(s.g().video_loaded, 0);
   s.wait(60);
   EXPECT_EQ(callCount(s, "load video"), 1);
@@ -106,7 +106,7 @@ TEST(AdBridge, NetworkEventsSetTheReadinessFlagsAndLogTheirLines) {
       {{true, "", std::nullopt}, {}, 1, 1, 1},
   };
   Scenario s;
-  auto* bridge = s.game().first<Code_LoadAD>("Code_LoadAD");
+  auto* bridge = s.game().first<Code_LoadAD>();
   ASSERT_NE(bridge, nullptr);
   for (const Case& c : cases) {
     GlobalState& g = s.g();
@@ -127,7 +127,7 @@ TEST(AdBridge, AnEventWithoutDataIsLoggedAsCorruptedAndChangesNothing) {
   Scenario s;
   s.g().ad_loaded = 1;
   const std::size_t before = s.debugLog().size();
-  s.game().first<Code_LoadAD>("Code_LoadAD")->onAdEvent({false, "interstitial_loaded", 0.0});
+  s.game().first<Code_LoadAD>()->onAdEvent({false, "interstitial_loaded", 0.0});
   ASSERT_EQ(s.debugLog().size(), before + 1);
   EXPECT_EQ(s.debugLog().back(), "Ad network event data corrupted");
   EXPECT_EQ(s.g().ad_loaded, 1);

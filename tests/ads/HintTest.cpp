@@ -127,7 +127,7 @@ TEST_F(HintFixture, OnlyTheAnswerToTheLastQuestionCounts) {
   enterLevel({AdKind::Rewarded});
   s.g().hintad = 1;
   s.wait(1);  // the question opens
-  auto* question = s.game().first<Code_Wrong_AD>("Code_Wrong_AD");
+  auto* question = s.game().first<Code_Wrong_AD>();
   ASSERT_NE(question, nullptr);
   const int first = question->hint;
   s.g().hintad = 1;

@@ -41,7 +41,7 @@ class MoreGamesFixture : public ::testing::Test {
                gameTags("myGame", "img/mine.png", "market://details?id=ours") +
                gameTags("Pebble Pilots", "img/wide.png", "market://details?id=pebble") + "</moreGames>");
   }
-  oMoreGames* page() { return s.game().first<oMoreGames>("oMoreGames"); }
+  oMoreGames* page() { return s.game().first<oMoreGames>(); }
   bool openPage() {
     s.gotoRoom("More_Games");
     return runUntil(s, [&] { return page() && page()->listVisible(); });

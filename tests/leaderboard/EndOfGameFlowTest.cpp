@@ -10,8 +10,8 @@ namespace hog::test {
 namespace {
 
 objGsController& controllerOn(Scenario& s) {
-  auto* c = s.game().first<objGsController>("objGsController");
-  return c ? *c : *s.game().create<objGsController>("objGsController", 0, 0);
+  auto* c = s.game().first<objGsController>();
+  return c ? *c : *s.game().create<objGsController>(0, 0);
 }
 
 struct FlowCase {

@@ -120,7 +120,7 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
     ASSERT_TRUE(runUntil(s, [&] { return rankLine(s) && rankLine(s)->name == "Your Rank : 2"; }))
         << (rankLine(s) ? rankLine(s)->name : "no rank line");
 
-    auto* table = s.game().first<objDrawScoreTable>("objDrawScoreTable");
+    auto* table = s.game().first<objDrawScoreTable>();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
     s.wait(1);

@@ -22,7 +22,7 @@ class ScoreTable : public ::testing::Test {
   void open(const std::string& reply) {
     board.reply("tr", reply);
     s.gotoRoom("Level_Map");
-    table = s.game().first<objDrawScoreTable>("objDrawScoreTable");
+    table = s.game().first<objDrawScoreTable>();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
     s.wait(1);
@@ -43,7 +43,7 @@ TEST_F(ScoreTable, ShowsLoadingThenNumberedRows) {
   board.hold("tr");
   board.hold("gr");
   s.gotoRoom("Level_Map");
-  table = s.game().first<objDrawScoreTable>("objDrawScoreTable");
+  table = s.game().first<objDrawScoreTable>();
   paced(s, 100);
   ASSERT_NE(at(100, 175), nullptr);
   EXPECT_EQ(at(100, 175)->name, "Loading...") << "no web result yet";
@@ -133,7 +133,7 @@ TEST_F(ScoreTable, AFailedListShowsNoRows) {
   EXPECT_EQ(s.findText("1. "), nullptr);
   board.reply("tr", "Not Found,404", 404);
   s.gotoRoom("Level_Map");
-  table = s.game().first<objDrawScoreTable>("objDrawScoreTable");
+  table = s.game().first<objDrawScoreTable>();
   ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
   s.wait(1);
   EXPECT_EQ(s.findText("1. "), nullptr);
@@ -161,7 +161,7 @@ TEST_F(ScoreTable, EachStyleDrawsItsRowsFromTheScrollPosition) {
   s.wait(1);
   s.wheel(-1);
   s.wait(1);
-  auto* controller = s.game().first<objGsController>("objGsController");
+  auto* controller = s.game().first<objGsController>();
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.style);
     controller->settings.set(8, c.style);

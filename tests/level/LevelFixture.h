@@ -46,8 +46,8 @@ class LevelTest : public ::testing::Test {
   }
 
   HOG_Manager& manager() { return *levelManager(s.game()); }
-  Code_Timer* timer() { return s.game().first<Code_Timer>("Code_Timer"); }
-  code_zoom& zoom() { return *s.game().first<code_zoom>("code_zoom"); }
+  Code_Timer* timer() { return s.game().first<Code_Timer>(); }
+  code_zoom& zoom() { return *s.game().first<code_zoom>(); }
   Code_L1_N* hidden(int n) { return s.game().first<Code_L1_N>(Code_L1_N::kindOf(n)); }
   bool listed(int n) { return s.game().exists(Code_L1_1_N::kindOf(n)); }
   bool find(int n) { return s.tapInstance(Code_L1_N::kindOf(n)); }

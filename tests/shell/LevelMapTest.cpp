@@ -32,7 +32,7 @@ void endLevel(Scenario& s, int level, bool cleared, int score, int multiplier, i
 }
 
 std::string background(Scenario& s) {
-  const auto* bg = s.game().first<Screen_BG>("Level_Map_BG");
+  const auto* bg = s.game().first<Level_Map_BG>();
   return bg ? bg->file() : "";
 }
 
