@@ -5,6 +5,8 @@
 // level map.
 #pragma once
 
+#include <cstdint>
+
 #include "runtime/Game.h"
 
 namespace hog {
@@ -20,7 +22,7 @@ class Code_Best_Score_LM : public Instance {
   void onDraw() override;
 
  private:
-  void submit(const std::string& name, int score);
+  void submit(const std::string& name, std::int64_t score);
 };
 
 }  // namespace hog

@@ -1,11 +1,11 @@
 #include "leaderboard/GameSync.h"
 
-#include <climits>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 #include "leaderboard/Protocol.h"
+#include "shell/GlobalState.h"
 
 namespace hog::gamesync {
 
@@ -44,8 +44,8 @@ std::optional<PendingScore> readPending(Files& files, const std::string& file) {
   PendingScore pending{ini->readText(kSection, "pending_name", ""), 0};
   const std::optional<long long> score = gsNumber(ini->readText(kSection, "pending_score", ""));
   ini->close();
-  if (pending.name.empty() || !score || *score < 0 || *score > INT_MAX) return std::nullopt;
-  pending.score = static_cast<int>(*score);
+  if (pending.name.empty() || !score || *score < 0 || *score > kMaxScore) return std::nullopt;
+  pending.score = *score;
   return pending;
 }
 

@@ -14,7 +14,7 @@ namespace hog::gamesync {
 
 struct PendingScore {
   std::string name;
-  int score = 0;
+  std::int64_t score = 0;
 };
 
 // The id under "uid"; 0 when the key is missing or holds no id the game can

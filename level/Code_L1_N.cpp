@@ -46,7 +46,7 @@ void Code_L1_N::onStep() {
 }
 
 void Code_L1_N::found() {
-  globals(*this).score += kFindPoints;
+  addUpTo(globals(*this).score, kFindPoints);
   L = 0;
   for (Instance* inst : game().all(Code_L1_1_N::kindOf(n_)))
     if (auto* entry = dynamic_cast<Code_L1_1_N*>(inst)) entry->L_Dead = 1;

@@ -61,7 +61,7 @@ void Code_Timer::onDestroy() {
   GlobalState& g = globals(*this);
   if (g.levelclear != 1) return;
   g.bonustime = seconds;  // minutes never count: a clear in the first second earns 0
-  g.score += g.bonustime * g.multiplier;
+  addUpTo(g.score, g.bonustime * g.multiplier);
 }
 
 void Code_Timer_Sound::onCreate() {

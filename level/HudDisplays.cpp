@@ -5,7 +5,7 @@
 namespace hog {
 
 namespace {
-void drawHudNumber(const Instance& inst, double x, int value) {
+void drawHudNumber(const Instance& inst, double x, std::int64_t value) {
   TextStyle style;
   style.font = "hud";
   style.color = kWhite;
@@ -14,17 +14,17 @@ void drawHudNumber(const Instance& inst, double x, int value) {
 }  // namespace
 
 void Code_Score::onStep() {
-  int& score = globals(*this).score;
+  std::int64_t& score = globals(*this).score;
   if (score < 1) score = 0;
 }
 
 void Code_Score::onDraw() {
-  const int score = globals(*this).score;
+  const std::int64_t score = globals(*this).score;
   drawHudNumber(*this, score == 0 ? x + kZeroShift : x, score);
 }
 
 void Code_Multiplier::onStep() {
-  int& multiplier = globals(*this).multiplier;
+  std::int64_t& multiplier = globals(*this).multiplier;
   if (multiplier < 1) multiplier = 1;
 }
 

@@ -25,8 +25,8 @@ void Mark::onDraw() {
 
 void Code_Right::onCreate() {
   GlobalState& g = globals(*this);
-  g.score += kRightStep * g.multiplier;
-  g.multiplier += 1;
+  addUpTo(g.score, kRightStep * g.multiplier);
+  addUpTo(g.multiplier, 1);
   if (g.muted == 1) game().sound().play("Right");
 }
 

@@ -143,23 +143,6 @@ class Connection {
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 
-// ---- score counts -----------------------------------------------------------
-
-ScoreCounts::ScoreCounts(long long maxScore) : tree_(static_cast<std::size_t>(maxScore) + 2) {}
-
-void ScoreCounts::add(long long score, int delta) {
-  for (auto i = static_cast<std::size_t>(score) + 1; i < tree_.size(); i += i & -i) tree_[i] += delta;
-  total_ += delta;
-}
-
-long long ScoreCounts::above(long long score) const {
-  long long atMost = 0;
-  for (auto i = static_cast<std::size_t>(score) + 1; i > 0; i -= i & -i) atMost += tree_[i];
-  return total_ - atMost;
-}
-
-long long ScoreCounts::total() const { return total_; }
-
 // ---- the store --------------------------------------------------------------
 
 namespace {
@@ -167,19 +150,14 @@ namespace {
 constexpr const char* kRecordOfPlayer =
     "SELECT id, score FROM records WHERE player = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2";
 constexpr const char* kRaise =
-    "UPDATE records SET id = (SELECT MAX(id) FROM records) + 1, name = ?2, score = ?3 WHERE id = ?1";
-constexpr const char* kInsert = "INSERT INTO records (player, name, score) VALUES (?1, ?2, ?3)";
-
-struct Record {
-  long long id;
-  long long score;
-};
+    "UPDATE records SET id = (SELECT MAX(id) FROM records) + 1, name = ?2, score = ?3 WHERE id = ?1 RETURNING id";
+constexpr const char* kInsert = "INSERT INTO records (player, name, score) VALUES (?1, ?2, ?3) RETURNING id";
 
 // The player's `offset`-th record (from 0) in the player's own rank order.
-std::optional<Record> recordOfPlayer(Connection& db, long long player, long long offset) {
+std::optional<RankKey> recordOfPlayer(Connection& db, long long player, long long offset) {
   auto q = db.query(kRecordOfPlayer, player, offset);
   if (!q.next()) return std::nullopt;
-  return Record{q.integer(0), q.integer(1)};
+  return RankKey{q.integer(1), q.integer(0)};
 }
 
 }  // namespace
@@ -196,12 +174,11 @@ class Store::Reader {
   std::unique_ptr<Connection> connection_;
 };
 
-Store::Store(const std::filesystem::path& file, long long maxScore)
-    : file_(file),
-      writer_(std::make_unique<Connection>(file, true)),
-      counts_(std::max(maxScore, writer_->value("SELECT MAX(score) FROM records").value_or(0))) {
-  auto scores = writer_->query("SELECT score FROM records");
-  while (scores.next()) counts_.add(scores.integer(0), 1);
+Store::Store(const std::filesystem::path& file) : file_(file), writer_(std::make_unique<Connection>(file, true)) {
+  std::vector<RankKey> keys;
+  auto records = writer_->query("SELECT score, id FROM records");
+  while (records.next()) keys.push_back({records.integer(0), records.integer(1)});
+  ranks_.assign(std::move(keys));
 }
 
 Store::~Store() = default;
@@ -256,7 +233,7 @@ void Store::write(const Work& work) {
 }
 
 // One transaction for the batch, each job inside a savepoint of its own so
-// that a failing job leaves the others; the score counts follow only once
+// that a failing job leaves the others; the rank index follows only once
 // the transaction has committed.
 void Store::commit(const std::vector<Job*>& batch) {
   Changes changes;
@@ -282,8 +259,8 @@ void Store::commit(const std::vector<Job*>& batch) {
       if (!job->error) job->error = std::current_exception();
     return;
   }
-  std::lock_guard lock(countsMutex_);
-  for (auto [score, delta] : changes) counts_.add(score, delta);
+  std::unique_lock lock(ranksMutex_);
+  for (const auto& [key, added] : changes) added ? ranks_.insert(key) : void(ranks_.erase(key));
 }
 
 std::vector<Row> Store::top(long long rows) {
@@ -308,27 +285,23 @@ std::optional<long long> Store::rank(long long player) {
   Reader reader(*this);
   auto best = recordOfPlayer(*reader, player, 0);
   if (!best) return std::nullopt;
-  long long earlierTies =
-      *reader->value("SELECT COUNT(*) FROM records WHERE score = ?1 AND id < ?2", best->score, best->id);
-  std::lock_guard lock(countsMutex_);
-  return counts_.above(best->score) + earlierTies + 1;
+  std::shared_lock lock(ranksMutex_);
+  return ranks_.before(*best) + 1;
 }
 
 long long Store::count() {
-  std::lock_guard lock(countsMutex_);
-  return counts_.total();
+  std::shared_lock lock(ranksMutex_);
+  return ranks_.size();
 }
 
 void Store::submitSingle(const Submission& s) {
   write([&](Connection& db, Changes& changes) {
     auto best = recordOfPlayer(db, s.player, 0);
     if (!best) {
-      db.run(kInsert, s.player, s.name, s.score);
-      changes.emplace_back(s.score, 1);
+      changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
     } else if (s.score > best->score) {
-      db.run(kRaise, best->id, s.name, s.score);
-      changes.emplace_back(best->score, -1);
-      changes.emplace_back(s.score, 1);
+      changes.push_back({*best, false});
+      changes.push_back({{s.score, *db.value(kRaise, best->id, s.name, s.score)}, true});
     } else {
       db.run("UPDATE records SET name = ?2 WHERE id = ?1", best->id, s.name);
     }
@@ -337,8 +310,7 @@ void Store::submitSingle(const Submission& s) {
 
 void Store::submitMulti(const Submission& s) {
   write([&](Connection& db, Changes& changes) {
-    db.run(kInsert, s.player, s.name, s.score);
-    changes.emplace_back(s.score, 1);
+    changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
   });
 }
 
@@ -348,19 +320,15 @@ bool Store::replace(long long row, const Submission& s) {
     auto record = recordOfPlayer(db, s.player, row - 1);
     if (!record) return;
     found = true;
-    db.run(kRaise, record->id, s.name, s.score);
-    changes.emplace_back(record->score, -1);
-    changes.emplace_back(s.score, 1);
+    changes.push_back({*record, false});
+    changes.push_back({{s.score, *db.value(kRaise, record->id, s.name, s.score)}, true});
   });
   return found;
 }
 
 void Store::import(const std::vector<Submission>& submissions) {
   write([&](Connection& db, Changes& changes) {
-    for (const auto& s : submissions) {
-      db.run(kInsert, s.player, s.name, s.score);
-      changes.emplace_back(s.score, 1);
-    }
+    for (const auto& s : submissions) changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
   });
 }
 

@@ -7,15 +7,17 @@
 #pragma once
 
 #include <condition_variable>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "server/RankIndex.h"
 
 namespace hog::server {
 
@@ -32,26 +34,11 @@ struct Submission {
 
 class Connection;
 
-// How many records hold each score: a Fenwick tree over 0..maxScore, so
-// that "how many records score higher" costs O(log maxScore) rather than a
-// walk over every record above.
-class ScoreCounts {
- public:
-  explicit ScoreCounts(long long maxScore);
-  void add(long long score, int delta);
-  long long above(long long score) const;
-  long long total() const;
-
- private:
-  std::vector<std::uint32_t> tree_;
-  long long total_ = 0;
-};
-
 class Store {
  public:
-  // Opens or creates the database file; its folder must exist. Scores in it
-  // may reach `maxScore`. Throws std::runtime_error when it can't.
-  Store(const std::filesystem::path& file, long long maxScore);
+  // Opens or creates the database file; its folder must exist. Throws
+  // std::runtime_error when it can't.
+  explicit Store(const std::filesystem::path& file);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -83,7 +70,7 @@ class Store {
   std::unique_ptr<Connection> borrowReader();
   void giveBack(std::unique_ptr<Connection> connection);
 
-  using Changes = std::vector<std::pair<long long, int>>;  // (score, +1 or -1)
+  using Changes = std::vector<std::pair<RankKey, bool>>;  // (record, added or removed)
   using Work = std::function<void(Connection&, Changes&)>;
   struct Job;
   void write(const Work& work);
@@ -97,8 +84,8 @@ class Store {
   bool committing_ = false;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
-  mutable std::mutex countsMutex_;
-  ScoreCounts counts_;
+  mutable std::shared_mutex ranksMutex_;
+  RankIndex ranks_;  // follows each commit
 };
 
 }  // namespace hog::server

@@ -87,7 +87,7 @@ long long parseScore(std::string_view text) {
       text.find_first_not_of("0123456789", 1) == std::string_view::npos)
     throw bad("score is negative");
   long long score = parseCount(text, "score");
-  if (score > kMaxScore) throw bad("score is above the highest a run can reach (" + std::to_string(kMaxScore) + ")");
+  if (score > kMaxScore) throw bad("score is above " + std::to_string(kMaxScore));
   return score;
 }
 

@@ -8,22 +8,12 @@
 
 namespace hog::server {
 
-// The highest score one run can reach. A run is 100 levels of four finds; a
-// find made with multiplier m is worth 250 + 100 * m and raises m by one (m
-// starts at 1 and, at best, is never reset); each clear adds at most
-// 59 seconds * m. Sum over finds 1..400 of (250 + 100 * m) = 8,120,000, plus
-// sum over clears 1..100 of 59 * (4 * clear + 1) = 1,197,700.
-constexpr long long maxRunScore() {
-  long long total = 0;
-  long long multiplier = 1;
-  for (int level = 1; level <= 100; ++level) {
-    for (int find = 0; find < 4; ++find) total += 250 + 100 * multiplier++;
-    total += 59 * multiplier;
-  }
-  return total;
-}
-inline constexpr long long kMaxScore = maxRunScore();
-static_assert(kMaxScore == 9'317'700);
+// The highest score taken: 2^53 - 1, the largest whole number that a double
+// (the game's number type, and Redis's scores) holds exactly. A score is what
+// the client claims: a run continued after a failed level passes what one
+// pass through the levels reaches, so nothing lower is a ceiling; abuse is
+// held by the submission rate limits.
+inline constexpr long long kMaxScore = (1LL << 53) - 1;
 
 inline constexpr std::size_t kMaxNameChars = 14;
 inline constexpr long long kMaxListRows = 100;

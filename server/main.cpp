@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
   try {
     std::filesystem::create_directories(settings.dataDir);
-    Store store(settings.dataDir / "leaderboard.sqlite3", kMaxScore);
+    Store store(settings.dataDir / "leaderboard.sqlite3");
     Protocol protocol(store, {settings.idFactor, settings.boardRows});
     LeaderboardServer server(protocol, settings.promoDir, settings.webDir, settings.threads);
     int port = server.bind(settings.address, settings.port);

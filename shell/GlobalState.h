@@ -3,6 +3,7 @@
 // random_number_1; index 0 is unused).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,16 +12,28 @@
 
 namespace hog {
 
+// The highest score the game keeps, for the run's score, the best score and
+// the multiplier alike: 2^53 - 1, the largest whole number that every number
+// type on both sides of the leaderboard holds exactly. A run may pass what
+// one pass through the 100 levels reaches (a failed level played again after
+// a restart), so no lower ceiling applies.
+inline constexpr std::int64_t kMaxScore = (std::int64_t{1} << 53) - 1;
+
+// Adds `points` (at most 100 times kMaxScore) to a score or a multiplier of
+// at most kMaxScore, which then stays at most kMaxScore: a tampered save can
+// never make play overflow.
+inline void addUpTo(std::int64_t& value, std::int64_t points) { value = std::min(value + points, kMaxScore); }
+
 struct GlobalState : GameState {
   // ---- saved (settings.ini) ----
   int muted = 1;                  // 1: sounds play, 0: silent
-  int credits = 0;                // best score
+  std::int64_t credits = 0;       // best score
   std::string current = "Main_Screen";
   std::string uname = "Enter Name";
   int level = 1;
   int hog1 = 0;
-  int score = 0;
-  int multiplier = 1;
+  std::int64_t score = 0;
+  std::int64_t multiplier = 1;
   std::array<int, 41> random_number{};  // object permutation, [1..40]
   std::array<int, 11> random_level{};   // room permutation, [1..10]
 

@@ -1,6 +1,7 @@
 #include "shell/SaveFile.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "shell/Run.h"
@@ -11,30 +12,24 @@ namespace {
 
 // What a numeric key accepts, and what a value outside that becomes.
 struct NumberRule {
-  int fallback;  // for a missing key, or a value that is not a number
-  int lo, hi;
-  bool clamp;    // outside lo..hi: the nearest bound, else the fallback
+  std::int64_t fallback;  // for a missing key, or a value that is not a number
+  std::int64_t lo, hi;
+  bool clamp;             // outside lo..hi: the nearest bound, else the fallback
 };
 
-constexpr int kNoLimit = std::numeric_limits<int>::max();
-// The most a run can reach: 400 finds worth 250 + 100 x multiplier with the
-// multiplier rising from 1 to 400, and at each of the 100 clears at most
-// 59 seconds x the multiplier then (4 x level + 1). A save holding more was
-// not written by the game, and larger values would overflow in play.
-constexpr int kMostScore = 250 * 400 + 100 * (400 * 401 / 2) + 59 * (4 * (100 * 101 / 2) + 100);
-constexpr int kMostMultiplier = 401;
+constexpr std::int64_t kNoLimit = std::numeric_limits<int>::max();
 
 // Walks the 58 keys in file order, giving each to the visitor with its field.
 template <class State, class Visitor>
 void forEachKey(State& g, Visitor&& visit) {
   visit.number("muted", g.muted, {1, 0, 1, false});
-  visit.number("credits", g.credits, {0, 0, kMostScore, true});
+  visit.number("credits", g.credits, {0, 0, kMaxScore, true});
   visit.text("current", g.current, "Main_Screen");
   visit.text("playername", g.uname, "Enter Name");
   visit.number("level", g.level, {1, 1, kRunOver, true});
   visit.number("hog1", g.hog1, {0, 0, kNoLimit, true});
-  visit.number("score", g.score, {0, 0, kMostScore, true});
-  visit.number("multiplier", g.multiplier, {1, 1, kMostMultiplier, true});
+  visit.number("score", g.score, {0, 0, kMaxScore, true});
+  visit.number("multiplier", g.multiplier, {1, 1, kMaxScore, true});
   for (int i = 1; i <= 40; ++i)
     visit.number("random_number_" + std::to_string(i), g.random_number[i], {0, 1, 40, false});
   for (int i = 1; i <= 10; ++i)
@@ -42,21 +37,23 @@ void forEachKey(State& g, Visitor&& visit) {
 }
 
 // NaN stands for a missing key or a value that is not a number; a fraction
-// is cut off.
-int applyRule(double value, const NumberRule& rule) {
+// is cut off. Every bound is at most 2^53 - 1, so each is exact as a double.
+std::int64_t applyRule(double value, const NumberRule& rule) {
   if (std::isnan(value)) return rule.fallback;
   value = std::trunc(value);
-  if (value >= rule.lo && value <= rule.hi) return static_cast<int>(value);
+  if (value >= static_cast<double>(rule.lo) && value <= static_cast<double>(rule.hi))
+    return static_cast<std::int64_t>(value);
   if (!rule.clamp) return rule.fallback;
-  return value < rule.lo ? rule.lo : rule.hi;
+  return value < static_cast<double>(rule.lo) ? rule.lo : rule.hi;
 }
 
 struct Reader {
   IniFile* ini;  // null when there is no file
 
-  void number(const std::string& key, int& field, const NumberRule& rule) {
+  template <class Number>
+  void number(const std::string& key, Number& field, const NumberRule& rule) {
     constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
-    field = applyRule(ini ? ini->readNumber(kSaveSection, key, kUnread) : kUnread, rule);
+    field = static_cast<Number>(applyRule(ini ? ini->readNumber(kSaveSection, key, kUnread) : kUnread, rule));
   }
   void text(const std::string& key, std::string& field, const char* fallback) {
     field = ini ? ini->readText(kSaveSection, key, fallback) : fallback;
@@ -67,7 +64,10 @@ struct Reader {
 struct Writer {
   IniFile& ini;
 
-  void number(const std::string& key, int field, const NumberRule&) { ini.writeNumber(kSaveSection, key, field); }
+  template <class Number>
+  void number(const std::string& key, Number field, const NumberRule&) {
+    ini.writeNumber(kSaveSection, key, static_cast<double>(field));
+  }
   void text(const std::string& key, const std::string& field, const char*) {
     ini.writeText(kSaveSection, key, field);
   }

@@ -29,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr long long kIdFactor = 7;
+// Scores as a board holds them: up to about what one pass through the levels reaches.
+constexpr long long kTypicalTop = 10'000'000;
 
 struct Options {
   long long records = 1'000'000;
@@ -107,11 +109,11 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(options.dir);
   std::filesystem::create_directories(options.dir);
 
-  Store store(options.dir / "leaderboard.sqlite3", kMaxScore);
+  Store store(options.dir / "leaderboard.sqlite3");
   {
     auto start = Clock::now();
     std::mt19937_64 random(42);
-    std::uniform_int_distribution<long long> score(0, kMaxScore);
+    std::uniform_int_distribution<long long> score(0, kTypicalTop);
     std::vector<Submission> seed;
     seed.reserve(options.records);
     for (long long player = 0; player < options.records; ++player)
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
   std::printf("%d clients over loopback, %.1f s per operation\n", options.clients, options.seconds);
 
   std::uniform_int_distribution<long long> anyPlayer(0, options.records - 1);
-  std::uniform_int_distribution<long long> anyScore(0, kMaxScore);
+  std::uniform_int_distribution<long long> anyScore(0, kTypicalTop);
   drive("gr", port, options, [&](std::mt19937_64& random) {
     return "f=gr&u=" + std::to_string(anyPlayer(random) * kIdFactor) + "&gi=1";
   });

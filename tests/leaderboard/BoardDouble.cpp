@@ -85,7 +85,7 @@ void paced(Scenario& s, int frames) {
 
 bool allAnswered(Scenario& s) { return s.game().web().pending() == 0; }
 
-void openLevelMapAfterClear(Scenario& s, int score, int credits, const std::string& name) {
+void openLevelMapAfterClear(Scenario& s, std::int64_t score, std::int64_t credits, const std::string& name) {
   s.g().level = 3;
   s.g().levelclear = 1;
   s.g().score = score;

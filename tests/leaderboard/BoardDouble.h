@@ -4,6 +4,8 @@
 // game at it, and bounded waits for web answers.
 #pragma once
 
+#include <cstdint>
+
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -61,7 +63,7 @@ void paced(Scenario& s, int frames);
 bool allAnswered(Scenario& s);
 
 // Opens the level map as a level room leaves it after a clear.
-void openLevelMapAfterClear(Scenario& s, int score, int credits, const std::string& name);
+void openLevelMapAfterClear(Scenario& s, std::int64_t score, std::int64_t credits, const std::string& name);
 
 // The texts of the last frame drawn at a point (x, y) of the room.
 const DrawCall* textAt(const Scenario& s, double x, double y);

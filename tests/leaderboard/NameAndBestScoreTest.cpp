@@ -77,8 +77,8 @@ TEST(NamePanel, CutsALongSavedNameInTheNextFrame) {
 struct BestCase {
   const char* what;
   const char* name;
-  int score, credits;
-  int creditsAfter;
+  std::int64_t score, credits;
+  std::int64_t creditsAfter;
   bool submitted;
 };
 
@@ -88,6 +88,8 @@ TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
       {"named, new best", "Ann Lee", 500, 300, 500, true},
       {"named, equal score", "Ann Lee", 300, 300, 300, false},
       {"named, lower score", "Ann Lee", 200, 300, 300, false},
+      {"named, past one pass's most", "Ann Lee", 9'414'300, 9'317'700, 9'414'300, true},
+      {"named, the highest score kept", "Ann Lee", kMaxScore, 300, kMaxScore, true},
   };
   for (const BestCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,8 +101,8 @@ TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
     const auto sent = board.bodies("si");
     if (c.submitted) {
       ASSERT_EQ(sent.size(), 1u);
-      EXPECT_EQ(sent[0], "f=si&n=Ann%20Lee&s=500&u=" + std::to_string(s.g().uid * s.game().settings().idFactor) +
-                             "&gi=1");
+      EXPECT_EQ(sent[0], "f=si&n=Ann%20Lee&s=" + std::to_string(c.score) +
+                             "&u=" + std::to_string(s.g().uid * s.game().settings().idFactor) + "&gi=1");
     } else {
       EXPECT_TRUE(sent.empty());
     }
@@ -130,7 +132,8 @@ TEST(BestScorePanel, KeepsAFailedSubmissionUntilTheBoardTakesIt) {
   BoardDouble board;
   board.reply("si", "storage error", 500);
   Scenario s(board.options());
-  openLevelMapAfterClear(s, 900, 100, "Ann");
+  constexpr std::int64_t kBest = 5'000'000'000;  // wider than 32 bits
+  openLevelMapAfterClear(s, kBest, 100, "Ann");
   ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
   ASSERT_EQ(board.bodies("si").size(), 1u);
 
@@ -146,11 +149,12 @@ TEST(BestScorePanel, KeepsAFailedSubmissionUntilTheBoardTakesIt) {
   options.dataDir = s.dataDir();
   {
     Scenario later(options);
-    later.g().credits = 900;
+    later.g().credits = kBest;
     later.g().uname = "Ann";
     later.gotoRoom("Level_Map");
     ASSERT_TRUE(runUntil(later, [&] { return allAnswered(later); }));
     ASSERT_EQ(board.bodies("si").size(), 3u);
+    EXPECT_NE(board.bodies("si")[2].find("&s=5000000000&"), std::string::npos);
     later.gotoRoom("Level_Map");
     ASSERT_TRUE(runUntil(later, [&] { return allAnswered(later); }));
     EXPECT_EQ(board.bodies("si").size(), 3u) << "accepted: not sent again";

@@ -18,7 +18,7 @@ TEST_F(LevelTest, FindsScoreMoreWithEveryFindAndTheClearPaysSecondsTimesMultipli
   play();
   const int gains[] = {350, 450, 550};
   for (int i = 0; i < 3; ++i) {
-    const int before = s.g().score;
+    const std::int64_t before = s.g().score;
     ASSERT_TRUE(find(kListed[i]));
     EXPECT_EQ(s.g().score - before, gains[i]) << "find " << i + 1;
     EXPECT_EQ(s.g().multiplier, i + 2);
@@ -32,6 +32,16 @@ TEST_F(LevelTest, FindsScoreMoreWithEveryFindAndTheClearPaysSecondsTimesMultipli
   EXPECT_EQ(s.g().score, 350 + 450 + 550 + 650 + 37 * 5);
   EXPECT_FALSE(s.game().exists("Code_Timer"));
   EXPECT_TRUE(s.game().exists("Code_Level_Clear"));
+}
+
+TEST_F(LevelTest, ScoreAndMultiplierStopAtTheHighestScoreKept) {
+  s.g().score = kMaxScore - 300;
+  s.g().multiplier = kMaxScore;  // as a tampered save may hold
+  play();
+  ASSERT_TRUE(find(kListed[0]));
+  EXPECT_EQ(s.g().score, kMaxScore);
+  EXPECT_EQ(s.g().multiplier, kMaxScore);
+  EXPECT_NE(s.findText(std::to_string(kMaxScore)), nullptr) << "the HUD shows the whole score";
 }
 
 TEST_F(LevelTest, AFindCrossesOutItsEntryAndRemovesTheObjectOneFrameLater) {

@@ -72,7 +72,7 @@ inline std::string submit(const std::string& mode, const std::string& name, long
 class LiveServer {
  public:
   explicit LiveServer(const std::filesystem::path& dir, std::filesystem::path promo = {}, std::filesystem::path web = {})
-      : store_(dir / "leaderboard.sqlite3", kMaxScore),
+      : store_(dir / "leaderboard.sqlite3"),
         protocol_(store_, {kFactor, 10}),
         server_(protocol_, std::move(promo), std::move(web), 16),
         port_(server_.bind("127.0.0.1", 0)) {

@@ -93,7 +93,7 @@ TEST(StoreTest, RanksAndListsAgreeWithSortingAllRecords) {
   constexpr long long kPlayers = 60;
   Model model;
   {
-    Store store(file, kMaxScore);
+    Store store(file);
     std::mt19937 random(2024);
     for (int i = 0; i < 400; ++i) {
       // Few distinct scores, so that ties are common; 0 and the top too.
@@ -110,7 +110,7 @@ TEST(StoreTest, RanksAndListsAgreeWithSortingAllRecords) {
     }
     expectSame(store, model, kPlayers);
   }
-  Store reopened(file, kMaxScore);
+  Store reopened(file);
   expectSame(reopened, model, kPlayers);
 }
 

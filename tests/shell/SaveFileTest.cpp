@@ -50,13 +50,13 @@ class SaveFileTest : public ::testing::Test {
 GlobalState everyFieldSet() {
   GlobalState g;
   g.muted = 0;
-  g.credits = 9317700;
+  g.credits = kMaxScore;
   g.current = "Level_Map";
   g.uname = "Zoë = \"#1\"; ";
   g.level = 101;
   g.hog1 = 17;
-  g.score = 1234567;
-  g.multiplier = 37;
+  g.score = 9414300;  // a run continued after a failed level
+  g.multiplier = 437;
   for (int i = 1; i <= 40; ++i) g.random_number[i] = (i * 7) % 40 + 1;
   for (int k = 1; k <= 10; ++k) g.random_level[k] = (k * 3) % 10 + 1;
   return g;
@@ -101,7 +101,8 @@ TEST_F(SaveFileTest, HoldsTheFiftyEightKeysInOrderInOneSection) {
   EXPECT_EQ(keysInFileOrder(text), expected);
   EXPECT_EQ(text.find('['), text.find("[Options]"));
   EXPECT_EQ(text.find('[', 1), std::string::npos) << text;
-  EXPECT_NE(text.find("score = 1234567"), std::string::npos) << "numbers are whole numbers:\n" << text;
+  EXPECT_NE(text.find("score = 9414300"), std::string::npos) << "numbers are whole numbers:\n" << text;
+  EXPECT_NE(text.find("credits = 9007199254740991"), std::string::npos) << "the highest score whole:\n" << text;
 }
 
 TEST_F(SaveFileTest, ANameReadsBackExactly) {

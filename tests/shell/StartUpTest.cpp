@@ -1,6 +1,9 @@
 // Start-up: the state a start of the program fills from the save.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "shell/Permutation.h"
 #include "tests/harness/Harness.h"
 #include "tests/shell/SaveFolder.h"
@@ -169,46 +172,57 @@ TEST(StartUp, ABrokenFileGivesTheDefaults) {
   }
 }
 
+// A field of the state as a whole number, whatever its type.
+template <class Number>
+std::function<std::int64_t(const GlobalState&)> of(Number GlobalState::*field) {
+  return [field](const GlobalState& g) { return static_cast<std::int64_t>(g.*field); };
+}
+
 TEST(StartUp, ADamagedValueReadsAsItsDefaultOrTheNearestUsableValue) {
   struct Case {
-    std::string lines;      // below [Options]
-    int GlobalState::*field;
-    int expected;
+    std::string lines;  // below [Options]
+    std::function<std::int64_t(const GlobalState&)> field;
+    std::int64_t expected;
   };
   const Case cases[] = {
-      {"level=abc", &GlobalState::level, 1},
-      {"level=12abc", &GlobalState::level, 1},
-      {"level=", &GlobalState::level, 1},
-      {"level=0", &GlobalState::level, 1},
-      {"level=-7", &GlobalState::level, 1},
-      {"level=500", &GlobalState::level, 101},
-      {"level=1e300", &GlobalState::level, 101},
-      {"level=nan", &GlobalState::level, 1},
-      {"level=7.9", &GlobalState::level, 7},
-      {"level= 42 ", &GlobalState::level, 42},
-      {"level=5\nlevel=9", &GlobalState::level, 5},
-      {"muted=0", &GlobalState::muted, 0},
-      {"muted=5", &GlobalState::muted, 1},
-      {"muted=-1", &GlobalState::muted, 1},
-      {"muted=off", &GlobalState::muted, 1},
-      {"credits=-100", &GlobalState::credits, 0},
-      {"credits=1e12", &GlobalState::credits, 9317700},
-      {"score=9317701", &GlobalState::score, 9317700},
-      {"multiplier=402", &GlobalState::multiplier, 401},
-      {"credits=inf", &GlobalState::credits, 0},
-      {"score=-5\nlevel=4", &GlobalState::score, 0},
-      {"score=-5\nlevel=4", &GlobalState::level, 4},
-      {"hog1=-3", &GlobalState::hog1, 0},
-      {"multiplier=0", &GlobalState::multiplier, 1},
-      {"multiplier=-4", &GlobalState::multiplier, 1},
-      {"multiplier=x2", &GlobalState::multiplier, 1},
+      {"level=abc", of(&GlobalState::level), 1},
+      {"level=12abc", of(&GlobalState::level), 1},
+      {"level=", of(&GlobalState::level), 1},
+      {"level=0", of(&GlobalState::level), 1},
+      {"level=-7", of(&GlobalState::level), 1},
+      {"level=500", of(&GlobalState::level), 101},
+      {"level=1e300", of(&GlobalState::level), 101},
+      {"level=nan", of(&GlobalState::level), 1},
+      {"level=7.9", of(&GlobalState::level), 7},
+      {"level= 42 ", of(&GlobalState::level), 42},
+      {"level=5\nlevel=9", of(&GlobalState::level), 5},
+      {"muted=0", of(&GlobalState::muted), 0},
+      {"muted=5", of(&GlobalState::muted), 1},
+      {"muted=-1", of(&GlobalState::muted), 1},
+      {"muted=off", of(&GlobalState::muted), 1},
+      {"credits=-100", of(&GlobalState::credits), 0},
+      // A run continued after a failed level passes what one pass reaches.
+      {"credits=1000000000000", of(&GlobalState::credits), 1'000'000'000'000},
+      {"score=9414300", of(&GlobalState::score), 9'414'300},
+      {"multiplier=402", of(&GlobalState::multiplier), 402},
+      {"credits=9007199254740991", of(&GlobalState::credits), kMaxScore},
+      {"score=9007199254740992", of(&GlobalState::score), kMaxScore},
+      {"credits=1e300", of(&GlobalState::credits), kMaxScore},
+      {"multiplier=1e19", of(&GlobalState::multiplier), kMaxScore},
+      {"credits=inf", of(&GlobalState::credits), 0},
+      {"score=-5\nlevel=4", of(&GlobalState::score), 0},
+      {"score=-5\nlevel=4", of(&GlobalState::level), 4},
+      {"hog1=-3", of(&GlobalState::hog1), 0},
+      {"multiplier=0", of(&GlobalState::multiplier), 1},
+      {"multiplier=-4", of(&GlobalState::multiplier), 1},
+      {"multiplier=x2", of(&GlobalState::multiplier), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     SaveFolder dir;
     dir.writeRaw("[Options]\n" + c.lines + "\n");
     Scenario s(dir.scenario());
-    EXPECT_EQ(s.g().*c.field, c.expected);
+    EXPECT_EQ(c.field(s.g()), c.expected);
   }
 }
 
