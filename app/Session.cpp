@@ -20,6 +20,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
 
   sdl::PlatformOptions po;
   po.headless = options.headless;
+  po.audio = !options.headless;  // a headless run is silent: its plays are only recorded
   po.assetDir = options.assetDir.empty() ? build::kAssetDir : options.assetDir;
   po.storageDir = options.dataDir;
   po.isIos = options.ios;

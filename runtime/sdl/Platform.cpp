@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -55,7 +54,7 @@ Platform::Platform(const PlatformOptions& options)
   }
   image_ = (IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG) & (IMG_INIT_JPG | IMG_INIT_PNG)) != 0;
   ttf_ = TTF_Init() == 0;
-  audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  audio_ = options_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 
   const int scale = std::max(options_.windowScale, 1);
   const Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -89,7 +88,6 @@ Platform::~Platform() {
   backend_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (audio_) Mix_CloseAudio();
   if (ttf_) TTF_Quit();
   if (image_) IMG_Quit();
   if (sdl_) SDL_Quit();

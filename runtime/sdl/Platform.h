@@ -24,7 +24,8 @@ union SDL_Event;
 namespace hog::sdl {
 
 struct PlatformOptions {
-  bool headless = false;        // offscreen renderer, dummy audio, no window
+  bool headless = false;        // offscreen renderer, no window
+  bool audio = true;            // open an audio device (headless: SDL's dummy one)
   std::string assetDir;         // empty: the build's asset folder
   std::string storageDir;       // empty: $XDG_DATA_HOME/hog-hidden-objects (or ~/.local/share/...)
   bool isIos = false;           // the device says it is an iOS one

@@ -1,51 +1,99 @@
 #include "runtime/sdl/SdlSound.h"
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
 namespace hog::sdl {
+namespace {
 
-SdlSound::SdlSound(std::string assetDir, bool audio) : assetDir_(std::move(assetDir)), audio_(audio) {}
+// What the mixer works in; SDL converts to the hardware's own format.
+constexpr int kRate = 44100, kChannels = 2;
+constexpr Uint16 kBufferFrames = 1024;
 
-SdlSound::~SdlSound() {
-  if (audio_) Mix_HaltChannel(-1);
-  for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+// A WAV file's samples converted to the mixer's format; empty when it cannot be read.
+Mixer::Clip loadClip(const std::string& path) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return {};
+  Mixer::Clip clip;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kRate) >= 0) {
+    std::vector<Uint8> buffer(static_cast<size_t>(bytes) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(buffer.data(), data, bytes);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) == 0) {
+      clip.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(Sint16));
+      std::memcpy(clip.data(), buffer.data(), clip.size() * sizeof(Sint16));
+    }
+  }
+  SDL_FreeWAV(data);
+  return clip;
 }
 
-Mix_Chunk* SdlSound::chunk(const std::string& name) {
-  const auto found = chunks_.find(name);
-  if (found != chunks_.end()) return found->second;
+}  // namespace
+
+SdlSound::SdlSound(std::string assetDir, bool audio) : assetDir_(std::move(assetDir)) {
+  if (!audio) return;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kChannels;
+  want.samples = kBufferFrames;
+  want.callback = &SdlSound::fill;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_) SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlSound::~SdlSound() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void SdlSound::fill(void* self, unsigned char* stream, int bytes) {
+  static_cast<SdlSound*>(self)->mixer_.mix(reinterpret_cast<std::int16_t*>(stream),
+                                            static_cast<size_t>(bytes) / sizeof(std::int16_t));
+}
+
+const Mixer::Clip& SdlSound::clip(const std::string& name) {
+  const auto found = clips_.find(name);
+  if (found != clips_.end()) return found->second;
   const auto path = std::filesystem::path(assetDir_) / "sounds" / (name + ".wav");
-  return chunks_[name] = Mix_LoadWAV(path.string().c_str());
+  return clips_[name] = loadClip(path.string());  // a missing file stays silent, not looked for again
 }
 
 void SdlSound::play(const std::string& name, bool loop) {
-  if (!audio_) {
+  if (!device_) {
     if (loop) silentLoops_.insert(name);
     return;
   }
-  if (Mix_Chunk* c = chunk(name)) Mix_PlayChannel(-1, c, loop ? -1 : 0);
-}
-
-std::vector<int> SdlSound::channelsPlaying(const std::string& name) const {
-  std::vector<int> out;
-  const auto found = chunks_.find(name);
-  if (!audio_ || found == chunks_.end() || !found->second) return out;
-  for (int channel = 0, n = Mix_AllocateChannels(-1); channel < n; ++channel)
-    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second) out.push_back(channel);
-  return out;
+  const Mixer::Clip& c = clip(name);
+  SDL_LockAudioDevice(device_);
+  mixer_.play(c, loop);
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlSound::stop(const std::string& name) {
   silentLoops_.erase(name);
-  for (int channel : channelsPlaying(name)) Mix_HaltChannel(channel);
+  const auto found = clips_.find(name);
+  if (!device_ || found == clips_.end()) return;
+  SDL_LockAudioDevice(device_);
+  mixer_.stop(found->second);
+  SDL_UnlockAudioDevice(device_);
 }
 
 bool SdlSound::playing(const std::string& name) const {
-  if (!audio_) return silentLoops_.count(name) != 0;
-  return !channelsPlaying(name).empty();
+  if (!device_) return silentLoops_.count(name) != 0;
+  const auto found = clips_.find(name);
+  if (found == clips_.end()) return false;
+  SDL_LockAudioDevice(device_);
+  const bool on = mixer_.playing(found->second);
+  SDL_UnlockAudioDevice(device_);
+  return on;
 }
 
 }  // namespace hog::sdl

@@ -1,39 +1,42 @@
-// Sounds of the asset folder (sounds/NAME.wav) through SDL_mixer, loaded on
-// first use. Without an audio device every call still works, silently.
+// Sounds of the asset folder (sounds/NAME.wav), loaded on first use and
+// played through SDL's audio device by a mixer of our own. Without an audio
+// device every call still works, silently (a loop still counts as playing).
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "runtime/Services.h"
-
-struct Mix_Chunk;
+#include "runtime/sdl/Mixer.h"
 
 namespace hog::sdl {
 
 class SdlSound : public Sound {
  public:
-  // audio: the mixer's device is open.
+  // audio: SDL's audio subsystem is up; the device is opened here (when it
+  // cannot be, the sounds are silent).
   SdlSound(std::string assetDir, bool audio);
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
+
+  bool hasDevice() const { return device_ != 0; }
 
   void play(const std::string& name, bool loop) override;
   void stop(const std::string& name) override;
   bool playing(const std::string& name) const override;
 
  private:
-  Mix_Chunk* chunk(const std::string& name);
-  // The mixer's channels now playing the sound, every play of it.
-  std::vector<int> channelsPlaying(const std::string& name) const;
+  // The sound's samples in the device's format; empty for a missing or unreadable file.
+  const Mixer::Clip& clip(const std::string& name);
+  static void fill(void* self, unsigned char* stream, int bytes);
 
   std::string assetDir_;
-  bool audio_;
-  std::map<std::string, Mix_Chunk*> chunks_;  // null: missing file
-  std::set<std::string> silentLoops_;          // loops running without a device
+  unsigned device_ = 0;  // SDL_AudioDeviceID, 0: none
+  Mixer mixer_;          // used by the device's thread: under its lock
+  std::map<std::string, Mixer::Clip> clips_;
+  std::set<std::string> silentLoops_;  // loops running without a device
 };
 
 }  // namespace hog::sdl

@@ -1,5 +1,5 @@
-// The scenario harness: the real game, headless (offscreen SDL renderer, dummy
-// audio), with its own storage folder and a fixed seed, driven like a
+// The scenario harness: the real game, headless (offscreen SDL renderer, no
+// audio device: sounds are recorded), with its own storage folder and a fixed seed, driven like a
 // player's session. Positions given to press/tap/move are port pixels.
 #pragma once
 

@@ -17,6 +17,7 @@ class HeadlessPlatform : public testing::Test {
   void SetUp() override {
     sdl::PlatformOptions options;
     options.headless = true;
+    options.audio = audio;
     options.assetDir = assets.path();
     options.storageDir = storage.file("data");
     prepareAssets();
@@ -25,6 +26,8 @@ class HeadlessPlatform : public testing::Test {
     recorder_ = std::make_unique<RecordingDraw>(platform->draw());
     soundRecorder_ = std::make_unique<RecordingSound>(platform->sound());
   }
+  // Set before SetUp: open SDL's dummy audio device (else the platform is silent).
+  bool audio = false;
   // Files the platform should find at start (fonts, sprites).
   virtual void prepareAssets() {}
 

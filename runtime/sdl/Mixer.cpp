@@ -1,0 +1,40 @@
+#include "runtime/sdl/Mixer.h"
+
+#include <algorithm>
+
+namespace hog::sdl {
+
+bool Mixer::play(const Clip& clip, bool loop) {
+  if (clip.empty() || voices_.size() >= kVoices) return false;
+  voices_.push_back({&clip, 0, loop});
+  return true;
+}
+
+void Mixer::stop(const Clip& clip) {
+  std::erase_if(voices_, [&](const Voice& v) { return v.clip == &clip; });
+}
+
+bool Mixer::playing(const Clip& clip) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == &clip; });
+}
+
+void Mixer::mix(std::int16_t* out, std::size_t samples) {
+  std::fill_n(out, samples, std::int16_t{0});
+  for (Voice& v : voices_) {
+    for (std::size_t i = 0; i < samples;) {
+      if (v.at == v.clip->size()) {
+        if (!v.loop) break;
+        v.at = 0;
+      }
+      const std::size_t n = std::min(samples - i, v.clip->size() - v.at);
+      const std::int16_t* in = v.clip->data() + v.at;
+      for (std::size_t k = 0; k < n; ++k)
+        out[i + k] = static_cast<std::int16_t>(std::clamp(out[i + k] + in[k], -32768, 32767));
+      i += n;
+      v.at += n;
+    }
+  }
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at == v.clip->size(); });
+}
+
+}  // namespace hog::sdl
