@@ -4,11 +4,10 @@
 
 #include <utility>
 
-#include "runtime/sdl/SdlDraw.h"
 
 namespace hog::sdl {
 
-CurlWeb::CurlWeb(SdlDraw& pictures) : pictures_(pictures) {
+CurlWeb::CurlWeb(SdlDraw& draw) : pictures_(draw) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
 }
@@ -70,18 +69,15 @@ int CurlWeb::postForm(const std::string& url, const std::string& body) {
 
 int CurlWeb::get(const std::string& url) { return start(url, nullptr, false, nextId_++); }
 
-int CurlWeb::loadPicture(const std::string& url) { return start(url, nullptr, true, pictures_.reservePicture()); }
+int CurlWeb::loadPicture(const std::string& url) { return start(url, nullptr, true, pictures_.reserve()); }
 
 void CurlWeb::poll(std::vector<WebResult>& results, std::vector<ImageLoaded>& images) {
   for (Request& r : failed_) {
-    if (r.picture) {
-      pictures_.freePicture(r.id);
-      images.push_back({r.id, -1});
-    } else {
-      results.push_back({r.id, -1, 0, ""});
-    }
+    if (r.picture) pictures_.failed(r.id, images);
+    else results.push_back({r.id, -1, 0, ""});
   }
   failed_.clear();
+  pictures_.poll(images);
   if (requests_.empty()) return;
 
   int running = 0;
@@ -98,9 +94,8 @@ void CurlWeb::poll(std::vector<WebResult>& results, std::vector<ImageLoaded>& im
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
     if (request.picture) {
-      const bool shown = ok && pictures_.setPictureBytes(request.id, request.body);
-      if (!shown) pictures_.freePicture(request.id);
-      images.push_back({request.id, shown ? 0 : -1});
+      if (ok) pictures_.arrived(request.id, std::move(request.body));
+      else pictures_.failed(request.id, images);
     } else {
       results.push_back({request.id, ok ? 0 : -1, static_cast<int>(code), std::move(request.body)});
     }

@@ -1,6 +1,7 @@
 // Asynchronous HTTP over libcurl's multi interface, advanced once a frame by
 // poll() without waiting. Only http and https (redirects too, at most 3), no
-// proxy, a total time limit, and a cap on the body size.
+// proxy, a total time limit, and a cap on the body size. Pictures are
+// decoded off the frame loop (WebPictures.h).
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "runtime/Services.h"
+#include "runtime/sdl/WebPictures.h"
 
 typedef void CURLM;
 typedef void CURL;
@@ -23,7 +25,7 @@ class CurlWeb : public Web {
   static constexpr long kDefaultTimeoutMs = 10000;
 
   // Pictures that arrive are registered with the draw layer.
-  explicit CurlWeb(SdlDraw& pictures);
+  explicit CurlWeb(SdlDraw& draw);
   ~CurlWeb() override;
   CurlWeb(const CurlWeb&) = delete;
   CurlWeb& operator=(const CurlWeb&) = delete;
@@ -35,7 +37,9 @@ class CurlWeb : public Web {
   int get(const std::string& url) override;
   int loadPicture(const std::string& url) override;
   void poll(std::vector<WebResult>& results, std::vector<ImageLoaded>& images) override;
-  int pending() const override { return static_cast<int>(requests_.size() + failed_.size()); }
+  int pending() const override {
+    return static_cast<int>(requests_.size() + failed_.size()) + pictures_.pending();
+  }
 
  private:
   struct Request {
@@ -48,7 +52,7 @@ class CurlWeb : public Web {
   int start(const std::string& url, const std::string* form, bool picture, int id);
   static size_t receive(char* data, size_t size, size_t count, void* request);
 
-  SdlDraw& pictures_;
+  WebPictures pictures_;
   CURLM* multi_;
   long timeoutMs_ = kDefaultTimeoutMs;
   int nextId_ = 1;

@@ -68,42 +68,7 @@ void keyOutBottomLeft(SDL_Surface* s) {
   }
 }
 
-int bigEndian16(const std::string& b, size_t at) {
-  return static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1]);
-}
-
 }  // namespace
-
-bool declaredPictureSize(const std::string& b, long long& w, long long& h) {
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
-    w = static_cast<long long>(bigEndian16(b, 16)) << 16 | bigEndian16(b, 18);
-    h = static_cast<long long>(bigEndian16(b, 20)) << 16 | bigEndian16(b, 22);
-    return true;
-  }
-  if (b.size() < 4 || b.compare(0, 2, "\xff\xd8", 2) != 0) return false;
-  // JPEG: walk the marker segments up to the frame header.
-  for (size_t at = 2; at + 4 <= b.size();) {
-    if (static_cast<unsigned char>(b[at]) != 0xFF) return false;
-    const unsigned char marker = static_cast<unsigned char>(b[at + 1]);
-    if (marker == 0xFF) {
-      ++at;
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      at += 2;
-      continue;
-    }
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (at + 9 > b.size()) return false;
-      h = bigEndian16(b, at + 5);
-      w = bigEndian16(b, at + 7);
-      return true;
-    }
-    at += 2 + static_cast<size_t>(bigEndian16(b, at + 2));
-  }
-  return false;
-}
 
 bool decodePicture(const std::string& path, Pixels& out) {
   SDL_Surface* s = toRgba(IMG_Load(path.c_str()));
@@ -316,21 +281,19 @@ int SdlDraw::reservePicture() {
   return nextPicture_++;
 }
 
-bool SdlDraw::setPictureBytes(int handle, const std::string& bytes) {
+bool SdlDraw::setPicturePixels(int handle, const Pixels& pixels) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return false;
-  long long w = 0, h = 0;
-  const bool fits = declaredPictureSize(bytes, w, h) && w > 0 && h > 0 && w <= kMaxBytesPicturePixels / h;
-  SDL_Surface* s = fits ? IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1) : nullptr;
-  SDL_Texture* texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-  if (s) found->second = {texture, s->w, s->h};
-  SDL_FreeSurface(s);
-  if (!texture) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.w * 4) != 0) {
+    SDL_DestroyTexture(texture);
     pictures_.erase(found);
     return false;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  found->second = {texture, pixels.w, pixels.h};
   return true;
 }
 

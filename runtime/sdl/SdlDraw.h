@@ -1,7 +1,8 @@
 // The SDL drawing backend: an SDL renderer drawing into the 960 x 640 port
 // (a target texture). Sprite sheets are textures loaded on first use, runs of
 // text come from the SDL_ttf fonts named in fonts/index.json, pictures from
-// files of the asset folder or from bytes (pictures loaded from URLs).
+// files of the asset folder or from pixels decoded elsewhere (pictures loaded
+// from URLs, see WebPictures.h).
 // Anything missing (sheet, font, picture) is simply not drawn.
 #pragma once
 
@@ -22,9 +23,6 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace hog::sdl {
 
-// The size a PNG or JPEG held in memory declares in its header; false for anything else.
-bool declaredPictureSize(const std::string& bytes, long long& w, long long& h);
-
 // Decodes a JPEG or PNG file into RGBA pixels.
 bool decodePicture(const std::string& path, Pixels& out);
 
@@ -42,11 +40,10 @@ class SdlDraw : public DrawBackend {
 
   // Pictures arriving later (from the web): a handle now, the pixels when they come.
   int reservePicture();
-  // Decodes a PNG or JPEG held in memory into a reserved handle; false (and
-  // the handle freed) when the bytes are no such picture or one larger than
-  // kMaxBytesPicturePixels, which is refused before it is decoded.
-  bool setPictureBytes(int handle, const std::string& bytes);
-  static constexpr long long kMaxBytesPicturePixels = 4096 * 4096;
+  bool pictureReserved(int handle) const { return pictures_.contains(handle); }
+  // Makes the texture of a reserved handle from RGBA pixels; false (and the
+  // handle freed) when it cannot be made.
+  bool setPicturePixels(int handle, const Pixels& pixels);
 
   // Keeps a copy of the port and draws it back (the backdrop of a modal question).
   void saveBackdrop();

@@ -10,6 +10,7 @@
 #include "ads/oMoreGames.h"
 #include "runtime/Sprites.h"
 #include "tests/ads/AdsTestSupport.h"
+#include "tests/pictures/Corpus.h"
 
 namespace hog::test {
 namespace {
@@ -157,6 +158,41 @@ TEST_F(MoreGamesFixture, AGameWhosePictureFailedShowsThePlaceholder) {
   ASSERT_NE(placeholder, s.drawn().end());
   EXPECT_EQ(placeholder->x, 10);
   EXPECT_EQ(placeholder->y, 60);
+}
+
+TEST_F(MoreGamesFixture, HostilePicturesEndInPlaceholdersWhileTheGameKeepsRunning) {
+  for (const char* name : {"svg-behind-jpeg-header.jpg", "idat-length-bit-flipped.png", "large-4096.png"})
+    site.put(std::string("img/") + name, corpusPicture(name), "image/png");
+  std::string games = gameTags("Lantern Harbor", "img/svg-behind-jpeg-header.jpg", "market://a") +
+                      gameTags("Pebble Pilots", "img/idat-length-bit-flipped.png", "market://b");
+  for (const char* title : {"Tidewater", "Copper Kite", "Orchard Lane", "Fern Hollow"})
+    games += gameTags(title, "img/large-4096.png", "market://c");  // the largest pictures taken
+  latestPage("<moreGames>" + games + gameTags("Quill Street", "img/small.png", "market://d") + "</moreGames>");
+
+  s.gotoRoom("More_Games");
+  ASSERT_TRUE(runUntil(s, [&] { return page() && !page()->entries().empty(); }));
+  const long asked = s.game().frameCount();
+  ASSERT_TRUE(runUntil(s, [&] { return page()->listVisible() && s.game().web().pending() == 0; }));
+  // Four large pictures take a good part of a second to decode: the frames
+  // went on meanwhile.
+  EXPECT_GE(s.game().frameCount() - asked, 10);
+  s.wait(1);
+
+  const auto& entries = page()->entries();
+  ASSERT_EQ(entries.size(), 7u);
+  std::vector<bool> loaded;
+  for (const auto& e : entries) loaded.push_back(e.loaded);
+  EXPECT_EQ(loaded, (std::vector<bool>{false, false, true, true, true, true, true}));
+  std::vector<double> placeholders, pictures;
+  for (const DrawCall& c : s.drawn()) {
+    if (c.kind == DrawCall::Sprite && c.name == "spr_mg_placeholder") placeholders.push_back(c.y);
+    if (c.kind == DrawCall::Picture) pictures.push_back(c.y);
+  }
+  EXPECT_EQ(placeholders, (std::vector<double>{60, 176}));
+  EXPECT_EQ(pictures, (std::vector<double>{292, 408, 524, 640, 756}));
+  ASSERT_TRUE(s.tapInstance("oMoreGames_Exit"));
+  s.wait(1);
+  EXPECT_EQ(s.room(), "Level_Map");
 }
 
 TEST_F(MoreGamesFixture, BrokenPagesAndPicturesLeaveThePageEmptyAndTheExitWorking) {

@@ -1,10 +1,7 @@
 // Drawing on the offscreen renderer, and the recording layer over it.
-#include <array>
-
 #include <gtest/gtest.h>
 
 #include "tests/platform/PlatformFixture.h"
-#include "tests/platform/Png.h"
 
 namespace hog::test {
 namespace {
@@ -24,39 +21,6 @@ std::pair<int, int> inkColumns(const Pixels& p, Color ground) {
         last = std::max(last, x);
       }
   return {first, last};
-}
-
-TEST(PictureHeader, GivesTheSizeAPngOrJpegDeclares) {
-  std::string png = encodePng(paint(3, 2, [](int, int) { return std::array<std::uint8_t, 4>{1, 2, 3, 4}; }));
-  std::string hugePng = png;
-  hugePng.replace(16, 8, std::string("\0\0\x75\x30\0\0\x75\x30", 8));  // 30000 x 30000
-  // Start of image, an APP0 segment, a start-of-frame 0 of 640 x 480.
-  const unsigned char jpegBytes[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4,   'a',  'b',  0xFF, 0xC0,
-                                     0,    17,   8,    0x01, 0xE0, 0x02, 0x80, 0x03};
-  const std::string jpeg(reinterpret_cast<const char*>(jpegBytes), sizeof jpegBytes);
-  const struct {
-    const char* what;
-    std::string bytes;
-    bool known;
-    long long w, h;
-  } cases[] = {
-      {"png", png, true, 3, 2},
-      {"png claiming a huge size", hugePng, true, 30000, 30000},
-      {"jpeg", jpeg, true, 640, 480},
-      {"jpeg cut before its frame", jpeg.substr(0, 10), false, 0, 0},
-      {"jpeg with a broken segment", std::string("\xff\xd8\x00\x00\x00\x00", 6), false, 0, 0},
-      {"gif", "GIF89a\x01\0\x01\0", false, 0, 0},
-      {"text", "<html>moved</html>", false, 0, 0},
-      {"empty", "", false, 0, 0},
-  };
-  for (const auto& c : cases) {
-    long long w = 0, h = 0;
-    EXPECT_EQ(sdl::declaredPictureSize(c.bytes, w, h), c.known) << c.what;
-    if (c.known) {
-      EXPECT_EQ(w, c.w) << c.what;
-      EXPECT_EQ(h, c.h) << c.what;
-    }
-  }
 }
 
 class Draw : public HeadlessPlatform {

@@ -12,6 +12,7 @@
 #include <httplib.h>
 #include <gtest/gtest.h>
 
+#include "tests/pictures/Corpus.h"
 #include "tests/platform/PlatformFixture.h"
 
 namespace hog::test {
@@ -66,6 +67,13 @@ class Web : public HeadlessPlatform {
     server_.Get("/not-a-picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>moved</html>", "image/png");
     });
+    // Hostile pictures: an SVG behind a JPEG header, a PNG chunk length with a
+    // flipped bit, and the largest picture taken, slow to decode.
+    for (const char* name : {"svg-behind-jpeg-header.jpg", "idat-length-bit-flipped.png", "large-4096.png"}) {
+      server_.Get(std::string("/") + name, [picture = corpusPicture(name)](const httplib::Request&, httplib::Response& res) {
+        res.set_content(picture, "image/png");
+      });
+    }
     server_.set_keep_alive_max_count(1);  // no idle connection holds the server at the end
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -198,19 +206,27 @@ TEST_F(Web, PollingNeverWaitsForTheServer) {
 
 TEST_F(Web, LoadsPicturesAndRefusesWhatIsNotAPicture) {
   const int good = platform->web().loadPicture(url("/picture.png"));
-  const int bad = platform->web().loadPicture(url("/not-a-picture.png"));
-  const int gone = platform->web().loadPicture(url("/missing"));
-  const int gif = platform->web().loadPicture(url("/picture.gif"));
+  const int large = platform->web().loadPicture(url("/large-4096.png"));
+  const std::vector<int> refused = {
+      platform->web().loadPicture(url("/not-a-picture.png")),
+      platform->web().loadPicture(url("/missing")),
+      platform->web().loadPicture(url("/picture.gif")),
+      platform->web().loadPicture(url("/svg-behind-jpeg-header.jpg")),
+      platform->web().loadPicture(url("/idat-length-bit-flipped.png")),
+  };
   EXPECT_FALSE(recorder().pictureExists(good));  // not before it arrived
   settle();
-  ASSERT_EQ(images.size(), 4u);
   std::vector<int> ids;
   for (const ImageLoaded& image : images) ids.push_back(image.id);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{good, bad, gone, gif}));
+  std::vector<int> asked = refused;
+  asked.insert(asked.end(), {good, large});
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(ids, asked);  // each reported once
   for (const ImageLoaded& image : images) {
-    EXPECT_EQ(image.status, image.id == good ? 0 : -1) << image.id;
-    EXPECT_EQ(recorder().pictureExists(image.id), image.id == good);
+    const bool shown = image.id == good || image.id == large;
+    EXPECT_EQ(image.status, shown ? 0 : -1) << image.id;
+    EXPECT_EQ(recorder().pictureExists(image.id), shown);
   }
   EXPECT_TRUE(results.empty());
 
@@ -226,6 +242,21 @@ TEST_F(Web, LoadsPicturesAndRefusesWhatIsNotAPicture) {
                                              port.rgba[(y * port.w + x) * 4 + 2]}; };
   EXPECT_EQ(at(200, 200), (Color{0, 200, 0}));
   EXPECT_EQ(at(10, 630), (Color{255, 0, 255}));  // pictures from the web keep every colour
+}
+
+TEST_F(Web, APictureFreedBeforeItIsShownIsReportedAsFailed) {
+  const int large = platform->web().loadPicture(url("/large-4096.png"));
+  while (platform->web().pending() > 0 && images.empty()) {
+    platform->web().poll(results, images);
+    if (platform->sdlDraw().pictureReserved(large)) recorder().freePicture(large);
+    std::this_thread::sleep_for(1ms);
+  }
+  settle();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].id, large);
+  EXPECT_EQ(images[0].status, -1);
+  EXPECT_FALSE(platform->sdlDraw().pictureReserved(large));
+  EXPECT_EQ(platform->web().pending(), 0);
 }
 
 }  // namespace
