@@ -30,6 +30,62 @@ void tooLargeMessage(char* out, std::size_t size, unsigned long w, unsigned long
   std::snprintf(out, size, "a picture of %lu x %lu is too large", w, h);
 }
 
+// Takes a picture's RGBA rows one after another and keeps them shrunk to fit
+// (each pixel the average of the area it covers, weighted by opacity), so a
+// large picture is never held whole.
+class Shrinker {
+ public:
+  Shrinker(int w, int h, int fitW, int fitH) : w_(w), h_(h) {
+    const double scale = std::min({1.0, static_cast<double>(fitW) / w, static_cast<double>(fitH) / h});
+    out_.w = std::clamp(static_cast<int>(std::lround(w * scale)), 1, w);
+    out_.h = std::clamp(static_cast<int>(std::lround(h * scale)), 1, h);
+    out_.rgba.resize(static_cast<std::size_t>(out_.w) * out_.h * 4);
+    if (out_.w == w && out_.h == h) return;  // rows are copied as they come
+    column_.resize(w);
+    for (int x = 0; x < w; ++x) column_[x] = static_cast<int>(static_cast<long long>(x) * out_.w / w);
+    sums_.assign(static_cast<std::size_t>(out_.w) * kSums, 0);
+  }
+
+  void addRow(const std::uint8_t* row) {
+    if (y_ >= h_) return;
+    const int oy = static_cast<int>(static_cast<long long>(y_++) * out_.h / h_);
+    std::uint8_t* o = out_.rgba.data() + static_cast<std::size_t>(oy) * out_.w * 4;
+    if (sums_.empty()) {
+      std::copy_n(row, static_cast<std::size_t>(w_) * 4, o);
+      return;
+    }
+    for (int x = 0; x < w_; ++x, row += 4) {
+      std::uint64_t* s = &sums_[static_cast<std::size_t>(column_[x]) * kSums];
+      const std::uint64_t a = row[3];
+      for (int c = 0; c < 3; ++c) {
+        s[c] += row[c] * a;
+        s[4 + c] += row[c];
+      }
+      s[3] += a;
+      ++s[7];
+    }
+    if (y_ < h_ && static_cast<long long>(y_) * out_.h / h_ == oy) return;  // the band goes on
+    for (int ox = 0; ox < out_.w; ++ox, o += 4) {
+      std::uint64_t* s = &sums_[static_cast<std::size_t>(ox) * kSums];
+      const std::uint64_t a = s[3], n = s[7];
+      // A transparent area keeps its plain average colour: filtering blends it in at edges.
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(a ? (s[c] + a / 2) / a : (s[4 + c] + n / 2) / n);
+      o[3] = static_cast<std::uint8_t>((a + n / 2) / n);
+      std::fill_n(s, kSums, 0);
+    }
+  }
+
+  Pixels finish() { return std::move(out_); }
+
+ private:
+  // Per output column: colour times opacity (3), opacity, plain colour (3), pixels.
+  static constexpr std::size_t kSums = 8;
+  int w_, h_, y_ = 0;
+  Pixels out_;
+  std::vector<int> column_;  // the output column of each source column
+  std::vector<std::uint64_t> sums_;
+};
+
 // Each decoder's state lives in a reader of its own, outside the function
 // that calls setjmp, so nothing that function changes is read after a jump;
 // no object with a destructor is alive in a frame that a jump leaves.
@@ -44,8 +100,8 @@ struct PngReader {
   png_structp png = nullptr;
   png_infop info = nullptr;
   char error[200] = "";
-  Pixels pixels;
-  std::vector<png_bytep> rows;
+  std::vector<std::uint8_t> rows;  // one row, or every row of an interlaced picture
+  std::optional<Shrinker> shrinker;
 
   PngReader(std::string_view b, const Limits& l, const KeepGoing& k) : bytes(b), limits(l), keepGoing(k) {}
   ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
@@ -96,17 +152,21 @@ bool readPng(PngReader* r) {
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, r->info);
-  if (png_get_rowbytes(png, r->info) != std::size_t{w} * 4) png_error(png, "unexpected row layout");
+  const std::size_t rowBytes = std::size_t{w} * 4;
+  if (png_get_rowbytes(png, r->info) != rowBytes) png_error(png, "unexpected row layout");
 
-  r->pixels = {static_cast<int>(w), static_cast<int>(h), std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
-  r->rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) r->rows[y] = r->pixels.rgba.data() + std::size_t{y} * w * 4;
+  r->shrinker.emplace(w, h, r->limits.fitWidth, r->limits.fitHeight);
+  // An interlaced picture comes in passes over the whole picture; any other a row at a time.
+  r->rows.resize(passes > 1 ? rowBytes * h : rowBytes);
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < h; ++y) {
-      png_read_row(png, r->rows[y], nullptr);
+      png_bytep row = r->rows.data() + (passes > 1 ? y * rowBytes : 0);
+      png_read_row(png, row, nullptr);
+      if (passes == 1) r->shrinker->addRow(row);
       if (y % kRowsBetweenChecks == 0 && r->keepGoing && !r->keepGoing()) png_error(png, "abandoned");
     }
   }
+  for (png_uint_32 y = 0; passes > 1 && y < h; ++y) r->shrinker->addRow(r->rows.data() + y * rowBytes);
   png_read_end(png, nullptr);  // the rest up to IEND, checksums included
   return true;
 }
@@ -117,7 +177,7 @@ Decoded decodePng(std::string_view bytes, const Limits& limits, const KeepGoing&
   if (reader.png) reader.info = png_create_info_struct(reader.png);
   if (!reader.info) return failure("PNG: out of memory");
   if (!readPng(&reader)) return failure(std::string("PNG: ") + reader.error);
-  return {std::move(reader.pixels), {}};
+  return {reader.shrinker->finish(), {}};
 }
 
 // ---- JPEG --------------------------------------------------------------------------
@@ -131,7 +191,8 @@ struct JpegReader {
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
   char error[JMSG_LENGTH_MAX + 64] = "";
-  Pixels pixels;
+  std::vector<std::uint8_t> row;
+  std::optional<Shrinker> shrinker;
 
   JpegReader(std::string_view b, const Limits& l, const KeepGoing& k) : bytes(b), limits(l), keepGoing(k) {}
   ~JpegReader() { jpeg_destroy_decompress(&cinfo); }
@@ -157,6 +218,7 @@ void jpegMessage(j_common_ptr cinfo, int level) {
   if (level < 0) jpegError(cinfo);
 }
 
+// Asked by libjpeg as it absorbs each row of each scan and before each row it hands back.
 void jpegProgress(j_common_ptr cinfo) {
   JpegReader& reader = jpegReader(cinfo);
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > reader.limits.maxJpegScans)
@@ -166,27 +228,29 @@ void jpegProgress(j_common_ptr cinfo) {
 
 bool readJpeg(JpegReader* r) {
   jpeg_decompress_struct& cinfo = r->cinfo;
+  const auto common = reinterpret_cast<j_common_ptr>(&cinfo);
   if (setjmp(r->jump)) return false;
   jpeg_create_decompress(&cinfo);  // keeps err and client_data
   cinfo.mem->max_memory_to_use = static_cast<long>(r->limits.maxDecoderBytes);
   cinfo.progress = &r->progress;
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(r->bytes.data()),
                static_cast<unsigned long>(r->bytes.size()));
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) jpegFail(reinterpret_cast<j_common_ptr>(&cinfo), "no image");
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) jpegFail(common, "no image");
   if (tooLarge(cinfo.image_width, cinfo.image_height, r->limits)) {
     tooLargeMessage(r->error, sizeof r->error, cinfo.image_width, cinfo.image_height);
     std::longjmp(r->jump, 1);
   }
   if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
-    jpegFail(reinterpret_cast<j_common_ptr>(&cinfo), "CMYK pictures are not read");
+    jpegFail(common, "CMYK pictures are not read");
   cinfo.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&cinfo);
 
-  const JDIMENSION w = cinfo.output_width, h = cinfo.output_height;
-  r->pixels = {static_cast<int>(w), static_cast<int>(h), std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
-  while (cinfo.output_scanline < h) {
-    JSAMPROW row = r->pixels.rgba.data() + std::size_t{cinfo.output_scanline} * w * 4;
-    jpeg_read_scanlines(&cinfo, &row, 1);  // asks jpegProgress first
+  r->shrinker.emplace(cinfo.output_width, cinfo.output_height, r->limits.fitWidth, r->limits.fitHeight);
+  r->row.resize(std::size_t{cinfo.output_width} * 4);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = r->row.data();
+    jpeg_read_scanlines(&cinfo, &row, 1);
+    r->shrinker->addRow(row);
   }
   jpeg_finish_decompress(&cinfo);  // the rest up to the end-of-image marker
   return true;
@@ -200,7 +264,7 @@ Decoded decodeJpeg(std::string_view bytes, const Limits& limits, const KeepGoing
   reader.progress.progress_monitor = jpegProgress;
   reader.cinfo.client_data = &reader;
   if (!readJpeg(&reader)) return failure(std::string("JPEG: ") + reader.error);
-  return {std::move(reader.pixels), {}};
+  return {reader.shrinker->finish(), {}};
 }
 
 }  // namespace
@@ -215,51 +279,17 @@ Decoded decode(std::string_view bytes, const Limits& limits, const KeepGoing& ke
   const std::optional<Format> format = declaredFormat(bytes);
   if (!format) return failure("neither a PNG nor a JPEG");
   try {
-    Decoded decoded = *format == Format::Png ? decodePng(bytes, limits, keepGoing) : decodeJpeg(bytes, limits, keepGoing);
-    if (decoded.ok()) decoded.pixels = shrinkToFit(std::move(decoded.pixels), limits.fitWidth, limits.fitHeight);
-    return decoded;
+    return *format == Format::Png ? decodePng(bytes, limits, keepGoing) : decodeJpeg(bytes, limits, keepGoing);
   } catch (const std::bad_alloc&) {
     return failure("out of memory");
   }
 }
 
-Pixels shrinkToFit(Pixels p, int fw, int fh) {
-  if ((p.w <= fw && p.h <= fh) || fw <= 0 || fh <= 0) return p;
-  const double scale = std::min(static_cast<double>(fw) / p.w, static_cast<double>(fh) / p.h);
-  const int ow = std::clamp(static_cast<int>(std::lround(p.w * scale)), 1, fw);
-  const int oh = std::clamp(static_cast<int>(std::lround(p.h * scale)), 1, fh);
-  Pixels out{ow, oh, std::vector<std::uint8_t>(static_cast<std::size_t>(ow) * oh * 4)};
-  std::vector<int> column(p.w);
-  for (int x = 0; x < p.w; ++x) column[x] = static_cast<int>(static_cast<long long>(x) * ow / p.w);
-  // Per output column of the band of source rows: opacity-weighted colour, opacity, count.
-  std::vector<std::uint64_t> sums(static_cast<std::size_t>(ow) * 4);
-  std::vector<std::uint64_t> counts(ow);
-  int sy = 0;
-  for (int oy = 0; oy < oh; ++oy) {
-    std::fill(sums.begin(), sums.end(), 0);
-    std::fill(counts.begin(), counts.end(), 0);
-    const int end = static_cast<int>(static_cast<long long>(oy + 1) * p.h / oh);
-    for (; sy < end; ++sy) {
-      const std::uint8_t* px = p.rgba.data() + static_cast<std::size_t>(sy) * p.w * 4;
-      for (int x = 0; x < p.w; ++x, px += 4) {
-        std::uint64_t* s = &sums[static_cast<std::size_t>(column[x]) * 4];
-        const std::uint64_t a = px[3];
-        s[0] += px[0] * a;
-        s[1] += px[1] * a;
-        s[2] += px[2] * a;
-        s[3] += a;
-        ++counts[column[x]];
-      }
-    }
-    std::uint8_t* o = out.rgba.data() + static_cast<std::size_t>(oy) * ow * 4;
-    for (int ox = 0; ox < ow; ++ox, o += 4) {
-      const std::uint64_t* s = &sums[static_cast<std::size_t>(ox) * 4];
-      const std::uint64_t a = s[3];
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(a ? (s[c] + a / 2) / a : 0);
-      o[3] = static_cast<std::uint8_t>((a + counts[ox] / 2) / counts[ox]);
-    }
-  }
-  return out;
+Pixels shrinkToFit(Pixels picture, int w, int h) {
+  if (picture.w <= w && picture.h <= h) return picture;
+  Shrinker shrinker(picture.w, picture.h, w, h);
+  for (int y = 0; y < picture.h; ++y) shrinker.addRow(picture.rgba.data() + static_cast<std::size_t>(y) * picture.w * 4);
+  return shrinker.finish();
 }
 
 }  // namespace hog::pictures

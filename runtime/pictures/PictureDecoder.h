@@ -33,8 +33,9 @@ struct Limits {
   std::size_t maxChunkBytes = std::size_t{1} << 20;
   // Encoders write about ten scans; thousands of tiny ones only cost time.
   int maxJpegScans = 100;
-  // The pixels handed back fit in this size: a larger picture is shrunk,
-  // its shape kept. Nothing drawn on the port can show more than the port.
+  // The pixels handed back fit in this size: a larger picture is shrunk as
+  // its rows arrive (never held whole unless interlaced), its shape kept.
+  // Nothing drawn on the port can show more than the port.
   int fitWidth = kPortWidth, fitHeight = kPortHeight;
 };
 
@@ -50,8 +51,9 @@ struct Decoded {
 
 Decoded decode(std::string_view bytes, const Limits& limits = {}, const KeepGoing& keepGoing = {});
 
-// A picture larger than w x h shrunk to fit inside (each pixel the average
-// of the area it covers, weighted by opacity); a smaller one as it is.
+// A picture larger than w x h shrunk to fit inside, as decode shrinks (each
+// pixel the average of the area it covers, weighted by opacity); a smaller
+// one as it is.
 Pixels shrinkToFit(Pixels picture, int w, int h);
 
 }  // namespace hog::pictures

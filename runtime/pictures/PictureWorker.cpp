@@ -1,9 +1,21 @@
 #include "runtime/pictures/PictureWorker.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <utility>
 
 namespace hog::pictures {
+namespace {
+
+// The processor time this thread has used.
+std::chrono::nanoseconds threadTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace
 
 PictureWorker::PictureWorker(Limits limits, DecodeBudget budget)
     : limits_(limits), budget_(budget), thread_([this] { run(); }) {}
@@ -60,10 +72,10 @@ void PictureWorker::run() {
     abandonCurrent_ = false;
     lock.unlock();
 
-    const auto deadline = std::chrono::steady_clock::now() + budget_.time;
+    const auto deadline = threadTime() + budget_.time;
     bool late = false;
     Decoded decoded = decode(job.bytes, limits_, [&] {
-      late = std::chrono::steady_clock::now() > deadline;
+      late = threadTime() > deadline;
       return !late && !stopping_ && !abandonCurrent_;
     });
     if (late) decoded = {{}, "its decode took longer than " + std::to_string(budget_.time.count()) + " ms"};

@@ -1,7 +1,9 @@
 // Decodes pictures on a thread of its own, one at a time, so that the frame
 // loop never waits for a decode. Each decode has a time budget (it is
 // abandoned when the budget is spent) and the bytes waiting to be decoded
-// have a memory budget; the decoder's limits bound the rest.
+// have a memory budget; the decoder's limits bound the rest. The time is the
+// worker's own processor time, so that a busy machine does not fail a
+// picture that a quiet one would show.
 #pragma once
 
 #include <atomic>
@@ -20,7 +22,7 @@
 namespace hog::pictures {
 
 struct DecodeBudget {
-  std::chrono::milliseconds time{2000};             // one picture's decode
+  std::chrono::milliseconds time{2000};             // one picture's decode, in processor time
   std::size_t waitingBytes = std::size_t{64} << 20;  // pictures submitted, not decoded yet
 };
 

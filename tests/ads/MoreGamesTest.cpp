@@ -171,10 +171,16 @@ TEST_F(MoreGamesFixture, HostilePicturesEndInPlaceholdersWhileTheGameKeepsRunnin
 
   s.gotoRoom("More_Games");
   ASSERT_TRUE(runUntil(s, [&] { return page() && !page()->entries().empty(); }));
+  // Four large pictures take a good part of a second to decode (longer on a
+  // busy machine): the frames go on meanwhile.
   const long asked = s.game().frameCount();
-  ASSERT_TRUE(runUntil(s, [&] { return page()->listVisible() && s.game().web().pending() == 0; }));
-  // Four large pictures take a good part of a second to decode: the frames
-  // went on meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(page()->listVisible() && s.game().web().pending() == 0) && std::chrono::steady_clock::now() < deadline) {
+    s.wait(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(page()->listVisible());
+  EXPECT_EQ(s.game().web().pending(), 0);
   EXPECT_GE(s.game().frameCount() - asked, 10);
   s.wait(1);
 

@@ -185,6 +185,28 @@ TEST(PictureDecoder, ShrinksALargePictureToFitThePortKeepingItsShape) {
   EXPECT_EQ(large.pixels.w, 640);
   EXPECT_EQ(large.pixels.h, 640);
 
+  // Shrunk row by row as they are decoded, or after all the passes of an
+  // interlaced picture: the same pixels as the whole picture shrunk.
+  const Pixels source = paint(90, 60, [](int x, int y) {
+    return Rgba{static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 4), static_cast<std::uint8_t>(x ^ y),
+                static_cast<std::uint8_t>(255 - y)};
+  });
+  Limits small;
+  small.fitWidth = 40;
+  small.fitHeight = 40;
+  for (const PngShape& shape : {PngShape{}, PngShape{6, 8, true}}) {
+    const pictures::Decoded d = decode(writePng(source, shape), small);
+    ASSERT_TRUE(d.ok()) << d.error;
+    const Pixels whole = pictures::shrinkToFit(source, 40, 40);
+    EXPECT_EQ(d.pixels.w, 40);
+    EXPECT_EQ(d.pixels.h, 27);
+    EXPECT_EQ(d.pixels.rgba, whole.rgba) << (shape.interlaced ? "interlaced" : "in rows");
+  }
+  const pictures::Decoded jpeg = decode(writeJpeg(gradient(90, 60)), small);
+  ASSERT_TRUE(jpeg.ok()) << jpeg.error;
+  EXPECT_EQ(jpeg.pixels.w, 40);
+  EXPECT_EQ(jpeg.pixels.h, 27);
+
   const struct {
     int w, h, fitW, fitH, wantW, wantH;
   } cases[] = {
@@ -211,6 +233,9 @@ TEST(PictureDecoder, AShrunkPixelIsTheAverageOfItsAreaWeightedByOpacity) {
   EXPECT_EQ(at(pictures::shrinkToFit(stripes, 2, 2), 0, 0), (Rgba{128, 128, 128, 255}));
   const Pixels edge = paint(2, 1, [](int x, int) { return x == 0 ? Rgba{255, 0, 0, 0} : Rgba{0, 0, 255, 255}; });
   EXPECT_EQ(at(pictures::shrinkToFit(edge, 1, 1), 0, 0), (Rgba{0, 0, 255, 128}));
+  // A wholly transparent area keeps its colour (filtering blends it in at edges).
+  const Pixels clear = paint(2, 1, [](int x, int) { return x == 0 ? Rgba{255, 0, 0, 0} : Rgba{0, 0, 255, 0}; });
+  EXPECT_EQ(at(pictures::shrinkToFit(clear, 1, 1), 0, 0), (Rgba{128, 0, 128, 0}));
 }
 
 }  // namespace
