@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -36,6 +37,16 @@ bool needsQuotes(const std::string& text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     return c < 0x20 || c >= 0x7F || c == '=' || c == ';' || c == '#' || c == '"' || c == '\\';
   });
+}
+
+// A temporary file of writeFileAtomically for an INI file, "settings.ini."
+// and mkstemp's six letters or digits: what a write leaves when the program
+// dies before its rename.
+bool isLeftoverTemporary(const std::string& name) {
+  constexpr std::size_t kRandom = 6;
+  const std::string_view stem = std::string_view(name).substr(0, name.size() - std::min(name.size(), kRandom + 1));
+  if (stem.size() <= 4 || !stem.ends_with(".ini") || name[stem.size()] != '.') return false;
+  return std::all_of(name.end() - kRandom, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 int hexDigit(char c) {
@@ -259,7 +270,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& contents) {
-  std::string temp = path + ".XXXXXX";
+  std::string temp = path + ".XXXXXX";  // mkstemp's six letters or digits (see isLeftoverTemporary)
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = true;
@@ -293,6 +304,12 @@ StorageFiles::StorageFiles(std::string assetDir, std::string storageDir)
   std::error_code ec;
   fs::create_directories(storageDir_, ec);
   ok_ = fs::is_directory(storageDir_, ec);
+  for (fs::directory_iterator it(storageDir_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryEc;
+    if (it->symlink_status(entryEc).type() == fs::file_type::regular &&
+        isLeftoverTemporary(it->path().filename().string()))
+      fs::remove(it->path(), entryEc);
+  }
 }
 
 bool StorageFiles::assetExists(const std::string& name) const {

@@ -83,7 +83,8 @@ class IniDocument : public IniFile {
 
 class StorageFiles : public Files {
  public:
-  // Creates the storage folder when missing.
+  // Creates the storage folder when missing, and removes from it the
+  // temporary files of writes that a killed program left unfinished.
   StorageFiles(std::string assetDir, std::string storageDir);
   bool ok() const { return ok_; }  // the storage folder exists
 

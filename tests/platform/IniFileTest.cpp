@@ -259,6 +259,31 @@ TEST(StorageFiles, CreatesItsFolderAndManagesFilesInIt) {
   EXPECT_FALSE(files.assetExists("deep"));  // a folder is not an asset file
 }
 
+// What a write killed before its rename leaves ("settings.ini." and six
+// letters or digits) goes at the next start; nothing else in the folder does.
+TEST(StorageFiles, ANewStartRemovesTheTemporaryFilesOfInterruptedWrites) {
+  TempDir dir;
+  const std::string storage = dir.file("storage");
+  const struct {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"settings.ini.Ab12Cd", true},  {"gameSync.ini.x9Y8z7", true}, {"settings.ini", false},
+      {"settings.ini.bak", false},    {"notes.txt.Ab12Cd", false},   {".ini.Ab12Cd", false},
+      {"settings.ini.Ab-2Cd", false}, {"settings.iniAb12Cd", false}, {"sub/settings.ini.Ab12Cd", false},
+  };
+  for (const auto& c : cases) dir.write(std::string("storage/") + c.name, "[Options]\nlevel = 3\n");
+  std::filesystem::create_directory(dir.file("storage/folder.ini.Ab12Cd"));
+  std::filesystem::create_symlink(dir.file("storage/settings.ini"), dir.file("storage/link.ini.Ab12Cd"));
+
+  StorageFiles files(dir.path(), storage);
+  for (const auto& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.file(std::string("storage/") + c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("storage/folder.ini.Ab12Cd")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("storage/link.ini.Ab12Cd")));
+  EXPECT_EQ(files.openIni("settings.ini")->readNumber("Options", "level", 0), 3);
+}
+
 }  // namespace
 }  // namespace hog::sdl
 

@@ -209,6 +209,10 @@ TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
     ASSERT_EQ(read.random_number, expected.random_number) << "kill " << kill;
     ASSERT_EQ(read.random_level, expected.random_level) << "kill " << kill;
   }
+  // The next start clears the temporary files the kills left half-written.
+  files_ = std::make_unique<sdl::StorageFiles>("", dir_.string());
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename(), kSaveFile) << "left behind: " << entry.path();
 }
 
 }  // namespace
