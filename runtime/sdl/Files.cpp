@@ -1,3 +1,5 @@
+// SimpleIni's code is compiled here, so the game loads no SimpleIni library.
+#define SI_IMPLEMENTATION
 #include "runtime/sdl/Files.h"
 
 #include <fcntl.h>
