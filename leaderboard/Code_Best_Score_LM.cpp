@@ -28,6 +28,7 @@ void Code_Best_Score_LM::submit(const std::string& name, std::int64_t score) {
   const std::string sent = firstCharacters(name, kNameLength);
   gamesync::writePending(game().files(), gsController(*this).syncFile(), {sent, score});
   inss = gsInsert_Record_S(game(), sent, std::to_string(score), globals(*this).uid);
+  gsController(*this).submitted(inss);
 }
 
 void Code_Best_Score_LM::onStep() {

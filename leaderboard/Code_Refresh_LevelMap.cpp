@@ -18,9 +18,14 @@ constexpr int kPanelsBack = 10;     // frames from a tap to the panels made agai
 constexpr double kHighlight = 1.25;
 constexpr const char* kRankLabel = "Your Rank : ";
 constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or Enter Name";
+constexpr double kOfflineScale = 0.75, kOfflineLineSep = 25;  // before scaling
 }  // namespace
 
 Code_Refresh_LevelMap::Code_Refresh_LevelMap() { sprite = "spr_refresh"; }
+
+Rect Code_Refresh_LevelMap::rankBox() const {
+  return {x + kRankBox.left, y + kRankBox.top, x + kRankBox.right, y + kRankBox.bottom};
+}
 
 void Code_Refresh_LevelMap::onCreate() {
   image_speed = 0;
@@ -40,32 +45,52 @@ void Code_Refresh_LevelMap::onPress() {
   alarm[1] = kPanelsBack;
 }
 
+// The best-score panel comes first: a best it sends again goes before the
+// table and the rank display ask the board.
 void Code_Refresh_LevelMap::onAlarm(int n) {
   GlobalState& g = globals(*this);
   if (n == 0) {
     g.refresh = 0;
   } else if (n == 1) {
+    game().create<Code_Best_Score_LM>(g.bestscore_x, g.bestscore_y);
     game().create<objPlayerName>(g.playername_x, g.playername_y);
     game().create<objDrawScoreTable>(g.leaderboard_x, g.leaderboard_y);
-    game().create<Code_Best_Score_LM>(g.bestscore_x, g.bestscore_y);
     game().create<objDrawRank>(0, 0);
   }
 }
 
+void Code_Refresh_LevelMap::onStep() {
+  const Rect box = rankBox();
+  if (globals(*this).rank == kPending)
+    loading_.show(game(), box.left + kRankPadding, (box.top + box.bottom) / 2 - lineHeight() / 2, kRankLabel,
+                  hudText(kWhite).font);
+  else
+    loading_.hide(game());
+}
+
+double Code_Refresh_LevelMap::lineHeight() const {
+  return game().draw().textHeight(hudText(kWhite).font, kRankLabel);
+}
+
+// The rank line stands in its box, beside the button, vertically centred:
+// the rank cut to the box's width, the offline message wrapped in two lines.
 void Code_Refresh_LevelMap::onDraw() {
   drawSelf();
   const std::string& rank = globals(*this).rank;
+  const Rect box = rankBox();
   TextStyle style = hudText(kWhite);
+  style.valign = VAlign::Middle;
+  const double left = box.left + kRankPadding, middle = (box.top + box.bottom) / 2;
+  const double width = box.right - box.left - 2 * kRankPadding;
   if (rank == gsController(*this).Lang.text(8)) {
-    style.wrapWidth = 350;
-    style.lineSep = 25;
-    style.xscale = style.yscale = 0.75;
+    style.wrapWidth = width / kOfflineScale;
+    style.lineSep = kOfflineLineSep;
+    style.xscale = style.yscale = kOfflineScale;
     style.angle = angle;
-    game().draw().text(x - 325, y - 30, kOfflineLine, style);
-  } else if (rank == kPending) {
-    game().draw().text(x - 280, y - 15, kRankLabel, style);
+    game().draw().text(left, middle, kOfflineLine, style);
   } else {
-    game().draw().text(x - 280, y - 15, kRankLabel + rank, style);
+    const std::string line = rank == kPending ? kRankLabel : kRankLabel + rank;
+    game().draw().text(left, middle, fitWidth(game().draw(), style.font, line, width), style);
   }
 }
 

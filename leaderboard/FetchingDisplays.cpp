@@ -2,40 +2,55 @@
 
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
-#include "leaderboard/objGsController.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
 namespace {
-constexpr double kIndicatorGap = 26;  // pixels from the label's end to the loading indicator
+constexpr double kIndicatorGap = 26;  // pixels from the label's end to the loading indicator's centre
 constexpr int kRankDrawnInTest = 2;   // `test` value with which the rank display draws
 }  // namespace
 
+void LoadingIndicator::show(Game& game, double x, double y, const std::string& label, const std::string& font) {
+  if (shown_) return;
+  Draw& draw = game.draw();
+  shown_ = game.create<objLoading>(x + draw.textWidth(font, label) + kIndicatorGap,
+                       y + draw.textHeight(font, label) / 2);
+}
+
+void LoadingIndicator::hide(Game& game) {
+  if (shown_) game.destroy(shown_);
+  shown_ = nullptr;
+}
+
 void FetchingDisplay::onCreate() {
-  const objGsController& controller = gsController(*this);
   value() = kPending;
-  const std::string label = controller.Lang.text(label_);
-  const double indicatorX = game().draw().textWidth(controller.fontRow(0).font, label) + kIndicatorGap;
-  game().create<objLoading>(indicatorX, y);
+  if (drawn()) loading_.show(game(), x, y, gsController(*this).Lang.text(label_), style().font);
+  askWhenReady();
+}
+
+void FetchingDisplay::ask() {
   send();
-  alarm[0] = controller.settings.whole({3, 1});
+  alarm[0] = gsController(*this).settings.whole({3, 1});
+}
+
+void FetchingDisplay::onDestroy() { loading_.hide(game()); }
+
+void FetchingDisplay::onStep() {
+  askWhenReady();
+  if (value() != kPending) loading_.hide(game());
 }
 
 void FetchingDisplay::onAlarm(int n) {
   if (n != 0 || value() != kPending) return;
-  game().destroyAll<objLoading>();
+  loading_.hide(game());
   value() = gsController(*this).Lang.text(failure_);
 }
 
 void FetchingDisplay::onDraw() {
+  if (!drawn()) return;
   const std::string label = gsController(*this).Lang.text(label_);
-  if (value() == kPending) {
-    game().draw().text(x, y, label, style());
-    return;
-  }
-  game().draw().text(x, y, label + value(), style());
-  game().destroyAll<objLoading>();
+  game().draw().text(x, y, value() == kPending ? label : label + value(), style());
 }
 
 // ---- the player's best ----
@@ -63,16 +78,18 @@ TextStyle objDrawHighScoreGlobal::style() const { return gsController(*this).fon
 // ---- the rank ----
 
 void objDrawRank::onStep() {
-  if (globals(*this).refresh == 1) destroy();
+  if (globals(*this).refresh == 1) {
+    destroy();
+    return;
+  }
+  FetchingDisplay::onStep();
 }
 void objDrawRank::onWebResult(const WebResult& result) { gsGet_Rank_Result(globals(*this), result, rnk); }
-void objDrawRank::onDraw() {
-  if (globals(*this).test == kRankDrawnInTest) FetchingDisplay::onDraw();
-}
 std::string& objDrawRank::value() { return globals(*this).rank; }
 void objDrawRank::send() {
   rnk = gsGet_Rank(game(), globals(*this).uid);
 }
 TextStyle objDrawRank::style() const { return hudText(kWhite); }
+bool objDrawRank::drawn() const { return globals(*this).test == kRankDrawnInTest; }
 
 }  // namespace hog

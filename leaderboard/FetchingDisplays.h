@@ -1,12 +1,14 @@
-// The fetching displays: each asks the server for one value when it is made
-// and shows it behind a label, with a loading indicator while it waits and
-// "N/A" when no answer has come after the time-out. A later answer still
-// replaces "N/A". The values are globals: "e" while pending.
+// The fetching displays: each asks the server for one value (once no score
+// sent from its room awaits an answer) and shows it behind a label, with a
+// loading indicator beside the label while it waits and "N/A" when no answer
+// has come after the time-out. A later answer still replaces "N/A". The
+// values are globals: "e" while pending.
 #pragma once
 
 #include <string>
 
 #include "leaderboard/GsTable.h"
+#include "leaderboard/objGsController.h"
 #include "runtime/Game.h"
 
 namespace hog {
@@ -18,9 +20,23 @@ class objLoading : public Instance {
   objLoading() { sprite = "spr_loading"; }
 };
 
-class FetchingDisplay : public Instance {
+// The loading indicator of one value, owned by the object that shows the
+// value: it stands in the value's place, just behind the label.
+class LoadingIndicator {
+ public:
+  // Shows it behind a label drawn at (x, y) in a font (no-op while shown).
+  void show(Game& game, double x, double y, const std::string& label, const std::string& font);
+  void hide(Game& game);
+
+ private:
+  Instance* shown_ = nullptr;
+};
+
+class FetchingDisplay : public BoardReader {
  public:
   void onCreate() override;
+  void onDestroy() override;
+  void onStep() override;
   void onAlarm(int n) override;
   void onDraw() override;
 
@@ -29,9 +45,13 @@ class FetchingDisplay : public Instance {
   virtual std::string& value() = 0;        // the global shown
   virtual void send() = 0;                 // sends the request and keeps its id
   virtual TextStyle style() const = 0;
+  virtual bool drawn() const { return true; }  // whether the display shows its line
 
  private:
+  void ask() override;
+
   GsKey label_, failure_;  // entries of the Lang table
+  LoadingIndicator loading_;
 };
 
 // The player's best score.
@@ -63,7 +83,8 @@ class objDrawHighScoreGlobal : public FetchingDisplay {
 };
 
 // The player's rank. It goes while a refresh runs, and draws only in the
-// test build with `test` 2: the level map shows the rank on its refresh button.
+// test build with `test` 2: the level map shows the rank (and its loading
+// indicator) on its refresh button.
 class objDrawRank : public FetchingDisplay {
  public:
   static constexpr std::string_view kKind = "objDrawRank";
@@ -71,12 +92,12 @@ class objDrawRank : public FetchingDisplay {
   objDrawRank() : FetchingDisplay(7, 8) {}
   void onStep() override;
   void onWebResult(const WebResult& result) override;
-  void onDraw() override;
 
  protected:
   std::string& value() override;
   void send() override;
   TextStyle style() const override;
+  bool drawn() const override;
 };
 
 }  // namespace hog

@@ -29,7 +29,7 @@ void objDraw_ID::onDraw() {
     drawLine(*this, 2, gsController(*this).Lang.text(1) + std::to_string(globals(*this).uid));
 }
 
-void objRowCount::onCreate() { rowcount = gsGet_RowCount(game()); }
+void objRowCount::ask() { rowcount = gsGet_RowCount(game()); }
 
 void objRowCount::onWebResult(const WebResult& result) {
   globals(*this).rowcount = gsGet_RowCount_Result(globals(*this), result, rowcount);

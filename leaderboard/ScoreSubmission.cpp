@@ -70,11 +70,9 @@ void objSubmitScore::submit() {
   const GsTable& settings = gsController(*this).settings;
   const std::string name = firstCharacters(g.uname, kNameLength);  // the board takes up to 14
   const std::string score = wholeNumber(settings.number(11));
-  if (settings.whole(15) == kMultiRecord) {
-    gsInsert_Record_M(game(), name, score, g.uid);
-  } else {
-    gsInsert_Record_S(game(), name, score, g.uid);
-  }
+  const bool multi = settings.whole(15) == kMultiRecord;
+  gsController(*this).submitted(multi ? gsInsert_Record_M(game(), name, score, g.uid)
+                                      : gsInsert_Record_S(game(), name, score, g.uid));
   alarm[0] = settings.whole(3);
 }
 

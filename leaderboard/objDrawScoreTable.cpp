@@ -12,6 +12,12 @@ namespace {
 constexpr int kFirstDrawAlarm = 0, kDestroyCheckAlarm = 10;
 constexpr int kDestroyCheckDelay = 60;  // frames before a refresh can remove the table
 constexpr double kLoadingDx = 100, kLoadingDy = 175;
+// The score column: from the table's score offset, kScoreColumn pixels wide,
+// the scores right-aligned at its end; a longer score reaches left into the
+// room of the names, up to kLongestScore pixels (the board's ceiling,
+// 9,317,700, takes 126 in the HUD font).
+constexpr double kScoreColumn = 80, kLongestScore = 140;
+constexpr double kColumnGap = 10;  // at least from a name to its score
 
 // One drawing of a table: the list, the layout and where the rows go.
 class TableDrawing {
@@ -25,25 +31,31 @@ class TableDrawing {
   std::string entry(int p) const { return p >= 0 && p < static_cast<int>(list_.size()) ? list_[p] : std::string(); }
   double rowY(int row) const { return y_ + rowHeight_ * (row + 1); }  // row 0 stands one row below y
 
-  // Number, name and score of one row. wideSuffix: three- and four-digit
-  // numbers take one and two more spaces behind their point when aligned.
+  // Number, name and score of one row. The numbers stand right-aligned in
+  // their own column, which ends where the names begin; with digit alignment
+  // they are shifted by the table's fixed amounts instead, and three- and
+  // four-digit numbers take one and two more spaces behind their point when
+  // wideSuffix. The name is cut to the room its score leaves.
   void row(int number, double ry, const std::string& name, const std::string& score, const TextStyle& style,
            bool wideSuffix) const {
     double nameX = x_;
     if (numbering_) {
       const std::string digits = std::to_string(number);
-      double shift = 0;
-      std::string suffix = ". ";
+      nameX = x_ + layout_.number({3, 2});
       if (alignment_) {
         const int n = static_cast<int>(digits.size());
-        if (n >= 2) shift = layout_.number({3, n >= 4 ? 6 : n + 2});
-        if (wideSuffix && n >= 3) suffix.append(n >= 4 ? 2 : 1, ' ');
+        const double shift = n >= 2 ? layout_.number({3, n >= 4 ? 6 : n + 2}) : 0;
+        const std::size_t spaces = wideSuffix && n >= 3 ? (n >= 4 ? 2 : 1) : 0;
+        draw_.text(x_ - shift, ry, digits + ". " + std::string(spaces, ' '), style);
+      } else {
+        const std::string text = digits + ". ";
+        draw_.text(nameX - draw_.textWidth(style.font, text), ry, text, style);
       }
-      draw_.text(x_ - shift, ry, digits + suffix, style);
-      nameX = x_ + layout_.number({3, 2});
     }
-    draw_.text(nameX, ry, name, style);
-    draw_.text(x_ + scoreX_, ry, score, style);
+    const std::string shownScore = fitWidth(draw_, style.font, score, kLongestScore);
+    const double scoreLeft = x_ + scoreX_ + kScoreColumn - draw_.textWidth(style.font, shownScore);
+    draw_.text(nameX, ry, fitWidth(draw_, style.font, name, scoreLeft - kColumnGap - nameX), style);
+    draw_.text(scoreLeft, ry, shownScore, style);
   }
 
   // Rows from list position `from` while below `end` and in the list.
@@ -127,9 +139,11 @@ void objDrawScoreTable::onCreate() {
   g.leaderboard_y = y;
   dt = 0;
   destroycheck = 0;
-  list = gsGet_List(game(), gsController(*this).settings.whole(16));
   alarm[kDestroyCheckAlarm] = kDestroyCheckDelay;
+  askWhenReady();
 }
+
+void objDrawScoreTable::ask() { list = gsGet_List(game(), gsController(*this).settings.whole(16)); }
 
 void objDrawScoreTable::onAlarm(int n) {
   if (n == kDestroyCheckAlarm) destroycheck = 1;
@@ -137,6 +151,7 @@ void objDrawScoreTable::onAlarm(int n) {
 }
 
 void objDrawScoreTable::onStep() {
+  askWhenReady();
   if (destroycheck == 1 && globals(*this).refresh == 1) destroy();
 }
 

@@ -1,16 +1,18 @@
 // The leaderboard table of the level map: asks for the top rows when it is
-// made, shows "Loading..." until 75 frames after the last web result, then
-// draws the rows. From 60 frames after it was made on, a refresh removes it.
+// made (once no score sent from its room awaits an answer), shows
+// "Loading..." until 75 frames after the last web result, then draws the
+// rows. From 60 frames after it was made on, a refresh removes it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "leaderboard/objGsController.h"
 #include "runtime/Game.h"
 
 namespace hog {
 
-class objDrawScoreTable : public Instance {
+class objDrawScoreTable : public BoardReader {
  public:
   static constexpr std::string_view kKind = "objDrawScoreTable";
   int list = 0;                        // the id of the list request
@@ -23,6 +25,9 @@ class objDrawScoreTable : public Instance {
   void onStep() override;
   void onWebResult(const WebResult& result) override;
   void onDraw() override;
+
+ private:
+  void ask() override;
 };
 
 // Draws name_list as a table with its top-left corner at (x, y), in one of

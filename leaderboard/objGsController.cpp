@@ -107,6 +107,14 @@ void objGsController::onCreate() {
   }
 }
 
+void objGsController::onWebResult(const WebResult& result) { submissions_.erase(result.id); }
+
+void BoardReader::askWhenReady() {
+  if (asked_ || gsController(*this).submissionPending()) return;
+  asked_ = true;
+  ask();
+}
+
 TextStyle objGsController::fontRow(int row) const {
   TextStyle style;
   style.font = font.text({row, 0});

@@ -12,6 +12,7 @@ constexpr const char* kGreeting = "Hello Player.";
 constexpr const char* kInvitation = "Tap Here to Enter Name.";
 constexpr double kInvitationDy = 25;  // the invitation's line below the greeting
 constexpr double kNamedDy = 10;       // the greeting by name below the position
+constexpr double kLineWidth = 370;    // the panel's lines end inside the leaderboard card
 }  // namespace
 
 bool objPlayerName::named() const { return globals(*this).uname != kNoName; }
@@ -53,7 +54,7 @@ void objPlayerName::onDraw() {
   Draw& draw = game().draw();
   const TextStyle style = hudText(kBlack);
   if (named()) {
-    draw.text(x, y + kNamedDy, "Hello " + g.uname, style);
+    draw.text(x, y + kNamedDy, fitWidth(draw, style.font, "Hello " + g.uname, kLineWidth), style);
   } else {
     draw.text(x, y, kGreeting, style);
     draw.text(x, y + kInvitationDy, kInvitation, style);

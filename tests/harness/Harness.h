@@ -75,6 +75,7 @@ class Scenario {
   const std::vector<std::string>& debugLog() const;
   sim::SimAdNetwork& ads();
   bool screenshot(const std::string& path);
+  bool readPort(Pixels& out);                           // the port's pixels as last drawn
   nlohmann::ordered_json state() const;                        // as the headless `state` command prints it
 
  private:

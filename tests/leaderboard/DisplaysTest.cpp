@@ -2,6 +2,8 @@
 // after 50 frames and a late reply that replaces it; the rank line of the
 // refresh button; the panels rebuilt by a refresh; replies that are no
 // usable answer.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "tests/leaderboard/BoardDouble.h"
@@ -67,15 +69,23 @@ TEST(FetchingDisplays, AReplyInTimeIsShownBehindTheLabel) {
   }
 }
 
-TEST(FetchingDisplays, TheLoadingIndicatorStandsBehindTheLabel) {
+// Each display's indicator stands where its value will show, in the middle
+// of its line, and goes with its own value only.
+TEST(FetchingDisplays, TheLoadingIndicatorStandsBehindItsLabel) {
   BoardDouble board;
+  board.reply("os", "9000");
   board.hold("hs");
   Scenario s(board.options());
-  s.game().create("objDrawHighScore", 0, 300);
-  const Instance* indicator = s.game().first("objLoading");
-  ASSERT_NE(indicator, nullptr);
-  EXPECT_DOUBLE_EQ(indicator->x, s.game().draw().textWidth("default", "High Score: ") + 26);
-  EXPECT_EQ(indicator->y, 300);
+  s.game().create("objDrawHighScore", 40, 300);
+  s.game().create("objDrawHighScoreGlobal", 40, 340);
+  Draw& draw = s.game().draw();
+  const auto indicators = s.game().all("objLoading");
+  ASSERT_EQ(indicators.size(), 2u);
+  EXPECT_DOUBLE_EQ(indicators[0]->x, 40 + draw.textWidth("default", "High Score: ") + 26);
+  EXPECT_DOUBLE_EQ(indicators[0]->y, 300 + draw.textHeight("default", "High Score: ") / 2);
+  EXPECT_DOUBLE_EQ(indicators[1]->x, 40 + draw.textWidth("default", "Leaderboard High Score: ") + 26);
+  ASSERT_TRUE(runUntil(s, [&] { return s.findText("Leaderboard High Score: 9000") != nullptr; }));
+  EXPECT_EQ(s.game().all("objLoading"), std::vector<Instance*>{indicators[0]}) << "the pending one stays";
 }
 
 struct BadReply {
@@ -184,15 +194,14 @@ TEST(RefreshButton, ShowsTheRankOrTheOfflineMessage) {
   const DrawCall* offline = rankLine(s);
   ASSERT_NE(offline, nullptr);
   EXPECT_EQ(offline->name, "Your Rank : Check Internet Connection or Enter Name");
-  EXPECT_EQ(offline->x, button->x - 325);
-  EXPECT_EQ(offline->y, button->y - 30);
   EXPECT_EQ(offline->xscale, 0.75);
   EXPECT_TRUE(s.drewSprite("spr_refresh"));
+  const double left = offline->x, middle = offline->y;  // the rank box's left and middle
 
   board.release();  // 60 frames and more after the request
   ASSERT_TRUE(runUntil(s, [&] { return rankLine(s) && rankLine(s)->name == "Your Rank : 12"; }));
-  EXPECT_EQ(rankLine(s)->x, button->x - 280);
-  EXPECT_EQ(rankLine(s)->y, button->y - 15);
+  EXPECT_EQ(rankLine(s)->x, left);
+  EXPECT_EQ(rankLine(s)->y, middle);
   EXPECT_EQ(rankLine(s)->xscale, 1);
 }
 
@@ -240,6 +249,71 @@ TEST(RefreshButton, AYoungTableStaysAndGetsASecondOne) {
   const auto tables = s.game().all("objDrawScoreTable");
   EXPECT_EQ(tables[0]->x, tables[1]->x);
   EXPECT_EQ(tables[0]->y, tables[1]->y);
+}
+
+// ---- reads after a submission ----
+
+// The operations the board received, in order.
+std::vector<std::string> operations(BoardDouble& board) {
+  std::vector<std::string> out;
+  for (const std::string& body : board.bodies()) out.push_back(operationOf(body));
+  return out;
+}
+
+// A new best goes to the board first: the rank and the list are asked for
+// once its answer came, or once it failed, and the rank's time-out runs from
+// that moment.
+TEST(ReadsAfterASubmission, WaitForItsAnswerOrFailureThenTimeOutFromThere) {
+  for (const int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    BoardDouble board;
+    board.reply("si", "", status);
+    board.reply("gr", "3");
+    board.hold("si");
+    Scenario s(board.options());
+    openLevelMapAfterClear(s, 5000, 100, "Ann");
+    paced(s, 80);  // longer than the rank's time-out
+    EXPECT_EQ(operations(board), std::vector<std::string>{"si"});
+    EXPECT_EQ(s.g().rank, "e");
+    EXPECT_EQ(rankLine(s)->name, "Your Rank : ");
+    EXPECT_TRUE(s.game().exists("objLoading"));
+
+    board.release();
+    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+    board.hold("gr");
+    s.wait(50);
+    EXPECT_EQ(s.g().rank, "e") << "50 frames after the rank was asked for";
+    s.wait(1);
+    EXPECT_EQ(s.g().rank, "N/A");
+    board.release();
+    ASSERT_TRUE(runUntil(s, [&] { return rankLine(s)->name == "Your Rank : 3"; }));
+    const std::vector<std::string> sent = operations(board);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], "si");
+    EXPECT_EQ(std::set<std::string>(sent.begin() + 1, sent.end()), (std::set<std::string>{"gr", "tr"}));
+  }
+}
+
+// A best the board did not take is sent again by the rebuilt best-score
+// panel of a refresh, before the rebuilt table and rank display ask.
+TEST(ReadsAfterASubmission, ARefreshSendsAPendingBestBeforeItsReads) {
+  BoardDouble board;
+  board.reply("si", "", 500);
+  Scenario s(board.options());
+  openLevelMapAfterClear(s, 5000, 100, "Ann");
+  ASSERT_TRUE(runUntil(s, [&] { return board.bodies().size() == 3 && allAnswered(s); }));
+  paced(s, 61);  // the table may go from now on
+  board.hold("si");
+  ASSERT_TRUE(s.tapInstance("Code_Refresh_LevelMap"));
+  s.wait(10);
+  paced(s, 20);
+  std::vector<std::string> sent = operations(board);
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.end()), std::vector<std::string>{"si"});
+  board.release();
+  ASSERT_TRUE(runUntil(s, [&] { return board.bodies().size() == 6 && allAnswered(s); }));
+  sent = operations(board);
+  EXPECT_EQ(sent[3], "si");
+  EXPECT_EQ(std::set<std::string>(sent.begin() + 4, sent.end()), (std::set<std::string>{"gr", "tr"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -126,12 +127,68 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
     s.wait(1);
     ASSERT_EQ(table->name_list, (std::vector<std::string>{"Bea<3", "9000", "Ann Lee", "4200"}));
     EXPECT_EQ(textAt(s, table->x + 40, table->y + 64)->name, "Ann Lee");
-    EXPECT_EQ(textAt(s, table->x + 250, table->y + 64)->name, "4200");
+    std::vector<std::string> secondRow;
+    for (const DrawCall* c : s.texts())
+      if (c->y == table->y + 64 && c->x >= table->x) secondRow.push_back(c->name);
+    EXPECT_EQ(secondRow, (std::vector<std::string>{"2. ", "Ann Lee", "4200"}));
+  }
+  std::filesystem::remove_all(dataDir);
+}
+
+// Every opening of the level map with a new best shows the rank and the row
+// that the board holds after that best, never those of the best before: the
+// rank, the best scores and the list are asked for once the submission is
+// answered. Thirty other players stand at 1,000 to 30,000; the player's best
+// climbs past one of them at each opening.
+TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
+  const auto dataDir = std::filesystem::temp_directory_path() / ("hog-e2e-climb-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dataDir);
+  {
+    ServerProcess server(dataDir.string());
+    ASSERT_GT(server.port(), 0) << "hog-server did not start";
+    constexpr int kOthers = 30;
+    httplib::Client client("127.0.0.1", server.port());
+    for (int k = 1; k <= kOthers; ++k) {
+      const std::string body = "f=si&n=P" + std::to_string(k) + "&s=" + std::to_string(1000 * k) +
+                               "&u=" + std::to_string((100 + k) * build::kIdFactor) + "&gi=1";
+      const auto seeded = client.Post("/alpha/Tessaly/myway/lbpdo.php", body, "application/x-www-form-urlencoded");
+      ASSERT_TRUE(seeded && seeded->status == 200);
+    }
+
+    ScenarioOptions options;
+    options.leaderboardUrl =
+        "http://127.0.0.1:" + std::to_string(server.port()) + "/alpha/Tessaly/myway/lbpdo.php?";
+    Scenario s(options);
+    s.g().uname = "Ann Lee";
+    for (int i = 1; i <= 25; ++i) {
+      SCOPED_TRACE("opening " + std::to_string(i));
+      const int best = 1000 * i + 500;
+      openLevelMapAfterClear(s, best, best - 1000, "Ann Lee");
+      auto* table = s.game().first<objDrawScoreTable>();
+      ASSERT_NE(table, nullptr);
+      ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1 && allAnswered(s); }, 600));
+      s.wait(1);
+      const int rank = kOthers + 1 - i;
+      ASSERT_NE(rankLine(s), nullptr);
+      EXPECT_EQ(rankLine(s)->name, "Your Rank : " + std::to_string(rank));
+      if (rank <= 10) {
+        const auto row = table->name_list.begin() + 2 * (rank - 1);
+        ASSERT_GE(table->name_list.size(), static_cast<std::size_t>(2 * rank));
+        EXPECT_EQ(row[0], "Ann Lee");
+        EXPECT_EQ(row[1], std::to_string(best));
+      } else {
+        EXPECT_EQ(std::count(table->name_list.begin(), table->name_list.end(), "Ann Lee"), 0);
+      }
+    }
   }
   std::filesystem::remove_all(dataDir);
 }
 
 #else
+
+TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
+  GTEST_SKIP() << "this build has no hog-server";
+}
 
 TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
   GTEST_SKIP() << "this build has no hog-server";

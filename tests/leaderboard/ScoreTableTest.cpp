@@ -1,6 +1,7 @@
 // The score table of the level map: "Loading..." until 75 frames after the
-// last web result, then numbered rows of name and score; ten rows at most;
-// scrolling by buttons, wheel and arrow keys.
+// last web result, then numbered rows of name and score (numbers ending
+// where the names begin, scores right-aligned in their column); ten rows at
+// most; scrolling by buttons, wheel and arrow keys.
 #include <gtest/gtest.h>
 
 #include "leaderboard/objDrawScoreTable.h"
@@ -32,6 +33,17 @@ class ScoreTable : public ::testing::Test {
     const DrawCall* c = at(dx, 32.0 * row);
     return c ? c->name : "(none)";
   }
+  // The text of a row that ends at dx from the table's x: the row numbers end
+  // where the names begin (40), the scores at the end of their column (330).
+  const DrawCall* endingAt(double dx, int row) {
+    for (const DrawCall* c : s.texts())
+      if (std::abs(c->y - (table->y + 32.0 * row)) < 0.01 &&
+          std::abs(c->x + s.game().draw().textWidth(c->font, c->name) - (table->x + dx)) < 0.01)
+        return c;
+    return nullptr;
+  }
+  std::string numberAt(int row) { return endingAt(40, row) ? endingAt(40, row)->name : "(none)"; }
+  std::string scoreAt(int row) { return endingAt(330, row) ? endingAt(330, row)->name : "(none)"; }
 
   BoardDouble board;
   Scenario s{board.options()};
@@ -55,19 +67,20 @@ TEST_F(ScoreTable, ShowsLoadingThenNumberedRows) {
   s.wait(1);
   for (int row = 1; row <= 3; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(textAtRow(0, row), std::to_string(row) + ". ");
+    EXPECT_EQ(numberAt(row), std::to_string(row) + ". ");
     EXPECT_EQ(textAtRow(40, row), "P" + std::to_string(row));
-    EXPECT_EQ(textAtRow(250, row), std::to_string(1000 - row));
-    EXPECT_EQ(at(0, 32.0 * row)->color, kWhite);
+    EXPECT_EQ(scoreAt(row), std::to_string(1000 - row));
+    ASSERT_NE(endingAt(40, row), nullptr);
+    EXPECT_EQ(endingAt(40, row)->color, kWhite);
   }
-  EXPECT_EQ(textAtRow(0, 4), "(none)");
+  EXPECT_EQ(numberAt(4), "(none)");
   EXPECT_EQ(s.findText("Loading..."), nullptr);
   EXPECT_EQ(board.bodies("tr"), std::vector<std::string>{"f=tr&l=10&gi=1"});
 }
 
 TEST_F(ScoreTable, DrawsTenOfTwelveRows) {
   open(rows(12));
-  EXPECT_EQ(textAtRow(0, 10), "10. ");
+  EXPECT_EQ(numberAt(10), "10. ");
   EXPECT_EQ(textAtRow(40, 10), "P10");
   EXPECT_EQ(s.findText("11. "), nullptr);
   EXPECT_EQ(s.g().liste, 24);
@@ -87,10 +100,10 @@ TEST_F(ScoreTable, ScrollsByWheelKeysAndButtons) {
   EXPECT_EQ(s.g().listc, 4);
   EXPECT_EQ(s.g().listd, 2);
   // Rows 3 to 10, the first one row below the table's top; the end stays.
-  EXPECT_EQ(textAtRow(0, 1), "3. ");
+  EXPECT_EQ(numberAt(1), "3. ");
   EXPECT_EQ(textAtRow(40, 1), "P3");
-  EXPECT_EQ(textAtRow(0, 8), "10. ");
-  EXPECT_EQ(textAtRow(0, 9), "(none)");
+  EXPECT_EQ(numberAt(8), "10. ");
+  EXPECT_EQ(numberAt(9), "(none)");
   EXPECT_TRUE(up->visible);
 
   ASSERT_TRUE(s.tapInstance("objScrollUp"));
@@ -166,17 +179,17 @@ TEST_F(ScoreTable, EachStyleDrawsItsRowsFromTheScrollPosition) {
     SCOPED_TRACE(c.style);
     controller->settings.set(8, c.style);
     s.wait(1);
-    EXPECT_EQ(textAtRow(0, 1), "3. ") << "numbers count on from the rows scrolled";
+    EXPECT_EQ(numberAt(1), "3. ") << "numbers count on from the rows scrolled";
     EXPECT_EQ(textAtRow(40, 1), c.firstName);
-    EXPECT_EQ(textAtRow(250, 1), c.firstScore);
+    EXPECT_EQ(scoreAt(1), c.firstScore);
     EXPECT_NE(textAtRow(40, c.lastRow), "(none)");
     EXPECT_EQ(textAtRow(40, c.lastRow + 1), "(none)");
     EXPECT_EQ(s.drewSprite("sprTableBack"), c.style == 4);
   }
   controller->settings.set(8, 2);
   s.wait(1);
-  EXPECT_EQ(at(0, 32)->color, (Color{0, 128, 128}));
-  EXPECT_EQ(at(0, 32 * 10)->color, (Color{255, 0, 0}));
+  EXPECT_EQ(endingAt(40, 1)->color, (Color{0, 128, 128}));
+  EXPECT_EQ(endingAt(40, 10)->color, (Color{255, 0, 0}));
   controller->settings.set(8, 6);
   s.wait(1);
   EXPECT_EQ(textAtRow(40, 1), "(none)") << "no such style";
