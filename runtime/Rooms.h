@@ -34,6 +34,12 @@ struct RoomDef {
   std::vector<InstanceDef> instances;
 };
 
+// Reads one room file's text (`file` names it in a message). False, with a
+// message naming the file and the field, for malformed JSON, a field of the
+// wrong type, or a value out of its range (a colour component outside
+// 0..255, a depth that is no whole int, a size not above 0).
+bool parseRoom(const std::string& text, const std::string& file, RoomDef& room, std::string* error = nullptr);
+
 class RoomLibrary {
  public:
   // Reads order.json and every room it names from a folder; false (with a
