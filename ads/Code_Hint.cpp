@@ -1,5 +1,6 @@
 #include "ads/Code_Hint.h"
 
+#include "SpriteNames.h"
 #include "ads/AdRules.h"
 #include "level/Code_L1_1_N.h"
 #include "level/Code_L1_N.h"
@@ -12,7 +13,7 @@ constexpr int kObjectCount = 40;
 }
 
 Code_Hint::Code_Hint() {
-  sprite = "spr_hint";
+  sprite = sprites::spr_hint;
   depth = -10;
 }
 

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "SpriteNames.h"
 #include "BuildSettings.h"
 #include "ads/AdRules.h"
 
 namespace hog {
 
-Code_More_Apps::Code_More_Apps() { sprite = "spr_more_apps"; }
+Code_More_Apps::Code_More_Apps() { sprite = sprites::spr_more_apps; }
 
 void Code_More_Apps::onCreate() {
   image_speed = 0.025;  // one image every 40 frames

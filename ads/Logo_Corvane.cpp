@@ -1,11 +1,12 @@
 #include "ads/Logo_Corvane.h"
 
+#include "SpriteNames.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
 Logo_Corvane::Logo_Corvane() {
-  sprite = "spr_logo";
+  sprite = sprites::spr_logo;
   depth = -110;
 }
 

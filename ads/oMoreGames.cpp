@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SpriteNames.h"
 #include "ads/oMoreGames_Exit.h"
 #include "ads/oMoreGames_Headers.h"
 #include "runtime/Game.h"
@@ -106,8 +107,8 @@ void oMoreGames::onDraw() {
   const int rows = static_cast<int>(entries_.size());
   for (int i = 1; i < rows; i += 2) draw.rect(0, 55 + kRowHeight * i, W, 55 + kRowHeight * (i + 1), kBand, false);
 
-  const Size button = spriteSize(game(), "sPlay");
-  const Size placeholder = spriteSize(game(), "spr_mg_placeholder");
+  const Size button = spriteSize(game(), sprites::sPlay);
+  const Size placeholder = spriteSize(game(), sprites::spr_mg_placeholder);
   TextStyle title;
   title.font = "fntTitle";
   title.color = kBlack;
@@ -123,11 +124,11 @@ void oMoreGames::onDraw() {
     if (e.loaded) {
       draw.picture(e.handle, 10, top, kPictureSize, kPictureSize);
     } else if (placeholder.w > 0 && placeholder.h > 0) {
-      draw.sprite("spr_mg_placeholder", 0, 10, top, kPictureSize / placeholder.w, kPictureSize / placeholder.h);
+      draw.sprite(sprites::spr_mg_placeholder, 0, 10, top, kPictureSize / placeholder.w, kPictureSize / placeholder.h);
     }
     draw.text(126, top, e.game.title, title);
     draw.text(126, top + 5 + draw.textHeight(title.font, e.game.title), e.game.description, description);
-    draw.sprite("sPlay", 0, W + 10 - button.w, 60 + kRowHeight * (i + 1) - button.h);
+    draw.sprite(sprites::sPlay, 0, W + 10 - button.w, 60 + kRowHeight * (i + 1) - button.h);
   }
 }
 
@@ -135,7 +136,7 @@ void oMoreGames::onDraw() {
 // nearest button counts, so one tap never opens two pages.
 void oMoreGames::onGlobalRelease() {
   if (!visible_) return;
-  const Size button = spriteSize(game(), "sPlay");
+  const Size button = spriteSize(game(), sprites::sPlay);
   const double W = game().view().w;
   const double px = game().pointerX(), py = game().pointerY();
   const Entry* nearest = nullptr;

@@ -30,6 +30,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
     error_ = platform_->error();
     return;
   }
+  platform_->sprites().reportUnknownTo([this](const std::string& name) { log_.line("unknown sprite: " + name); });
   drawn_ = std::make_unique<RecordingDraw>(platform_->draw());
   heard_ = std::make_unique<RecordingSound>(platform_->sound());
   if (!options.headless) dialogs_.setModalRunner([this](const std::string& q) { return platform_->runModal(q); });

@@ -1,5 +1,6 @@
 #include "leaderboard/Code_Refresh_LevelMap.h"
 
+#include "SpriteNames.h"
 #include "leaderboard/Code_Best_Score_LM.h"
 #include "leaderboard/FetchingDisplays.h"
 #include "leaderboard/Protocol.h"
@@ -21,7 +22,7 @@ constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or E
 constexpr double kOfflineScale = 0.75, kOfflineLineSep = 25;  // before scaling
 }  // namespace
 
-Code_Refresh_LevelMap::Code_Refresh_LevelMap() { sprite = "spr_refresh"; }
+Code_Refresh_LevelMap::Code_Refresh_LevelMap() { sprite = sprites::spr_refresh; }
 
 Rect Code_Refresh_LevelMap::rankBox() const {
   return {x + kRankBox.left, y + kRankBox.top, x + kRankBox.right, y + kRankBox.bottom};

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "SpriteNames.h"
 #include "leaderboard/GsTable.h"
 #include "leaderboard/objGsController.h"
 #include "runtime/Game.h"
@@ -17,7 +18,7 @@ namespace hog {
 class objLoading : public Instance {
  public:
   static constexpr std::string_view kKind = "objLoading";
-  objLoading() { sprite = "spr_loading"; }
+  objLoading() { sprite = sprites::spr_loading; }
 };
 
 // The loading indicator of one value, owned by the object that shows the

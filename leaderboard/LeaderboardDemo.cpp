@@ -1,5 +1,6 @@
 #include "leaderboard/LeaderboardDemo.h"
 
+#include "SpriteNames.h"
 #include "leaderboard/ScoreSubmission.h"
 #include "leaderboard/objGsController.h"
 
@@ -17,7 +18,7 @@ void objExample::onKeyReleaseUp() {
 
 void objExample::onKeyReleaseSpace() { game().create<objCompareScore>(x, y); }
 
-objMenu::objMenu() { sprite = "sprLogo"; }
+objMenu::objMenu() { sprite = sprites::sprLogo; }
 
 void objMenu::onDraw() {
   drawSelf();

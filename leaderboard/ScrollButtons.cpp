@@ -1,12 +1,13 @@
 #include "leaderboard/ScrollButtons.h"
 
+#include "SpriteNames.h"
 #include "leaderboard/objGsController.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
 ScrollButton::ScrollButton(int direction) : direction_(direction) {
-  sprite = direction > 0 ? "spr_scroll_down" : "spr_scroll_up";
+  sprite = direction > 0 ? sprites::spr_scroll_down : sprites::spr_scroll_up;
 }
 
 void ScrollButton::onCreate() {

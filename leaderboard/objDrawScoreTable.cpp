@@ -1,5 +1,6 @@
 #include "leaderboard/objDrawScoreTable.h"
 
+#include "SpriteNames.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
 #include "leaderboard/objGsController.h"
@@ -78,7 +79,7 @@ class TableDrawing {
   void onBackground(int rows, int firstNumber) const {
     const TextStyle style = hudText(kWhite);
     for (int r = 0; r < rows; ++r) {
-      draw_.sprite("sprTableBack", 0, x_ + layout_.number(29), rowY(r) + layout_.number(30));
+      draw_.sprite(sprites::sprTableBack, 0, x_ + layout_.number(29), rowY(r) + layout_.number(30));
       row(firstNumber + r + 1, rowY(r), entry(2 * r), entry(2 * r + 1), style, false);
     }
   }

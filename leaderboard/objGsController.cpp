@@ -1,5 +1,6 @@
 #include "leaderboard/objGsController.h"
 
+#include "SpriteNames.h"
 #include "leaderboard/GameSync.h"
 #include "leaderboard/Protocol.h"
 #include "shell/GlobalState.h"
@@ -95,7 +96,7 @@ void objGsController::onCreate() {
   settings = settingsTable();
   table = layoutTable();
   Lang = langTable();
-  font = fontTable(game().draw().addSpriteFont("spr_glyphs", 32, 2));
+  font = fontTable(game().draw().addSpriteFont(sprites::spr_glyphs, 32, 2));
 
   Files& files = game().files();
   const long long factor = game().settings().idFactor;

@@ -1,5 +1,6 @@
 #include "leaderboard/objLogout.h"
 
+#include "SpriteNames.h"
 #include "leaderboard/objGsController.h"
 
 namespace hog {
@@ -8,7 +9,7 @@ namespace {
 constexpr int kRestartDelay = 3;  // frames from the deletion to the restart
 }
 
-objLogout::objLogout() { sprite = "spr_logout"; }
+objLogout::objLogout() { sprite = sprites::spr_logout; }
 
 void objLogout::onPress() { pressed_ = true; }
 

@@ -1,5 +1,6 @@
 #include "level/Code_Exit.h"
 
+#include "SpriteNames.h"
 #include "level/code_zoom.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
@@ -12,7 +13,7 @@ constexpr double kHighlight = 1.25;
 }  // namespace
 
 Code_Exit::Code_Exit() {
-  sprite = "spr_hog_exit";
+  sprite = sprites::spr_hog_exit;
   depth = -10;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "SpriteNames.h"
 #include "runtime/Instance.h"
 
 namespace hog {
@@ -34,7 +35,7 @@ class Code_Cross : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Cross";
   Code_Cross() {
-    sprite = "spr_cross";
+    sprite = sprites::spr_cross;
     depth = -10;
   }
 };

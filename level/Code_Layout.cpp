@@ -1,5 +1,6 @@
 #include "level/Code_Layout.h"
 
+#include "SpriteNames.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
 
@@ -11,7 +12,7 @@ constexpr int kOverlayDelay = 250;  // frames before a test build shows the over
 }  // namespace
 
 Code_Layout::Code_Layout() {
-  sprite = "spr_layout";
+  sprite = sprites::spr_layout;
   depth = 0;
 }
 
@@ -28,7 +29,7 @@ void Code_Layout::onAlarm(int n) {
 
 void Code_Layout::onDraw() {
   drawSelf();
-  if (test == 1) game().draw().tiled("spr_tile_overlay", frame(), x, y);
+  if (test == 1) game().draw().tiled(sprites::spr_tile_overlay, frame(), x, y);
 }
 
 }  // namespace hog

@@ -1,5 +1,6 @@
 #include "level/Code_Outline_N.h"
 
+#include "SpriteNames.h"
 #include "level/Code_L1_1_N.h"
 #include "shell/GlobalState.h"
 #include "shell/RunLayout.h"
@@ -7,7 +8,7 @@
 namespace hog {
 
 Code_Outline_N::Code_Outline_N(int slot) : slot_(slot) {
-  sprite = "spr_outline";
+  sprite = sprites::spr_outline;
   depth = -10;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "SpriteNames.h"
 #include "runtime/Instance.h"
 
 namespace hog {
@@ -21,13 +22,13 @@ class EndNotice : public Instance {
 class Code_Level_Clear : public EndNotice {
  public:
   static constexpr std::string_view kKind = "Code_Level_Clear";
-  Code_Level_Clear() : EndNotice("spr_level_clear") {}
+  Code_Level_Clear() : EndNotice(sprites::spr_level_clear) {}
 };
 
 class HOG_Game_Over : public EndNotice {
  public:
   static constexpr std::string_view kKind = "HOG_Game_Over";
-  HOG_Game_Over() : EndNotice("spr_game_over") {}
+  HOG_Game_Over() : EndNotice(sprites::spr_game_over) {}
 };
 
 }  // namespace hog

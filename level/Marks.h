@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "SpriteNames.h"
 #include "runtime/Instance.h"
 
 namespace hog {
@@ -22,7 +23,7 @@ class Mark : public Instance {
 class Code_Right : public Mark {
  public:
   static constexpr std::string_view kKind = "Code_Right";
-  Code_Right() : Mark("spr_right") {}
+  Code_Right() : Mark(sprites::spr_right) {}
   void onCreate() override;
 
  protected:
@@ -32,7 +33,7 @@ class Code_Right : public Mark {
 class Code_Wrong : public Mark {
  public:
   static constexpr std::string_view kKind = "Code_Wrong";
-  Code_Wrong() : Mark("spr_wrong") {}
+  Code_Wrong() : Mark(sprites::spr_wrong) {}
   void onCreate() override;
 
  protected:

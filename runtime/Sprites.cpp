@@ -42,7 +42,9 @@ bool Sprites::load(const std::string& assetDir, PixelDecoder decoder) {
 
 const SpriteInfo* Sprites::find(const std::string& name) const {
   const auto it = sprites_.find(name);
-  return it == sprites_.end() ? nullptr : &it->second;
+  if (it != sprites_.end()) return &it->second;
+  if (!name.empty() && reportUnknown_ && reported_.insert(name).second) reportUnknown_(name);
+  return nullptr;
 }
 
 bool Sprites::solidAt(const SpriteInfo& s, int frame, int px, int py) const {

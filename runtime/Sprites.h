@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/Types.h"
@@ -39,7 +40,10 @@ class Sprites {
  public:
   // Reads <assetDir>/sprites/index.json; a missing or broken index gives an empty library.
   bool load(const std::string& assetDir, PixelDecoder decoder);
+  // nullptr for a name the library does not hold (reported the first time).
   const SpriteInfo* find(const std::string& name) const;
+  // Told once of each unknown name asked for (never of the empty name).
+  void reportUnknownTo(std::function<void(const std::string& name)> report) { reportUnknown_ = std::move(report); }
   // True when local pixel (px, py) of the frame is solid (inside its shape).
   bool solidAt(const SpriteInfo& s, int frame, int px, int py) const;
   // The decoded pixels of a sheet, read on first use and kept; nullptr when it cannot be read.
@@ -52,6 +56,8 @@ class Sprites {
   std::string dir_;
   PixelDecoder decoder_;
   std::unordered_map<std::string, SpriteInfo> sprites_;
+  std::function<void(const std::string&)> reportUnknown_;
+  mutable std::unordered_set<std::string> reported_;
   mutable std::unordered_map<std::string, std::shared_ptr<Pixels>> sheets_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/Level_Map_Controls.h"
 
+#include "SpriteNames.h"
 #include "runtime/Game.h"
 #include "shell/Click.h"
 #include "shell/GlobalState.h"
@@ -29,7 +30,7 @@ void LevelMapButton::setScale(double scale) {
 
 // ---- Play ----
 
-Code_Play_Button_LevelMap::Code_Play_Button_LevelMap() : LevelMapButton("spr_play_levelmap") {}
+Code_Play_Button_LevelMap::Code_Play_Button_LevelMap() : LevelMapButton(sprites::spr_play_levelmap) {}
 
 void Code_Play_Button_LevelMap::onCreate() {
   GlobalState& g = globals(*this);
@@ -57,7 +58,7 @@ void Code_Play_Button_LevelMap::onAlarm(int n) {
 
 // ---- Exit ----
 
-Code_Exit_LevelMap::Code_Exit_LevelMap() : LevelMapButton("spr_exit_levelmap") {}
+Code_Exit_LevelMap::Code_Exit_LevelMap() : LevelMapButton(sprites::spr_exit_levelmap) {}
 
 void Code_Exit_LevelMap::onCreate() { alarm[kSaveAlarm] = kFirstSaveDelay; }
 

@@ -1,5 +1,6 @@
 #include "shell/Main_Screen_Controls.h"
 
+#include "SpriteNames.h"
 #include "runtime/Game.h"
 #include "shell/Click.h"
 #include "shell/GlobalState.h"
@@ -21,7 +22,7 @@ void MainScreenButton::onLeave() { image_index = kFrameNormal; }
 
 // ---- Play ----
 
-Code_Play_Button::Code_Play_Button() : MainScreenButton("spr_play_button") {}
+Code_Play_Button::Code_Play_Button() : MainScreenButton(sprites::spr_play_button) {}
 
 void Code_Play_Button::onPress() {
   image_index = kFrameHighlight;
@@ -40,7 +41,7 @@ void Code_Play_Button::onAlarm(int n) {
 
 // ---- Help ----
 
-Code_Help_Button::Code_Help_Button() : MainScreenButton("spr_help_button") {}
+Code_Help_Button::Code_Help_Button() : MainScreenButton(sprites::spr_help_button) {}
 
 void Code_Help_Button::onPress() {
   alarm[0] = kActDelay;
@@ -54,7 +55,7 @@ void Code_Help_Button::onAlarm(int n) {
 
 // ---- Sound ----
 
-Code_Sound_Button::Code_Sound_Button() { sprite = "spr_sound_button"; }
+Code_Sound_Button::Code_Sound_Button() { sprite = sprites::spr_sound_button; }
 
 void Code_Sound_Button::onCreate() { alarm[1] = kSoundSettingDelay; }
 
@@ -77,7 +78,7 @@ void Code_Sound_Button::showSetting() { image_index = globals(*this).muted == 1 
 
 // ---- Exit ----
 
-Code_Exit_Button::Code_Exit_Button() : MainScreenButton("spr_exit_button") {}
+Code_Exit_Button::Code_Exit_Button() : MainScreenButton(sprites::spr_exit_button) {}
 
 void Code_Exit_Button::onCreate() {
   if (globals(*this).ios == 1) destroy();

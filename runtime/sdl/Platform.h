@@ -45,7 +45,7 @@ class Platform {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
-  const Sprites& sprites() const { return sprites_; }
+  Sprites& sprites() { return sprites_; }
   Draw& draw() { return *draw_; }          // the game's drawing, over the SDL backend
   SdlDraw& sdlDraw() { return *backend_; }
   SdlSound& sound() { return *sound_; }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "SpriteNames.h"
 #include "ads/oMoreGames.h"
 #include "runtime/Sprites.h"
 #include "tests/ads/AdsTestSupport.h"
@@ -55,7 +56,7 @@ class MoreGamesFixture : public ::testing::Test {
   }
   // Where the play button of row i is reached (port pixels equal room units here).
   std::pair<double, double> buttonCentre(int row) {
-    const SpriteInfo* play = s.game().sprites().find("sPlay");
+    const SpriteInfo* play = s.game().sprites().find(sprites::sPlay);
     return {s.game().view().w - 10 - play->w / 2.0, 50 + 116.0 * (row + 1) - play->h / 2.0};
   }
 
@@ -153,7 +154,7 @@ TEST_F(MoreGamesFixture, AGameWhosePictureFailedShowsThePlaceholder) {
   s.wait(1);
   EXPECT_EQ(titlesDrawn(), (std::vector<std::string>{"Lantern Harbor", "Pebble Pilots"}));
   const auto placeholder = std::find_if(s.drawn().begin(), s.drawn().end(), [](const DrawCall& c) {
-    return c.kind == DrawCall::Sprite && c.name == "spr_mg_placeholder";
+    return c.kind == DrawCall::Sprite && c.name == sprites::spr_mg_placeholder;
   });
   ASSERT_NE(placeholder, s.drawn().end());
   EXPECT_EQ(placeholder->x, 10);
@@ -191,7 +192,7 @@ TEST_F(MoreGamesFixture, HostilePicturesEndInPlaceholdersWhileTheGameKeepsRunnin
   EXPECT_EQ(loaded, (std::vector<bool>{false, false, true, true, true, true, true}));
   std::vector<double> placeholders, pictures;
   for (const DrawCall& c : s.drawn()) {
-    if (c.kind == DrawCall::Sprite && c.name == "spr_mg_placeholder") placeholders.push_back(c.y);
+    if (c.kind == DrawCall::Sprite && c.name == sprites::spr_mg_placeholder) placeholders.push_back(c.y);
     if (c.kind == DrawCall::Picture) pictures.push_back(c.y);
   }
   EXPECT_EQ(placeholders, (std::vector<double>{60, 176}));

@@ -3,6 +3,7 @@
 // page, and the logo before the banner in a level room.
 #include <gtest/gtest.h>
 
+#include "SpriteNames.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace hog::test {
@@ -134,7 +135,7 @@ TEST(Banner, ALevelRoomShowsTheLogoFor150FramesThenAddsTheBanner) {
   EXPECT_EQ(s.game().count("Code_Wrong_AD"), 1);
   EXPECT_EQ(s.g().google, 0);
   s.wait(140);
-  EXPECT_TRUE(s.drewSprite("spr_logo"));
+  EXPECT_TRUE(s.drewSprite(sprites::spr_logo));
   EXPECT_EQ(callCount(s, "add banner 1"), 0);
   s.wait(15);
   EXPECT_FALSE(s.game().exists("Logo_Corvane"));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SpriteNames.h"
 #include "Canvas.h"
 #include "Objects.h"
 #include "Text.h"
@@ -19,6 +20,7 @@
 #include "runtime/Sprites.h"
 
 namespace fs = std::filesystem;
+namespace sprites = hog::sprites;
 
 namespace {
 
@@ -72,17 +74,22 @@ TEST_F(AssetFolder, InterfaceSpritesHaveTheirFramesAndOrigins) {
     double speed;
   };
   const Case cases[] = {
-      {"spr_play_button", 2, false, 0},   {"spr_help_button", 2, false, 0},     {"spr_exit_button", 2, false, 0},
-      {"spr_sound_button", 3, false, 0},  {"spr_more_apps", 4, false, 0.025},   {"spr_play_levelmap", 1, false, 0},
-      {"spr_exit_levelmap", 1, false, 0}, {"spr_refresh", 1, false, 0},         {"spr_logout", 1, false, 0},
-      {"spr_scroll_up", 1, false, 0},     {"spr_scroll_down", 1, false, 0},     {"spr_loading", 8, false, 0.25},
-      {"spr_glyphs", 95, true, 0},        {"sprLogo", 1, false, 0},             {"spr_hog_exit", 2, false, 0},
-      {"spr_hint", 1, false, 0},          {"spr_outline", 1, false, 0},         {"spr_cross", 1, false, 0},
-      {"spr_right", 12, false, 0.5},      {"spr_wrong", 12, false, 0.5},        {"spr_level_clear", 1, false, 0},
-      {"spr_game_over", 1, false, 0},     {"spr_layout", 1, true, 0},           {"spr_tile_overlay", 2, true, 0},
-      {"spr_logo", 1, false, 0},          {"spr_mg_just_launched", 1, true, 0}, {"spr_mg_most_played", 1, true, 0},
-      {"spr_mg_exit", 1, true, 0},        {"sPlay", 1, true, 0},                {"spr_mg_placeholder", 1, true, 0},
-      {"sprTableBack", 1, true, 0},
+      {sprites::spr_play_button, 2, false, 0},    {sprites::spr_help_button, 2, false, 0},
+      {sprites::spr_exit_button, 2, false, 0},    {sprites::spr_sound_button, 3, false, 0},
+      {sprites::spr_more_apps, 4, false, 0.025},  {sprites::spr_play_levelmap, 1, false, 0},
+      {sprites::spr_exit_levelmap, 1, false, 0},  {sprites::spr_refresh, 1, false, 0},
+      {sprites::spr_logout, 1, false, 0},         {sprites::spr_scroll_up, 1, false, 0},
+      {sprites::spr_scroll_down, 1, false, 0},    {sprites::spr_loading, 8, false, 0.25},
+      {sprites::spr_glyphs, 95, true, 0},         {sprites::sprLogo, 1, false, 0},
+      {sprites::spr_hog_exit, 2, false, 0},       {sprites::spr_hint, 1, false, 0},
+      {sprites::spr_outline, 1, false, 0},        {sprites::spr_cross, 1, false, 0},
+      {sprites::spr_right, 12, false, 0.5},       {sprites::spr_wrong, 12, false, 0.5},
+      {sprites::spr_level_clear, 1, false, 0},    {sprites::spr_game_over, 1, false, 0},
+      {sprites::spr_layout, 1, true, 0},          {sprites::spr_tile_overlay, 2, true, 0},
+      {sprites::spr_logo, 1, false, 0},           {sprites::spr_mg_just_launched, 1, true, 0},
+      {sprites::spr_mg_most_played, 1, true, 0},  {sprites::spr_mg_exit, 1, true, 0},
+      {sprites::sPlay, 1, true, 0},               {sprites::spr_mg_placeholder, 1, true, 0},
+      {sprites::sprTableBack, 1, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +99,7 @@ TEST_F(AssetFolder, InterfaceSpritesHaveTheirFramesAndOrigins) {
     if (c.topLeft) {
       EXPECT_EQ(s.xorigin, 0);
       EXPECT_EQ(s.yorigin, 0);
-    } else if (std::string(c.name) == "spr_logo") {
+    } else if (std::string(c.name) == sprites::spr_logo) {
       EXPECT_DOUBLE_EQ(s.xorigin, s.w / 2.0);  // hangs from the top centre
       EXPECT_EQ(s.yorigin, 0);
     } else {
@@ -104,15 +111,16 @@ TEST_F(AssetFolder, InterfaceSpritesHaveTheirFramesAndOrigins) {
     const char* name;
     int w, h;
   };
-  for (Size z : {Size{"spr_layout", 960, 640}, Size{"spr_tile_overlay", 64, 64}, Size{"spr_mg_just_launched", 904, 50},
-                 Size{"spr_mg_most_played", 904, 50}, Size{"spr_mg_exit", 56, 50}, Size{"spr_mg_placeholder", 106, 106}}) {
+  for (Size z : {Size{sprites::spr_layout, 960, 640}, Size{sprites::spr_tile_overlay, 64, 64},
+                 Size{sprites::spr_mg_just_launched, 904, 50}, Size{sprites::spr_mg_most_played, 904, 50},
+                 Size{sprites::spr_mg_exit, 56, 50}, Size{sprites::spr_mg_placeholder, 106, 106}}) {
     EXPECT_EQ(sprite(z.name).w, z.w) << z.name;
     EXPECT_EQ(sprite(z.name).h, z.h) << z.name;
   }
 }
 
 TEST_F(AssetFolder, LayoutIsOpenOverThePlayBand) {
-  const hog::SpriteInfo& s = sprite("spr_layout");
+  const hog::SpriteInfo& s = sprite(sprites::spr_layout);
   for (int y = 110; y < 520; y += 7)
     for (int x = 0; x < 960; x += 7) ASSERT_FALSE(opaque(s, 0, x, y)) << x << "," << y;
   // The bars behind the find list and the score are solid.
@@ -121,7 +129,7 @@ TEST_F(AssetFolder, LayoutIsOpenOverThePlayBand) {
 }
 
 TEST_F(AssetFolder, GlyphFramesLeaveRoomForMeasuring) {
-  const hog::SpriteInfo& s = sprite("spr_glyphs");
+  const hog::SpriteInfo& s = sprite(sprites::spr_glyphs);
   auto width = [&](int frame) {
     int right = -1;
     for (int y = 0; y < s.h; ++y)

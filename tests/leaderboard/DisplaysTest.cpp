@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SpriteNames.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -195,7 +196,7 @@ TEST(RefreshButton, ShowsTheRankOrTheOfflineMessage) {
   ASSERT_NE(offline, nullptr);
   EXPECT_EQ(offline->name, "Your Rank : Check Internet Connection or Enter Name");
   EXPECT_EQ(offline->xscale, 0.75);
-  EXPECT_TRUE(s.drewSprite("spr_refresh"));
+  EXPECT_TRUE(s.drewSprite(sprites::spr_refresh));
   const double left = offline->x, middle = offline->y;  // the rank box's left and middle
 
   board.release();  // 60 frames and more after the request

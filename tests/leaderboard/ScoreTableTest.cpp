@@ -4,6 +4,7 @@
 // most; scrolling by buttons, wheel and arrow keys.
 #include <gtest/gtest.h>
 
+#include "SpriteNames.h"
 #include "leaderboard/objDrawScoreTable.h"
 #include "leaderboard/objGsController.h"
 #include "tests/leaderboard/BoardDouble.h"
@@ -184,7 +185,7 @@ TEST_F(ScoreTable, EachStyleDrawsItsRowsFromTheScrollPosition) {
     EXPECT_EQ(scoreAt(1), c.firstScore);
     EXPECT_NE(textAtRow(40, c.lastRow), "(none)");
     EXPECT_EQ(textAtRow(40, c.lastRow + 1), "(none)");
-    EXPECT_EQ(s.drewSprite("sprTableBack"), c.style == 4);
+    EXPECT_EQ(s.drewSprite(sprites::sprTableBack), c.style == 4);
   }
   controller->settings.set(8, 2);
   s.wait(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "SpriteNames.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -57,7 +58,7 @@ TEST_F(Countdown, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
 TEST_F(Countdown, TheStudioLogoNeverHidesIt) {
   play();
   const Instance* logo = s.game().first("Logo_Corvane");
-  const SpriteInfo* art = s.game().sprites().find("spr_logo");
+  const SpriteInfo* art = s.game().sprites().find(sprites::spr_logo);
   ASSERT_TRUE(logo && art) << "the logo shows at the start of every level";
   Draw& draw = s.game().draw();
   for (const char* seconds : {"00", "59", "48"}) {

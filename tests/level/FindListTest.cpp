@@ -1,5 +1,6 @@
 // The find list: which objects a level lists, the picture each entry shows
 // in each room, and when a listed object becomes findable.
+#include "SpriteNames.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -47,7 +48,7 @@ TEST_F(LevelTest, SlotsWithoutAnObjectStayBare) {
   s.gotoRoom("Level_1");
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(s.game().exists("Code_Outline_" + std::to_string(k)));
   s.wait(1);
-  EXPECT_TRUE(s.drewSprite("spr_outline"));
+  EXPECT_TRUE(s.drewSprite(sprites::spr_outline));
 }
 
 struct PictureCase {

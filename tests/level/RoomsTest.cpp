@@ -1,5 +1,6 @@
 // The scene rooms as built: every hidden object of every room can be found by
 // a tap, and the HUD stands where the start-up room put it.
+#include "SpriteNames.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -50,7 +51,7 @@ TEST_F(LevelTest, ATestBuildShowsTheTileOverlayAfter250Frames) {
   for (const DrawCall& c : s.drawn()) tiled |= c.kind == DrawCall::Tiled;
   EXPECT_FALSE(tiled);
   s.wait(1);
-  for (const DrawCall& c : s.drawn()) tiled |= c.kind == DrawCall::Tiled && c.name == "spr_tile_overlay";
+  for (const DrawCall& c : s.drawn()) tiled |= c.kind == DrawCall::Tiled && c.name == sprites::spr_tile_overlay;
   EXPECT_TRUE(tiled);
 }
 

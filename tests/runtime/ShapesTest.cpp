@@ -118,5 +118,20 @@ TEST_F(Shapes, PressAndEnterGoOnlyToInstancesUnderThePointer) {
   EXPECT_EQ(b->leaves, 1);
 }
 
+TEST_F(Shapes, AnUnknownSpriteHasNoShapeAndIsReportedOnce) {
+  std::vector<std::string> reported;
+  e.sprites.reportUnknownTo([&](const std::string& name) { reported.push_back(name); });
+  Instance* typo = make("bxo");
+  Instance* none = make("");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(typo->hasShape());
+    EXPECT_FALSE(none->hasShape());
+    e.frames(1);
+  }
+  make("box");
+  make("bxo");
+  EXPECT_EQ(reported, std::vector<std::string>{"bxo"});
+}
+
 }  // namespace
 }  // namespace hog::test

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "SpriteNames.h"
 #include "shell/Permutation.h"
 #include "shell/RunLayout.h"
 #include "tests/harness/Harness.h"
@@ -45,7 +46,7 @@ TEST(MainScreen, PlayOpensTheCurrentLevelsRoomTenFramesAfterThePress) {
   s.clearSoundLog();
   pressAndLetGo(s, kPlayX, kPlayY);
   EXPECT_EQ(clicks(s), 1);
-  EXPECT_EQ(shownFrame(s, "spr_play_button"), 1);
+  EXPECT_EQ(shownFrame(s, sprites::spr_play_button), 1);
   s.wait(9);
   EXPECT_EQ(s.room(), "Main_Screen");
   s.wait(1);
@@ -83,7 +84,7 @@ TEST(MainScreen, HelpOpensTheHelpScreenTenFramesAfterThePress) {
   s.clearSoundLog();
   pressAndLetGo(s, kHelpX, kHelpY);
   EXPECT_EQ(clicks(s), 1);
-  EXPECT_EQ(shownFrame(s, "spr_help_button"), 1);
+  EXPECT_EQ(shownFrame(s, sprites::spr_help_button), 1);
   s.wait(9);
   EXPECT_EQ(s.room(), "Main_Screen");
   s.wait(1);
@@ -103,11 +104,11 @@ TEST(MainScreen, ControlsHighlightWhileThePointerIsOverThem) {
   Scenario s;
   s.move(kExitX, kExitY);
   s.wait(1);
-  EXPECT_EQ(shownFrame(s, "spr_exit_button"), 1);
+  EXPECT_EQ(shownFrame(s, sprites::spr_exit_button), 1);
   s.move(kHelpX, kHelpY);
   s.wait(1);
-  EXPECT_EQ(shownFrame(s, "spr_exit_button"), 0);
-  EXPECT_EQ(shownFrame(s, "spr_help_button"), 1);
+  EXPECT_EQ(shownFrame(s, sprites::spr_exit_button), 0);
+  EXPECT_EQ(shownFrame(s, sprites::spr_help_button), 1);
 }
 
 TEST(MainScreen, TheSoundControlShowsFrameZeroForItsFirstTwentyFiveFrames) {
@@ -116,9 +117,9 @@ TEST(MainScreen, TheSoundControlShowsFrameZeroForItsFirstTwentyFiveFrames) {
   Scenario s(dir.scenario());  // the control is made now
   ASSERT_EQ(s.g().muted, 0);
   s.wait(24);
-  EXPECT_EQ(shownFrame(s, "spr_sound_button"), 0);
+  EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 0);
   s.wait(1);
-  EXPECT_EQ(shownFrame(s, "spr_sound_button"), 2);
+  EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 2);
 }
 
 TEST(MainScreen, SwitchingSoundOffClicksSwitchingItOnIsSilent) {
@@ -128,17 +129,17 @@ TEST(MainScreen, SwitchingSoundOffClicksSwitchingItOnIsSilent) {
   pressAndLetGo(s, kSoundX, kSoundY);
   EXPECT_EQ(s.g().muted, 0);
   EXPECT_EQ(clicks(s), 1);
-  EXPECT_EQ(shownFrame(s, "spr_sound_button"), 2);
+  EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 2);
 
   s.move(kPlayX, kPlayY);  // leaving shows the setting, not the normal frame
   s.wait(1);
-  EXPECT_EQ(shownFrame(s, "spr_sound_button"), 2);
+  EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 2);
 
   s.clearSoundLog();
   pressAndLetGo(s, kSoundX, kSoundY);
   EXPECT_EQ(s.g().muted, 1);
   EXPECT_EQ(clicks(s), 0);
-  EXPECT_EQ(shownFrame(s, "spr_sound_button"), 0);
+  EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 0);
 }
 
 TEST(MainScreen, SoundOffSilencesTheOtherControls) {
@@ -190,7 +191,7 @@ TEST(MainScreen, ExitOutsideTheFreeEditionDoesNothing) {
   s.g().free = 0;
   s.answerYes();
   pressAndLetGo(s, kExitX, kExitY);
-  EXPECT_EQ(shownFrame(s, "spr_exit_button"), 1);
+  EXPECT_EQ(shownFrame(s, sprites::spr_exit_button), 1);
   s.key(Key::Backspace);
   s.wait(30);
   EXPECT_FALSE(s.game().ended());
@@ -204,7 +205,7 @@ TEST(MainScreen, AnIosBuildHasNoExitControl) {
   s.wait(1);
   ASSERT_EQ(s.room(), "Main_Screen");
   EXPECT_FALSE(s.game().exists("Code_Exit_Button"));
-  EXPECT_EQ(shownFrame(s, "spr_exit_button"), -1);
+  EXPECT_EQ(shownFrame(s, sprites::spr_exit_button), -1);
   s.answerYes();
   s.key(Key::Backspace);
   s.wait(30);

@@ -1,14 +1,18 @@
 // assetgen: writes the game's whole asset folder, the same bytes every run.
 //
-//   assetgen DIR                             generate into DIR
+//   assetgen DIR [--sprite-names FILE]       generate into DIR; FILE: the header
+//                                            naming every interface sprite
 //   assetgen --contact-sheet FILE DIR        every interface sprite of DIR on one PNG
 //   assetgen --composite ROOM FILE DIR       scene room ROOM with its objects, as a PNG
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,7 +49,29 @@ bool writeFonts(const std::string& dir) {
   return true;
 }
 
-int generate(const std::string& dir) {
+// The header the game and its tests name interface sprites by: one constant
+// per sprite of the interface sheets. Rewritten only when it changes, so the
+// game is not rebuilt for new pictures under the same names.
+bool writeSpriteNames(const json& interface, const std::string& file) {
+  std::string text =
+      "// Written by tools/assetgen: the name of every interface sprite it draws.\n"
+      "#pragma once\n\nnamespace hog::sprites {\n\n";
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (const auto& [name, sprite] : interface.items()) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || !std::all_of(name.begin(), name.end(), word)) {
+      std::fprintf(stderr, "assetgen: sprite name %s is no C++ name\n", name.c_str());
+      return false;
+    }
+    text += "inline constexpr char " + name + "[] = \"" + name + "\";\n";
+  }
+  text += "\n}  // namespace hog::sprites\n";
+  std::ifstream old(file, std::ios::binary);
+  if (old && std::string(std::istreambuf_iterator<char>(old), {}) == text) return true;
+  std::ofstream out(file, std::ios::binary);
+  return static_cast<bool>(out << text);
+}
+
+int generate(const std::string& dir, const std::string& spriteNames) {
   auto start = std::chrono::steady_clock::now();
   for (const char* sub : {"", "/sprites", "/fonts", "/sounds", "/rooms", "/promo/img"}) fs::create_directories(dir + sub);
 
@@ -53,6 +79,7 @@ int generate(const std::string& dir) {
   std::vector<Task> tasks;
   // The big rooms first, so that the threads finish together.
   for (int r = 1; r <= assetgen::kRooms; ++r) tasks.push_back([&dir, r](json& idx) { return assetgen::buildScene(r, dir, idx); });
+  const size_t interface = tasks.size();
   tasks.push_back([&dir](json& idx) { return assetgen::buildInterface(dir, idx); });
   for (const char* screen : assetgen::kScreens) tasks.push_back([&dir, screen](json&) { return assetgen::buildScreen(screen, dir); });
   tasks.push_back([&dir](json&) { return assetgen::buildPromoIcons(dir); });
@@ -78,6 +105,7 @@ int generate(const std::string& dir) {
     }
     index.update(parts[i]);
   }
+  if (!spriteNames.empty() && !writeSpriteNames(parts[interface], spriteNames)) return 1;
   std::ofstream(dir + "/sprites/index.json") << index.dump(1) << "\n";
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("assetgen: %zu sprites written to %s in %.2f s on %u threads\n", index.size(), dir.c_str(), seconds, threads);
@@ -90,9 +118,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "--contact-sheet") return assetgen::contactSheet(args[2], args[1]) ? 0 : 1;
   if (args.size() == 4 && args[0] == "--composite") return assetgen::composite(args[3], std::stoi(args[1]), args[2]) ? 0 : 1;
-  if (args.size() == 1 && args[0][0] != '-') return generate(args[0]);
+  if (args.size() == 1 && args[0][0] != '-') return generate(args[0], "");
+  if (args.size() == 3 && args[0][0] != '-' && args[1] == "--sprite-names") return generate(args[0], args[2]);
   std::fprintf(stderr,
-               "usage: assetgen DIR\n"
+               "usage: assetgen DIR [--sprite-names FILE]\n"
                "       assetgen --contact-sheet FILE DIR\n"
                "       assetgen --composite ROOM FILE DIR\n");
   return 2;
