@@ -2,6 +2,7 @@
 
 #include "level/Code_Timer.h"
 #include "runtime/Game.h"
+#include "shell/GlobalState.h"
 
 namespace hog {
 
@@ -9,13 +10,15 @@ namespace {
 constexpr int kLeaveDelay = 25;  // frames before a press leaves the level
 }
 
-EndNotice::EndNotice(std::string picture) {
+EndNotice::EndNotice(std::string picture, std::string jingle) : jingle_(std::move(jingle)) {
   sprite = std::move(picture);
   depth = -100;
 }
 
 void EndNotice::onCreate() {
   game().sound().stop("Timers");
+  game().sound().music("");
+  if (globals(*this).muted == 1) game().sound().play(jingle_);
   move = 0;
   alarm[0] = kLeaveDelay;
   game().destroyAll<Code_Timer>();

@@ -4,6 +4,7 @@
 #include "level/HOG_Manager.h"
 #include "shell/GlobalState.h"
 #include "shell/HudLayout.h"
+#include "shell/Music.h"
 
 namespace hog {
 
@@ -14,6 +15,7 @@ void Level_N_BG::onCreate() {
   x = 0;
   y = 0;
   bg_.load(game().draw(), "Level_" + std::to_string(room_) + "_BG.jpg");
+  playRoomMusic(*this);
   game().create<Code_Layout>(0, 0);
   placeHud();
   click = 0;

@@ -42,6 +42,7 @@ class NullSound : public Sound {
   void play(const std::string&, bool) override {}
   void stop(const std::string&) override {}
   bool playing(const std::string&) const override { return false; }
+  void music(const std::string&) override {}
 };
 
 // No storage: no file exists, reads give their defaults, and what is written

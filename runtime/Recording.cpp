@@ -115,6 +115,12 @@ void RecordingSound::play(const std::string& name, bool loop) {
   inner_.play(name, loop);
 }
 
+void RecordingSound::music(const std::string& name) {
+  log_.push_back(name.empty() ? "music" : "music " + name);
+  tune_ = name;
+  inner_.music(name);
+}
+
 void RecordingSound::stop(const std::string& name) {
   log_.push_back("stop " + name);
   inner_.stop(name);

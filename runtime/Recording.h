@@ -56,17 +56,21 @@ class RecordingSound : public Sound {
  public:
   explicit RecordingSound(Sound& inner) : inner_(inner) {}
 
-  // "play NAME", "loop NAME", "stop NAME", oldest first.
+  // "play NAME", "loop NAME", "stop NAME", "music NAME" ("music" alone when
+  // it ends), oldest first.
   const std::vector<std::string>& log() const { return log_; }
   void clear() { log_.clear(); }
 
   void play(const std::string& name, bool loop) override;
   void stop(const std::string& name) override;
   bool playing(const std::string& name) const override { return inner_.playing(name); }
+  void music(const std::string& name) override;
+  const std::string& tune() const { return tune_; }  // the music last asked for; "" for none
 
  private:
   Sound& inner_;
   std::vector<std::string> log_;
+  std::string tune_;
 };
 
 }  // namespace hog

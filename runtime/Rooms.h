@@ -1,13 +1,14 @@
 // Room definitions: JSON files under <assets>/rooms/, one a room, and
 // rooms/order.json with the room order (the first is the start-up room).
 //
-//   { "name": "Main_Screen", "width": 960, "height": 640, "colour": [0, 0, 0],
+//   { "name": "Main_Screen", "width": 960, "height": 640, "colour": [0, 0, 0], "music": "Music_Menu",
 //     "instances": [ { "kind": "Code_Play_Button", "x": 480, "y": 300,
 //                      "sprite": "...", "depth": 0, "xscale": 1, "yscale": 1,
 //                      "visible": true } ] }
 //
 // Instances are created in the order listed; the optional fields are set
-// before the instance's create runs.
+// before the instance's create runs. "music" names the room's tune (a sound
+// of the asset folder; none when left out).
 #pragma once
 
 #include <optional>
@@ -31,6 +32,7 @@ struct RoomDef {
   std::string name;
   double width = kPortWidth, height = kPortHeight;
   Color colour = kBlack;
+  std::string music;
   std::vector<InstanceDef> instances;
 };
 

@@ -115,6 +115,9 @@ class Sound {
   virtual void play(const std::string& name, bool loop = false) = 0;
   virtual void stop(const std::string& name) = 0;
   virtual bool playing(const std::string& name) const = 0;
+  // The background tune (sounds/NAME.ogg), looping: asking for the tune that
+  // plays already lets it play on, another one takes over, "" ends the music.
+  virtual void music(const std::string& name) = 0;
 };
 
 // ---- files ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "runtime/Game.h"
 #include "shell/Click.h"
 #include "shell/GlobalState.h"
+#include "shell/Music.h"
 #include "shell/Run.h"
 
 namespace hog {
@@ -71,6 +72,7 @@ void Code_Sound_Button::onPress() {
   playClick(*this);  // before the toggle: switching off clicks, switching on is silent
   GlobalState& g = globals(*this);
   g.muted = g.muted == 0 ? 1 : 0;
+  playRoomMusic(*this);  // the music goes off, or on, with every other sound
   showSetting();
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
+#include "shell/Music.h"
 
 namespace hog {
 
@@ -19,6 +20,7 @@ void Screen_BG::onCreate() {
   x = 0;
   y = 0;
   backdrop_.load(game().draw(), file_);
+  playRoomMusic(*this);
 }
 
 void Screen_BG::onDraw() { backdrop_.draw(game().draw()); }

@@ -18,8 +18,19 @@ bool Mixer::playing(const Clip& clip) const {
   return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == &clip; });
 }
 
+void Mixer::setMusic(Stream* music, std::size_t fadeIn) {
+  music_ = music;
+  fadeIn_ = fadeIn;
+  played_ = 0;
+}
+
 void Mixer::mix(std::int16_t* out, std::size_t samples) {
   std::fill_n(out, samples, std::int16_t{0});
+  if (music_) {
+    music_->read(out, samples);
+    for (std::size_t i = 0; i < samples && played_ < fadeIn_; ++i, ++played_)
+      out[i] = static_cast<std::int16_t>(out[i] * static_cast<double>(played_) / fadeIn_);
+  }
   for (Voice& v : voices_) {
     for (std::size_t i = 0; i < samples;) {
       if (v.at == v.clip->size()) {

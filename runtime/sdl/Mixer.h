@@ -1,7 +1,8 @@
-// The sounds of an audio device mixed in one buffer: up to kVoices plays at
-// once, each a one-shot or a loop of a clip, added sample by sample with
-// saturation whenever the device asks for more. Free of SDL, so any audio
-// backend can feed it; the caller keeps it from being used by two threads at once.
+// The sounds of an audio device mixed in one buffer: the music, if any, and
+// over it up to kVoices plays at once, each a one-shot or a loop of a clip,
+// added sample by sample with saturation whenever the device asks for more.
+// Free of SDL, so any audio backend can feed it; the caller keeps it from
+// being used by two threads at once.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +17,23 @@ class Mixer {
   using Clip = std::vector<std::int16_t>;
   static constexpr int kVoices = 8;  // a play beyond these is dropped
 
+  // The music: whatever writes its next samples, in the device's layout, as
+  // the device asks for them.
+  class Stream {
+   public:
+    virtual ~Stream() = default;
+    virtual void read(std::int16_t* out, std::size_t samples) = 0;
+  };
+
   // False when the clip is empty or every voice is busy.
   bool play(const Clip& clip, bool loop);
   void stop(const Clip& clip);  // every play of it
   bool playing(const Clip& clip) const;
-  // Overwrites out with the next samples of every voice; one-shots that end are freed.
+  // The music under the plays from now on (null: none), rising from silence
+  // over its first fadeIn samples. The mixer does not own it.
+  void setMusic(Stream* music, std::size_t fadeIn);
+  // Overwrites out with the next samples of the music and every voice;
+  // one-shots that end are freed.
   void mix(std::int16_t* out, std::size_t samples);
 
  private:
@@ -30,6 +43,8 @@ class Mixer {
     bool loop;
   };
   std::vector<Voice> voices_;
+  Stream* music_ = nullptr;
+  std::size_t fadeIn_ = 0, played_ = 0;  // the music's fade, and how far into it
 };
 
 }  // namespace hog::sdl

@@ -12,6 +12,7 @@ namespace {
 // What the mixer works in; SDL converts to the hardware's own format.
 constexpr int kRate = 44100, kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;
+constexpr size_t kMusicFadeIn = kRate * kChannels * 3 / 10;  // a new tune comes in over 0.3 s
 
 // A WAV file's samples converted to the mixer's format; empty when it cannot be read.
 Mixer::Clip loadClip(const std::string& path) {
@@ -52,6 +53,19 @@ SdlSound::SdlSound(std::string assetDir, bool audio) : assetDir_(std::move(asset
 
 SdlSound::~SdlSound() {
   if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void SdlSound::music(const std::string& name) {
+  if (name == tune_) return;
+  tune_ = name;
+  if (!device_) return;
+  std::unique_ptr<MusicStream> next;
+  if (!name.empty())
+    next = MusicStream::open((std::filesystem::path(assetDir_) / "sounds" / (name + ".ogg")).string(), kRate, kChannels);
+  SDL_LockAudioDevice(device_);
+  mixer_.setMusic(next.get(), kMusicFadeIn);
+  SDL_UnlockAudioDevice(device_);
+  music_ = std::move(next);  // the old tune is freed once the device no longer reads it
 }
 
 void SdlSound::fill(void* self, unsigned char* stream, int bytes) {

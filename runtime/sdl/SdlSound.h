@@ -1,14 +1,17 @@
-// Sounds of the asset folder (sounds/NAME.wav), loaded on first use and
-// played through SDL's audio device by a mixer of our own. Without an audio
-// device every call still works, silently (a loop still counts as playing).
+// Sounds of the asset folder (sounds/NAME.wav), loaded on first use, and its
+// tunes (sounds/NAME.ogg), decoded as they play, through SDL's audio device
+// by a mixer of our own. Without an audio device every call still works,
+// silently (a loop still counts as playing).
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "runtime/Services.h"
 #include "runtime/sdl/Mixer.h"
+#include "runtime/sdl/MusicStream.h"
 
 namespace hog::sdl {
 
@@ -26,6 +29,8 @@ class SdlSound : public Sound {
   void play(const std::string& name, bool loop) override;
   void stop(const std::string& name) override;
   bool playing(const std::string& name) const override;
+  void music(const std::string& name) override;
+  bool musicPlaying() const { return music_ != nullptr; }  // a tune could be read and plays
 
  private:
   // The sound's samples in the device's format; empty for a missing or unreadable file.
@@ -37,6 +42,8 @@ class SdlSound : public Sound {
   Mixer mixer_;          // used by the device's thread: under its lock
   std::map<std::string, Mixer::Clip> clips_;
   std::set<std::string> silentLoops_;  // loops running without a device
+  std::string tune_;                   // the music asked for
+  std::unique_ptr<MusicStream> music_; // what the mixer plays of it
 };
 
 }  // namespace hog::sdl

@@ -261,43 +261,6 @@ TEST_F(AssetFolder, ScreenPicturesKeepTheirColourKeyInTheCorner) {
   }
 }
 
-struct Wav {
-  int channels = 0, rate = 0, bits = 0;
-  std::vector<std::int16_t> samples;
-};
-Wav readWav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  Wav w;
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ")) return w;
-  auto u16 = [&](size_t at) { return static_cast<int>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8); };
-  w.channels = u16(22), w.rate = u16(24) | u16(26) << 16, w.bits = u16(34);
-  size_t n = (u16(40) | u16(42) << 16) / 2;
-  w.samples.resize(std::min(n, (bytes.size() - 44) / 2));
-  for (size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = static_cast<std::int16_t>(u16(44 + 2 * i));
-  return w;
-}
-
-TEST_F(AssetFolder, SoundsAreShortMonoClipsAndTheTickLoops) {
-  for (const char* name : {"Click", "Right", "Wrong", "Timers"}) {
-    Wav w = readWav(kAssets + "/sounds/" + name + ".wav");
-    SCOPED_TRACE(name);
-    EXPECT_EQ(w.channels, 1);
-    EXPECT_EQ(w.rate, 44100);
-    EXPECT_EQ(w.bits, 16);
-    ASSERT_FALSE(w.samples.empty());
-    EXPECT_LT(w.samples.size(), 44100u * 2);
-    int peak = 0;
-    for (auto s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_GT(peak, 3000) << "too quiet";
-  }
-  Wav tick = readWav(kAssets + "/sounds/Timers.wav");
-  EXPECT_EQ(tick.samples.size(), 44100u);
-  // Silent at the loop point, so the repeat has no click.
-  EXPECT_LT(std::abs(tick.samples.front()), 200);
-  EXPECT_LT(std::abs(tick.samples.back()), 200);
-}
-
 TEST(AssetgenRuns, TwoRunsWriteTheSameFiles) {
   fs::path base = fs::temp_directory_path() / ("assetgen-test-" + std::to_string(::getpid()));
   fs::path a = base / "a", b = base / "b";

@@ -69,7 +69,8 @@ class Scenario {
   std::vector<const DrawCall*> texts() const;          // its texts
   const DrawCall* findText(const std::string& text) const;  // first text equal to it
   bool drewSprite(const std::string& sprite) const;
-  const std::vector<std::string>& soundLog() const;    // "play Click", "loop Timers", "stop Timers"
+  const std::vector<std::string>& soundLog() const;    // "play Click", "loop Timers", "stop Timers", "music NAME"
+  const std::string& music() const;                    // the tune last asked for; "" for none
   void clearSoundLog();
   const std::vector<std::string>& openedUrls() const;
   const std::vector<std::string>& debugLog() const;

@@ -1,9 +1,14 @@
-// Sounds: the mixer on its own, and SdlSound on SDL's dummy audio device.
+// Sounds: the mixer on its own, a tune's stream, and SdlSound on SDL's dummy
+// audio device.
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "BuildSettings.h"
 #include "runtime/sdl/Mixer.h"
+#include "runtime/sdl/MusicStream.h"
 #include "tests/platform/PlatformFixture.h"
 
 namespace hog::test {
@@ -69,6 +74,60 @@ TEST(Mixer, APlayBeyondTheVoicesOrOfNothingIsDropped) {
   EXPECT_TRUE(mixer.play(late, false));
 }
 
+// Music that writes the same sample over and over.
+struct Steady : Mixer::Stream {
+  std::int16_t level;
+  explicit Steady(std::int16_t l) : level(l) {}
+  void read(std::int16_t* out, std::size_t samples) override { std::fill_n(out, samples, level); }
+};
+
+TEST(Mixer, MusicFadesInUnderThePlaysAndStopsWhenTaken) {
+  Mixer mixer;
+  Steady music(1000);
+  mixer.setMusic(&music, 4);
+  EXPECT_EQ(mixed(mixer, 6), (std::vector<std::int16_t>{0, 250, 500, 750, 1000, 1000}));
+  const Mixer::Clip click{32000, 5};
+  mixer.play(click, false);
+  EXPECT_EQ(mixed(mixer, 3), (std::vector<std::int16_t>{32767, 1005, 1000})) << "a play adds on the music";
+  Steady other(-40);
+  mixer.setMusic(&other, 2);  // another tune comes in from silence
+  EXPECT_EQ(mixed(mixer, 3), (std::vector<std::int16_t>{0, -20, -40}));
+  mixer.setMusic(nullptr, 0);
+  EXPECT_EQ(mixed(mixer, 2), (std::vector<std::int16_t>{0, 0}));
+}
+
+// A tune of the game's own, as the build wrote it.
+const std::string kTune = std::string(build::kAssetDir) + "/sounds/Music_Menu.ogg";
+
+TEST(MusicStream, PlaysATuneOverAndOverWithoutAGap) {
+  auto stream = sdl::MusicStream::open(kTune, 44100, 2);
+  ASSERT_TRUE(stream);
+  const long long loop = stream->loopFrames();
+  ASSERT_GT(loop, 44100 * 10);
+  // Through the loop point: one time through and a second more.
+  std::vector<std::int16_t> out(static_cast<size_t>(loop + 44100) * 2);
+  for (size_t at = 0; at < out.size(); at += 2048) stream->read(out.data() + at, std::min<size_t>(2048, out.size() - at));
+  double energy = 0;
+  int biggestStep = 0;
+  for (long long f = loop - 2205; f < loop + 2205; ++f) {  // a tenth of a second each side
+    const int left = out[2 * f], right = out[2 * f + 1];
+    EXPECT_EQ(left, right) << "a mono tune in both channels";
+    energy += static_cast<double>(left) * left;
+    biggestStep = std::max(biggestStep, std::abs(left - out[2 * (f - 1)]));
+  }
+  EXPECT_GT(std::sqrt(energy / 4410), 100) << "silence at the loop point";
+  EXPECT_LT(biggestStep, 8000) << "a click at the loop point";
+  // The second time through is the first again.
+  for (long long f = 1000; f < 44100; f += 997) EXPECT_NEAR(out[2 * (loop + f)], out[2 * f], 2) << f;
+}
+
+TEST(MusicStream, AMissingOrBrokenTuneDoesNotOpen) {
+  EXPECT_FALSE(sdl::MusicStream::open("/nonexistent/Tune.ogg", 44100, 2));
+  TempDir dir;
+  dir.write("Broken.ogg", "OggS and then nothing a decoder could use");
+  EXPECT_FALSE(sdl::MusicStream::open(dir.file("Broken.ogg"), 44100, 2));
+}
+
 // A tenth of a second of 8-bit mono silence as a WAV file.
 std::string wav() {
   const auto le = [](std::uint32_t v, int bytes) {
@@ -88,8 +147,25 @@ class Sound : public HeadlessPlatform {
     assets.write("sounds/Loop.wav", wav());
     assets.write("sounds/Other.wav", wav());
     assets.write("sounds/Broken.wav", "RIFF not really");
+    std::filesystem::copy_file(kTune, assets.file("sounds/Tune.ogg"));
   }
 };
+
+TEST_F(Sound, MusicIsOneTuneAtATime) {
+  sdl::SdlSound& sound = platform->sound();
+  ASSERT_TRUE(sound.hasDevice()) << "SDL's dummy audio device did not open";
+  sound.music("Tune");
+  EXPECT_TRUE(sound.musicPlaying());
+  sound.play("Loop", true);  // effects play over it
+  EXPECT_TRUE(sound.playing("Loop"));
+  sound.music("");
+  EXPECT_FALSE(sound.musicPlaying());
+  EXPECT_TRUE(sound.playing("Loop"));
+  sound.music("Missing");  // no such file: silence, and no harm
+  EXPECT_FALSE(sound.musicPlaying());
+  sound.music("Tune");
+  EXPECT_TRUE(sound.musicPlaying());
+}
 
 TEST_F(Sound, LoopsPlayOnTheDeviceUntilStopped) {
   sdl::SdlSound& sound = platform->sound();
@@ -117,6 +193,8 @@ TEST_F(Sound, AMissingOrBrokenFileIsSilent) {
 TEST(SoundWithoutDevice, LoopsStillCountAsPlaying) {
   sdl::SdlSound sound("/nonexistent", false);
   EXPECT_FALSE(sound.hasDevice());
+  sound.music("Music_Menu");  // nothing to play it on
+  EXPECT_FALSE(sound.musicPlaying());
   sound.play("Timers", true);
   sound.play("Click", false);
   EXPECT_TRUE(sound.playing("Timers"));

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Atlas.h"
+#include "Music.h"
 #include "Objects.h"
 #include "Painters.h"
 #include "Text.h"
@@ -688,7 +689,8 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     for (int x = 0; x < 16; ++x) b.img.at(x, y) = {0, 0, 0, 1};
 
   std::string name = "Level_" + std::to_string(room);
-  nlohmann::json def = {{"name", name}, {"width", kW}, {"height", kH}, {"colour", {0, 0, 0}}, {"instances", instances}};
+  nlohmann::json def = {{"name", name},         {"width", kW},          {"height", kH},
+                        {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"instances", instances}};
   std::ofstream(dir + "/rooms/" + name + ".json") << def.dump(1) << "\n";
   return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 90) && sheet.write(dir, index);
 }

@@ -1,106 +1,89 @@
 #include "Sounds.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <fstream>
-
-
 namespace assetgen {
 
 namespace {
-constexpr float kTau = 6.2831853f;
 
-// A struck tone: a few harmonics under an exponential decay with a soft attack.
-void addTone(std::vector<float>& out, float start, float freq, float length, float decay, float gain,
-             std::initializer_list<float> harmonics) {
-  int first = static_cast<int>(start * kSampleRate), n = static_cast<int>(length * kSampleRate);
-  if (static_cast<int>(out.size()) < first + n) out.resize(first + n, 0.f);
-  for (int i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / kSampleRate;
-    float env = std::min(1.f, t / 0.003f) * std::exp(-t * decay) * std::min(1.f, (length - t) / 0.01f);
-    float v = 0, k = 1;
-    int h = 1;
-    for (float amp : harmonics) {
-      v += amp * std::sin(kTau * freq * h * t) * k;
-      k *= 0.8f;
-      ++h;
-    }
-    out[first + i] += gain * env * v;
-  }
+// A small block of hard wood struck: a click, the countdown's tick.
+const Voice kWood{{{1, 1, 1}, {2.76f, 0.45f, 1.6f}, {5.4f, 0.15f, 2.4f}}, 0.001f, 45, 0.01f};
+// A glass bell: the find chime and the cleared jingle.
+const Voice kBell{{{1, 1, 1}, {2, 0.32f, 1.6f}, {3, 0.1f, 2.2f}, {4.2f, 0.04f, 3}}, 0.002f, 4.5f, 0.05f};
+// A soft marimba bar: the wrong tap, low and round, without a buzz.
+const Voice kMarimba{{{1, 1, 1}, {4, 0.12f, 3}, {10, 0.02f, 5}}, 0.006f, 9, 0.04f};
+// A muted horn, for the failed jingle.
+const Voice kHorn{{{1, 1, 1}, {2, 0.35f, 1.2f}, {3, 0.15f, 1.5f}, {4, 0.05f, 2}}, 0.03f, 0.8f, 0.12f, 0, 5};
+
+Samples levelled(Samples s, double target = kEffectLoudness) {
+  levelTo(s, kSampleRate, target);
+  return s;
 }
+
 }  // namespace
 
-std::vector<float> clickSound() {
-  std::vector<float> out;
-  addTone(out, 0, 1900, 0.045f, 120, 0.45f, {1.f, 0.3f});
-  addTone(out, 0, 950, 0.045f, 90, 0.25f, {1.f});
-  return out;
+Samples clickSound() {
+  Samples out;
+  addNote(out, kSampleRate, kWood, 0, 0.08f, 1250, 0.5f);
+  addNoise(out, kSampleRate, 0, 0.015f, 300, 0.8f, 0.12f, 1);
+  return levelled(out);
 }
 
-std::vector<float> rightSound() {
-  std::vector<float> out;
-  addTone(out, 0.00f, 1046.5f, 0.35f, 9, 0.32f, {1.f, 0.4f, 0.15f});   // C6
-  addTone(out, 0.12f, 1568.0f, 0.55f, 6, 0.34f, {1.f, 0.4f, 0.15f});   // G6
-  addTone(out, 0.12f, 2093.0f, 0.40f, 10, 0.10f, {1.f});               // sparkle
-  return out;
+Samples rightSound() {
+  Samples out;
+  const float notes[] = {84, 88, 91};  // C6 E6 G6, rising
+  for (int i = 0; i < 3; ++i) addNote(out, kSampleRate, kBell, i * 0.07f, i == 2 ? 0.5f : 0.2f, midiToHz(notes[i]), 0.3f);
+  reverb(out, kSampleRate, 0.12f);
+  return levelled(out);
 }
 
-std::vector<float> wrongSound() {
-  int n = static_cast<int>(0.32f * kSampleRate);
-  std::vector<float> out(n);
-  float phase = 0;
-  for (int i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / kSampleRate;
-    float freq = 150 - 40 * t / 0.32f;
-    phase += kTau * freq / kSampleRate;
-    // A soft square: a few odd harmonics.
-    float v = std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5 + std::sin(7 * phase) / 7;
-    float env = std::min(1.f, t / 0.005f) * std::min(1.f, (0.32f - t) / 0.04f);
-    out[i] = 0.4f * env * v;
-  }
-  return out;
+Samples wrongSound() {
+  Samples out;
+  addNote(out, kSampleRate, kMarimba, 0, 0.12f, midiToHz(57), 0.5f);     // A3
+  addNote(out, kSampleRate, kMarimba, 0.13f, 0.22f, midiToHz(52), 0.5f);  // E3, falling
+  return levelled(out, kEffectLoudness - kWrongBelowFind);
 }
 
-std::vector<float> timerSound() {
-  std::vector<float> out(kSampleRate, 0.f);
-  std::vector<float> tick;
-  addTone(tick, 0, 2600, 0.06f, 110, 0.5f, {1.f, 0.5f});
-  addTone(tick, 0, 800, 0.06f, 80, 0.3f, {1.f});
-  std::vector<float> tock;
-  addTone(tock, 0, 2000, 0.06f, 110, 0.45f, {1.f, 0.5f});
-  addTone(tock, 0, 620, 0.06f, 80, 0.3f, {1.f});
-  // Two strikes a second; both die out long before the loop point.
-  for (size_t i = 0; i < tick.size(); ++i) out[i] += tick[i];
-  for (size_t i = 0; i < tock.size(); ++i) out[kSampleRate / 2 + i] += tock[i];
-  return out;
+Samples timerSound() {
+  Samples out(kSampleRate, 0.f);
+  // Two strikes a second, each long gone before the loop point.
+  addNote(out, kSampleRate, kWood, 0, 0.05f, 2100, 0.5f);
+  addNote(out, kSampleRate, kWood, 0.5f, 0.05f, 1600, 0.5f);
+  out.resize(kSampleRate);
+  return levelled(out);
 }
 
-bool writeWav(const std::string& path, const std::vector<float>& samples) {
-  std::ofstream f(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
-  f.write("RIFF", 4);
-  u32(36 + bytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(kSampleRate);
-  u32(kSampleRate * 2);
-  u16(2);
-  u16(16);
-  f.write("data", 4);
-  u32(bytes);
-  for (float s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767))));
-  return static_cast<bool>(f);
+Samples clearJingle() {
+  Samples out;
+  const float run[] = {72, 76, 79, 84};  // C5 E5 G5 C6, up
+  for (int i = 0; i < 4; ++i) addNote(out, kSampleRate, kBell, i * 0.11f, 0.15f, midiToHz(run[i]), 0.25f);
+  for (float note : {72.f, 76.f, 79.f, 84.f, 88.f}) addNote(out, kSampleRate, kBell, 0.5f, 1.1f, midiToHz(note), 0.14f);
+  addNote(out, kSampleRate, kMarimba, 0.5f, 0.6f, midiToHz(48), 0.35f);
+  reverb(out, kSampleRate, 0.2f);
+  return levelled(out);
+}
+
+Samples failJingle() {
+  Samples out;
+  const float fall[] = {67, 66, 65};  // G4 F#4 F4, then a long E4 that sags
+  for (int i = 0; i < 3; ++i) addNote(out, kSampleRate, kHorn, i * 0.34f, 0.26f, midiToHz(fall[i]), 0.3f);
+  Voice last = kHorn;
+  last.vibrato = 0.012f;
+  last.glide = -0.04f;
+  addNote(out, kSampleRate, last, 1.02f, 0.8f, midiToHz(64), 0.3f);
+  addNote(out, kSampleRate, kMarimba, 1.02f, 0.6f, midiToHz(40), 0.3f);
+  reverb(out, kSampleRate, 0.2f);
+  return levelled(out);
 }
 
 bool writeSounds(const std::string& dir) {
-  std::string d = dir + "/sounds/";
-  return writeWav(d + "Click.wav", clickSound()) && writeWav(d + "Right.wav", rightSound()) &&
-         writeWav(d + "Wrong.wav", wrongSound()) && writeWav(d + "Timers.wav", timerSound());
+  const std::string d = dir + "/sounds/";
+  const struct {
+    const char* name;
+    Samples (*make)();
+  } sounds[] = {{"Click", clickSound},        {"Right", rightSound},      {"Wrong", wrongSound},
+                {"Timers", timerSound},       {"Jingle_Clear", clearJingle}, {"Jingle_Fail", failJingle}};
+  for (const auto& s : sounds)
+    if (!writeWav(d + s.name + ".wav", s.make(), kSampleRate)) return false;
+  return true;
 }
 
 }  // namespace assetgen

@@ -1,21 +1,25 @@
-// The game's synthesised sounds: 16-bit mono WAV at 44.1 kHz.
+// The game's sound effects and jingles, 16-bit mono WAV at 44.1 kHz, each
+// levelled to the same loudness (the wrong tap a little below the find).
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "Synth.h"
 
 namespace assetgen {
 
 constexpr int kSampleRate = 44100;
+// Loudness of the effects (see loudness()); the wrong tap sits this much below.
+constexpr double kEffectLoudness = -18, kWrongBelowFind = 1.5;
 
-// Samples -1..1 of each sound.
-std::vector<float> clickSound();
-std::vector<float> rightSound();
-std::vector<float> wrongSound();
-std::vector<float> timerSound();  // exactly one second, loops seamlessly
+Samples clickSound();
+Samples rightSound();
+Samples wrongSound();
+Samples timerSound();  // exactly one second, loops seamlessly
+Samples clearJingle();
+Samples failJingle();
 
-bool writeWav(const std::string& path, const std::vector<float>& samples);
-// Writes Click, Right, Wrong and Timers into <dir>/sounds/.
+// Writes Click, Right, Wrong, Timers, Jingle_Clear and Jingle_Fail into <dir>/sounds/.
 bool writeSounds(const std::string& dir);
 
 }  // namespace assetgen

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Music.h"
 #include "Objects.h"
 #include "Preview.h"
 #include "Scenes.h"
@@ -79,6 +80,7 @@ int generate(const std::string& dir, const std::string& spriteNames) {
   std::vector<Task> tasks;
   // The big rooms first, so that the threads finish together.
   for (int r = 1; r <= assetgen::kRooms; ++r) tasks.push_back([&dir, r](json& idx) { return assetgen::buildScene(r, dir, idx); });
+  for (int t = 0; t < assetgen::kTunes; ++t) tasks.push_back([&dir, t](json&) { return assetgen::writeTune(t, dir); });
   const size_t interface = tasks.size();
   tasks.push_back([&dir](json& idx) { return assetgen::buildInterface(dir, idx); });
   for (const char* screen : assetgen::kScreens) tasks.push_back([&dir, screen](json&) { return assetgen::buildScreen(screen, dir); });
