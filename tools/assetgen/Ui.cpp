@@ -562,48 +562,112 @@ void mainScreen(Image& img, Rng& rng) {
   for (int i = 0; i < 14; ++i) sparkle(img, rng.uniform(120, 840), rng.uniform(90, 300), rng.uniform(6, 16), {1, 1, 0.85f, 0.9f});
 }
 
+// A level as the player sees it, at full size: a shelf of things over a
+// floor, the HUD frame, the buttons, four listed pictures, the countdown.
+Image levelPreview() {
+  Image level(960, 640);
+  verticalGradient(level, 0, 430, rgb(236, 214, 178), rgb(205, 176, 136));
+  for (float x = 30; x < 960; x += 60) fill(level, roundRect(x, 0, x + 22, 430, 0), solid({1, 1, 1, 0.12f}), x, 0, x + 22, 430);
+  verticalGradient(level, 430, 640, rgb(150, 100, 65), rgb(110, 70, 45));
+  for (float y : {250.f, 380.f}) {
+    fill(level, roundRect(120, y + 8, 840, y + 26, 4), solid({0, 0, 0, 0.25f}), 110, y, 850, y + 30);
+    fill(level, roundRect(100, y - 6, 860, y + 10, 3), linear(0, y - 6, rgb(170, 115, 70), 0, y + 10, rgb(115, 75, 45)), 100, y - 8, 860, y + 12);
+  }
+  const struct {
+    char32_t code;
+    float x, y, side;
+  } things[] = {{0x1FAD6, 190, 250, 72}, {0x1F4DA, 320, 250, 64}, {0x23F0, 450, 250, 58}, {0x1FAB4, 590, 250, 74},
+                {0x1F56F, 720, 250, 66}, {0x1F9F8, 200, 380, 70}, {0x1F511, 330, 380, 50}, {0x1F34E, 440, 380, 52},
+                {0x1F3A9, 560, 380, 64}, {0x1F9ED, 680, 380, 56}, {0x1F41A, 790, 380, 54}, {0x1F392, 300, 520, 80},
+                {0x1F45F, 620, 520, 74}};
+  for (const auto& t : things) {
+    Image e = emojiFitted(t.code, static_cast<int>(t.side));
+    composite(level, silhouette(e, {0, 0, 0, 0.3f}, 3, 6), static_cast<int>(t.x - e.w / 2.f) - 3, static_cast<int>(t.y - e.h) - 4);
+    composite(level, e, static_cast<int>(t.x - e.w / 2.f), static_cast<int>(t.y - e.h));
+  }
+  composite(level, layoutFrame(), 0, 0);
+  auto at = [&](const Image& part, float cx, float cy) { composite(level, part, static_cast<int>(cx - part.w / 2.f), static_cast<int>(cy - part.h / 2.f)); };
+  at(roundButton(76, kRed, false, closeIcon), 52, 50);
+  at(roundButton(76, kGold, false, magnifierIcon), 908, 50);
+  const char32_t listed[] = {0x1F511, 0x1FAD6, 0x1F9ED, 0x1F3A9};
+  for (int k = 0; k < 4; ++k) {
+    at(slotCard(false), 240 + 160.f * k, 566);
+    Image item = emojiFitted(listed[k], 46);
+    fill(level, roundRect(186 + 160.f * k, 541, 294 + 160.f * k, 591, 9), solid(rgb(255, 250, 235)));
+    at(item, 240 + 160.f * k, 566);
+  }
+  TextStyle hud;
+  hud.size = 26;
+  drawText(level, 118, 30, "1250", hud);
+  drawText(level, 806, 30, "3", hud);
+  hud.size = 40;
+  drawText(level, 688, 20, "45", hud);
+  return level;
+}
+
+// Two fingertips spreading apart: the zoom.
+void spreadIcon(Image& img, float cx, float cy, float r) {
+  for (float side : {-1.f, 1.f}) {
+    const float x = cx + side * r * 0.45f, y = cy - side * r * 0.45f;
+    fill(img, circle(x, y, r * 0.28f), solid({1, 1, 1, 0.85f}), x - r, y - r, x + r, y + r);
+    stroke(img, circle(x, y, r * 0.28f), 2.5f, kPurple, x - r, y - r, x + r, y + r);
+    const float ax = cx + side * r * 1.05f, ay = cy - side * r * 1.05f;
+    fill(img, capsule(x + side * r * 0.3f, y - side * r * 0.3f, ax, ay, 2.5f), solid(kPurple), cx - 2 * r, cy - 2 * r, cx + 2 * r, cy + 2 * r);
+    fill(img, polygon({{ax + side * 6, ay - side * 6}, {ax - side * 9, ay - side * 3}, {ax + side * 3, ay + side * 9}}), solid(kPurple),
+         cx - 2 * r, cy - 2 * r, cx + 2 * r, cy + 2 * r);
+  }
+}
+
 void helpScreen(Image& img, Rng& rng) {
   duskScenery(img, rng);
-  fill(img, roundRect(0, 0, 960, 640, 0), solid({0.05f, 0.02f, 0.12f, 0.45f}), 0, 0, 960, 598);
-  card(img, 60, 24, 900, 590, 30, rgb(255, 248, 230), rgb(240, 225, 195), kGold);
-  title(img, 34, "How to Play", 56);
-  TextStyle body;
-  body.face = "DejaVuSans.ttf";
-  body.size = 21;
-  body.top = body.bottom = rgb(60, 40, 50);
-  TextStyle bold = body;
-  bold.face = "DejaVuSans-Bold.ttf";
-  bold.top = bold.bottom = rgb(120, 50, 20);
-  struct Line {
-    const char* head;
-    const char* text;
+  fill(img, roundRect(0, 0, 960, 640, 0), solid({0.05f, 0.02f, 0.12f, 0.5f}), 0, 0, 960, 598);
+  title(img, 8, "How to Play", 50);
+  // The level, shrunk, in a golden frame.
+  constexpr float kScale = 0.6f, kLeft = 192, kTop = 84;
+  const Image level = resize(levelPreview(), static_cast<int>(960 * kScale), static_cast<int>(640 * kScale));
+  fillSoft(img, roundRect(kLeft - 2, kTop + 6, kLeft + level.w + 6, kTop + level.h + 10, 14), {0, 0, 0, 0.6f}, 10, 0, 0, 960, 640);
+  fill(img, roundRect(kLeft - 7, kTop - 7, kLeft + level.w + 7, kTop + level.h + 7, 14),
+       linear(0, kTop, lighter(kGold, 0.35f), 0, kTop + level.h, darker(kGold, 0.4f)));
+  composite(img, level, static_cast<int>(kLeft), static_cast<int>(kTop));
+  const auto mini = [&](float x, float y) { return std::pair{kLeft + x * kScale, kTop + y * kScale}; };
+  spreadIcon(img, mini(800, 458).first, mini(800, 458).second, 34);
+  // Each part named beside it, a line to the part.
+  TextStyle head = labelStyle(24, kPurple);
+  head.top = rgb(255, 240, 170);
+  head.bottom = kGold;
+  TextStyle note;
+  note.face = "DejaVuSans.ttf";
+  note.size = 16;
+  note.top = note.bottom = rgb(240, 232, 255);
+  const struct {
+    const char* name;
+    const char* what;
+    float labelX, labelY;  // the label's anchor; the text runs away from the picture
+    float partX, partY;    // the part, in the level's own pixels
+    Align align;
+  } parts[] = {
+      {"Exit", "leave the level", 168, 170, 52, 50, Align::Right},
+      {"Countdown", "one minute", 800, 14, 698, 10, Align::Left},
+      {"Hint", "shows one thing", 800, 120, 908, 50, Align::Left},
+      {"Zoom", "spread two fingers", 800, 330, 800, 458, Align::Left},
+      {"Find list", "find these four", 168, 424, 160, 566, Align::Right},
   };
-  const Line lines[] = {
-      {"Find", "the four objects listed at the bottom before the clock runs out."},
-      {"Score", "250 + 100 \u00d7 multiplier a find; every find raises the multiplier."},
-      {"Careful!", "A wrong tap costs 25 points and resets the multiplier to 1."},
-      {"Bonus", "Seconds left \u00d7 multiplier are added when you clear a level."},
-      {"Zoom", "Spread two fingers to zoom in up to twice the size."},
-      {"", "On a desktop: hold the right mouse button as the second finger."},
-      {"Hint", "Stuck? The hint button shows an object after a short ad."},
-  };
-  float y = 124;
-  for (const Line& l : lines) {
-    if (*l.head) {
-      fill(img, circle(112, y + 13, 9), radial(108, y + 9, 12, rgb(255, 230, 120), rgb(230, 150, 30)));
-      drawText(img, 132, y, l.head, bold);
-    }
-    drawText(img, *l.head ? 132 + textWidth(l.head, bold) + 10 : 132, y, l.text, body);
-    y += *l.head ? 56 : 44;
+  for (const auto& p : parts) {
+    const auto [px, py] = mini(p.partX, p.partY);
+    const float lineX = p.align == Align::Right ? p.labelX + 8 : p.labelX - 8, lineY = p.labelY + 26;
+    const float width = std::max(textWidth(p.name, head), textWidth(p.what, note)) + 24;
+    const float x0 = p.align == Align::Right ? p.labelX - width + 12 : p.labelX - 12;
+    fillSoft(img, roundRect(x0, p.labelY - 4, x0 + width, p.labelY + 58, 14), {0.06f, 0.03f, 0.14f, 0.55f}, 8, x0 - 10,
+             p.labelY - 14, x0 + width + 10, p.labelY + 68);
+    fill(img, capsule(lineX, lineY, px, py, 1.6f), solid(withAlpha(kGold, 0.9f)), 0, 0, 960, 640);
+    fill(img, circle(px, py, 6), solid(rgb(255, 255, 255)), px - 8, py - 8, px + 8, py + 8);
+    fill(img, circle(px, py, 4), solid(kGold), px - 8, py - 8, px + 8, py + 8);
+    drawText(img, p.labelX, p.labelY, p.name, head, p.align);
+    drawText(img, p.labelX, p.labelY + 32, p.what, note, p.align);
   }
-  // A row of things to find, for the look of it.
-  const char32_t things[] = {0x1F9F8, 0x1F34E, 0x23F0, 0x1F511, 0x1F41A, 0x1F3A9, 0x1F56F, 0x1F9ED};
-  for (int i = 0; i < 8; ++i) {
-    Image thing = emojiFitted(things[i], 36);
-    drawTransformed(img, thing, 270 + i * 60.f, 496, thing.w / 2.f, thing.h / 2.f, 1, (i % 2 ? 8.f : -8.f));
-  }
-  TextStyle tap = labelStyle(28, kPurple);
-  drawText(img, 480, 537, "Tap anywhere to return", tap, Align::Centre);
+  TextStyle tap = labelStyle(26, kPurple);
+  drawText(img, 480, 535, "Tap anywhere to return", tap, Align::Centre);
+  fill(img, roundRect(-10, 600, 970, 650, 0), solid(kKey), 0, 598, 960, 640);
 }
 
 void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 failed
