@@ -15,10 +15,13 @@
 
 namespace hog {
 
-// Decoded RGBA pixels of a picture (row-major, 4 bytes a pixel).
+// Decoded pixels of a picture (row-major, 4 bytes a pixel, the alpha last):
+// R, G, B, A, or B, G, R, A when bgra is set (the order of the renderer's
+// textures, in which the game's own pictures are decoded).
 struct Pixels {
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
+  bool bgra = false;
   std::uint8_t alphaAt(int x, int y) const { return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]; }
 };
 using PixelDecoder = std::function<bool(const std::string& path, Pixels& out)>;
@@ -48,6 +51,9 @@ class Sprites {
   bool solidAt(const SpriteInfo& s, int frame, int px, int py) const;
   // The decoded pixels of a sheet, read on first use and kept; nullptr when it cannot be read.
   const Pixels* sheetPixels(const std::string& sheet) const;
+  // Drops the decoded sheets (when memory runs short); they are read again
+  // on use, and the masks made from them stay.
+  void releaseSheets() { sheets_.clear(); }
   const std::string& dir() const { return dir_; }
   size_t size() const { return sprites_.size(); }
 

@@ -1,7 +1,6 @@
 #include "runtime/sdl/Platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "runtime/DialogLayer.h"
+#include "runtime/pictures/AssetPictures.h"
 
 namespace hog::sdl {
 namespace {
@@ -52,7 +52,6 @@ Platform::Platform(const PlatformOptions& options)
     error_ = std::string("SDL could not start: ") + SDL_GetError();
     return;
   }
-  image_ = (IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG) & (IMG_INIT_JPG | IMG_INIT_PNG)) != 0;
   ttf_ = TTF_Init() == 0;
   audio_ = options_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 
@@ -70,8 +69,8 @@ Platform::Platform(const PlatformOptions& options)
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
-  sprites_.load(options_.assetDir, decodePicture);
-  backend_ = std::make_unique<SdlDraw>(renderer_, options_.assetDir);
+  sprites_.load(options_.assetDir, pictures::decodeAssetFile);
+  backend_ = std::make_unique<SdlDraw>(renderer_, options_.assetDir, sprites_);
   if (!backend_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
   draw_ = std::make_unique<PortDraw>(*backend_, sprites_);
   sound_ = std::make_unique<SdlSound>(options_.assetDir, audio_);
@@ -89,8 +88,12 @@ Platform::~Platform() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (ttf_) TTF_Quit();
-  if (image_) IMG_Quit();
   if (sdl_) SDL_Quit();
+}
+
+void Platform::releaseMemory() {
+  backend_->flushTextureCache();
+  sprites_.releaseSheets();
 }
 
 // ---- window ------------------------------------------------------------------------
@@ -162,6 +165,9 @@ void Platform::handleEvent(const SDL_Event& e, InputState& in) {
   switch (e.type) {
     case SDL_QUIT:
       in.quit = true;
+      break;
+    case SDL_APP_LOWMEMORY:
+      releaseMemory();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:

@@ -60,6 +60,10 @@ class Platform {
   // Window: paces to 60 frames a second. Headless: nothing.
   void waitForNextFrame();
 
+  // Gives back what can be made again: the sheets' textures and decoded pixels
+  // (on the system's low-memory warning).
+  void releaseMemory();
+
   // Port pixels of a window position (the letterbox undone).
   void windowToPort(int wx, int wy, double& px, double& py) const;
 
@@ -72,7 +76,7 @@ class Platform {
 
   PlatformOptions options_;
   std::string error_;
-  bool sdl_ = false, image_ = false, ttf_ = false, audio_ = false;
+  bool sdl_ = false, ttf_ = false, audio_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   Sprites sprites_;

@@ -1,7 +1,6 @@
 #include "runtime/sdl/SdlDraw.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/pictures/AssetPictures.h"
 #include "runtime/sdl/Files.h"
 
 namespace fs = std::filesystem;
@@ -21,26 +21,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A surface converted to RGBA bytes (owned).
-SDL_Surface* toRgba(SDL_Surface* surface) {
-  if (!surface) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
-  return rgba;
-}
-
-Uint8* pixelAt(SDL_Surface* s, int x, int y) {
-  return static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch + static_cast<size_t>(x) * 4;
-}
-
 // Makes every pixel of the bottom-left pixel's colour transparent and
 // feathers the edge: a pixel keeps the share of its 3 x 3 neighbourhood
 // that is not of that colour as its opacity. Three passes over the picture:
 // the key mask, its sums across each row, then the sums down the columns.
-void keyOutBottomLeft(SDL_Surface* s) {
-  const int w = s->w, h = s->h;
+void keyOutBottomLeft(Pixels& s) {
+  const int w = s.w, h = s.h;
   if (w == 0 || h == 0) return;
-  const auto row = [s](int y) { return static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch; };
+  const auto row = [&s, w](int y) { return s.rgba.data() + static_cast<size_t>(y) * w * 4; };
   const Uint8* key = row(h - 1);
   const Uint8 kr = key[0], kg = key[1], kb = key[2];
   std::vector<Uint8> keyed(static_cast<size_t>(w) * h), across(static_cast<size_t>(w) * h);
@@ -70,19 +58,8 @@ void keyOutBottomLeft(SDL_Surface* s) {
 
 }  // namespace
 
-bool decodePicture(const std::string& path, Pixels& out) {
-  SDL_Surface* s = toRgba(IMG_Load(path.c_str()));
-  if (!s) return false;
-  out.w = s->w;
-  out.h = s->h;
-  out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
-  for (int y = 0; y < s->h; ++y)
-    std::copy_n(pixelAt(s, 0, y), static_cast<size_t>(s->w) * 4, out.rgba.begin() + static_cast<size_t>(y) * s->w * 4);
-  SDL_FreeSurface(s);
-  return true;
-}
-
-SdlDraw::SdlDraw(SDL_Renderer* renderer, std::string assetDir) : renderer_(renderer), assetDir_(std::move(assetDir)) {
+SdlDraw::SdlDraw(SDL_Renderer* renderer, std::string assetDir, const Sprites& sheets)
+    : renderer_(renderer), assetDir_(std::move(assetDir)), sheets_(sheets) {
   port_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
   loadFonts();
 }
@@ -138,12 +115,7 @@ bool SdlDraw::readPort(Pixels& out) {
 
 bool SdlDraw::screenshot(const std::string& path) {
   Pixels pixels;
-  if (!readPort(pixels)) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.w, pixels.h, 32, pixels.w * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
-  const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  return readPort(pixels) && pictures::writePng(path, pixels);
 }
 
 void SdlDraw::saveBackdrop() {
@@ -181,21 +153,30 @@ void SdlDraw::blit(SDL_Texture* texture, const SourceRect& source, const Placeme
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, -at.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-SDL_Texture* SdlDraw::sheet(const std::string& file) {
-  const auto found = sheets_.find(file);
-  if (found != sheets_.end()) return found->second;
-  SDL_Texture* texture = IMG_LoadTexture(renderer_, (fs::path(assetDir_) / "sprites" / file).string().c_str());
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // a scaled sprite (hint, zoom) keeps smooth edges
+SDL_Texture* SdlDraw::texture(const Pixels& pixels) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, pixels.bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h);
+  if (!t || SDL_UpdateTexture(t, nullptr, pixels.rgba.data(), pixels.w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
   }
-  sheets_[file] = texture;  // a missing sheet is not looked for again until the cache is flushed
-  return texture;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // a scaled picture or sprite (hint, zoom) keeps smooth edges
+  return t;
+}
+
+SDL_Texture* SdlDraw::sheet(const std::string& file) {
+  const auto found = sheetTextures_.find(file);
+  if (found != sheetTextures_.end()) return found->second;
+  // The sprite library keeps the decoded sheet: after a flush the texture is
+  // made again from its pixels, not decoded again.
+  const Pixels* pixels = sheets_.sheetPixels(file);
+  return sheetTextures_[file] = pixels ? texture(*pixels) : nullptr;
 }
 
 void SdlDraw::flushTextureCache() {
-  for (auto& [file, texture] : sheets_) SDL_DestroyTexture(texture);
-  sheets_.clear();
+  for (auto& [file, texture] : sheetTextures_) SDL_DestroyTexture(texture);
+  sheetTextures_.clear();
 }
 
 void SdlDraw::blitSheet(const std::string& file, const SourceRect& source, const Placement& at) {
@@ -252,28 +233,14 @@ void SdlDraw::roundRect(double left, double top, double right, double bottom, do
 
 // ---- pictures ----------------------------------------------------------------------
 
-int SdlDraw::addPicture(SDL_Surface* surface) {
-  const int handle = reservePicture();
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    pictures_[handle] = {texture, surface->w, surface->h};
-  }
-  SDL_FreeSurface(surface);
-  if (texture) return handle;
-  pictures_.erase(handle);
-  return -1;
-}
-
 int SdlDraw::loadPicture(const std::string& assetFile) {
   const fs::path path = fs::path(assetDir_) / assetFile;
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return -1;
-  SDL_Surface* s = toRgba(IMG_Load(path.string().c_str()));
-  if (!s) return -1;
-  keyOutBottomLeft(s);
-  return addPicture(s);
+  Pixels pixels;
+  if (!fs::is_regular_file(path, ec) || !pictures::decodeAssetFile(path.string(), pixels)) return -1;
+  keyOutBottomLeft(pixels);
+  const int handle = reservePicture();
+  return setPicturePixels(handle, pixels) ? handle : -1;
 }
 
 int SdlDraw::reservePicture() {
@@ -284,16 +251,12 @@ int SdlDraw::reservePicture() {
 bool SdlDraw::setPicturePixels(int handle, const Pixels& pixels) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return false;
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h);
-  if (!texture || SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), pixels.w * 4) != 0) {
-    SDL_DestroyTexture(texture);
+  SDL_Texture* t = texture(pixels);
+  if (!t) {
     pictures_.erase(found);
     return false;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  found->second = {texture, pixels.w, pixels.h};
+  found->second = {t, pixels.w, pixels.h};
   return true;
 }
 

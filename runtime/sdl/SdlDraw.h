@@ -1,5 +1,7 @@
 // The SDL drawing backend: an SDL renderer drawing into the 960 x 640 port
-// (a target texture). Sprite sheets are textures loaded on first use, runs of
+// (a target texture). Sprite sheets are textures made on first use from the
+// pixels the sprite library keeps decoded (a flushed texture is made again
+// without decoding), runs of
 // text come from the SDL_ttf fonts named in fonts/index.json, pictures from
 // files of the asset folder or from pixels decoded elsewhere (pictures loaded
 // from URLs, see WebPictures.h).
@@ -18,19 +20,16 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace hog::sdl {
-
-// Decodes a JPEG or PNG file into RGBA pixels.
-bool decodePicture(const std::string& path, Pixels& out);
 
 class SdlDraw : public DrawBackend {
  public:
   static constexpr size_t kRunCacheSize = 256;  // rendered runs of text kept
 
-  SdlDraw(SDL_Renderer* renderer, std::string assetDir);
+  // The sprite sheets' pixels come from `sheets`, which keeps them decoded.
+  SdlDraw(SDL_Renderer* renderer, std::string assetDir, const Sprites& sheets);
   ~SdlDraw() override;
   SdlDraw(const SdlDraw&) = delete;
   SdlDraw& operator=(const SdlDraw&) = delete;
@@ -41,8 +40,8 @@ class SdlDraw : public DrawBackend {
   // Pictures arriving later (from the web): a handle now, the pixels when they come.
   int reservePicture();
   bool pictureReserved(int handle) const { return pictures_.contains(handle); }
-  // Makes the texture of a reserved handle from RGBA pixels; false (and the
-  // handle freed) when it cannot be made.
+  // Makes the texture of a reserved handle from decoded pixels; false (and
+  // the handle freed) when it cannot be made.
   bool setPicturePixels(int handle, const Pixels& pixels);
 
   // Keeps a copy of the port and draws it back (the backdrop of a modal question).
@@ -83,18 +82,20 @@ class SdlDraw : public DrawBackend {
   };
 
   void loadFonts();
+  // A texture of decoded pixels (either byte order), blended and smoothly scaled; nullptr on failure.
+  SDL_Texture* texture(const Pixels& pixels);
   SDL_Texture* sheet(const std::string& file);
   void blit(SDL_Texture* texture, const SourceRect& source, const Placement& at);
   // The run rendered, from a bounded cache (the least recently used dropped); nullptr without the font.
   const Run* run(const std::string& font, const std::string& text);
-  int addPicture(SDL_Surface* surface);
 
   SDL_Renderer* renderer_;
   std::string assetDir_;
   SDL_Texture* port_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;
   std::map<std::string, TtfFont> fonts_;
-  std::unordered_map<std::string, SDL_Texture*> sheets_;
+  const Sprites& sheets_;
+  std::unordered_map<std::string, SDL_Texture*> sheetTextures_;  // null: the sheet cannot be read
   std::unordered_map<int, Picture> pictures_;
   int nextPicture_ = 1;
   std::unordered_map<std::string, Run> runs_;

@@ -69,6 +69,7 @@ std::string writePng(const Pixels& p, const PngShape& shape) {
     const png_byte alpha[1] = {0};
     if (shape.transparentIndex0) png_set_tRNS(png, info, alpha, 1, nullptr);
   }
+  if (shape.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, shape.filters);
   png_write_info(png, info);
   if (shape.bitDepth < 8) png_set_packing(png);
   png_write_image(png, rows.data());

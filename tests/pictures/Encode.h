@@ -14,6 +14,7 @@ struct PngShape {
   int bitDepth = 8;
   bool interlaced = false;
   bool transparentIndex0 = false;  // palette pictures: a tRNS chunk making entry 0 transparent
+  int filters = 0;                 // the row filters libpng may choose from (PNG_FILTER_*); 0: its own choice
 };
 
 // A PNG of the picture in that shape (grey takes the red channel; a palette

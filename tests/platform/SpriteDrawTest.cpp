@@ -94,6 +94,18 @@ TEST_F(SpriteDraw, AScaledSpriteIsFilteredNotBlocky) {
   EXPECT_GE(steps, 2) << "the sides are hard steps";
 }
 
+TEST_F(SpriteDraw, AReleasedTextureComesBackFromTheKeptPixelsUntilMemoryRunsShort) {
+  const auto red = [&] {
+    return pixel(frame([](hog::Draw& d) { d.sprite("spr_white", 0, 0, 0, 1, 1, 0, kRed, 1); }), 5, 5);
+  };
+  ASSERT_EQ(red(), kRed);
+  assets.write("sprites/sheet.png", "");  // a sheet read again from the disk would be gone
+  recorder().flushTextureCache();
+  EXPECT_EQ(red(), kRed) << "the sheet was decoded again";
+  platform->releaseMemory();
+  EXPECT_EQ(red(), kBlack) << "the decoded sheet was kept";
+}
+
 TEST_F(SpriteDraw, TintAndOpacity) {
   const Pixels port = frame([](hog::Draw& d) {
     d.sprite("spr_white", 0, 0, 0, 1, 1, 0, kBlue, 1);
