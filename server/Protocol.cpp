@@ -15,12 +15,18 @@ void requireGameId(const Form& form) {
   if (field(form, "gi") != "1") throw Rejection(400, "gi must be 1");
 }
 
-Submission submission(const Form& form, long long idFactor) {
-  return {parsePlayer(field(form, "u"), idFactor), checkName(field(form, "n")),
-          parseScore(field(form, "s"))};
-}
-
 }  // namespace
+
+// The submission a form makes, within the rate limits: the address pays for
+// every submission it sends, the player for every valid one.
+Submission Protocol::submission(const Form& form, std::string_view client) const {
+  if (!perAddress_.take(client)) throw Rejection(429, "too many submissions from this address; try again later");
+  Submission s{parsePlayer(field(form, "u"), board_.idFactor), checkName(field(form, "n")),
+               parseScore(field(form, "s"))};
+  if (!perPlayer_.take(std::to_string(s.player)))
+    throw Rejection(429, "too many submissions for this player; try again later");
+  return s;
+}
 
 std::string listName(std::string_view name) {
   std::string out;
@@ -36,9 +42,19 @@ std::string listName(std::string_view name) {
   return out;
 }
 
-Reply Protocol::handle(std::string_view body) const {
+bool Protocol::writes(std::string_view body) {
   try {
-    return {200, answer(body)};
+    Form form = parseForm(body);
+    auto operation = form.find("f");
+    return operation != form.end() && (operation->second == "si" || operation->second == "mi" || operation->second == "re");
+  } catch (const Rejection&) {
+    return false;
+  }
+}
+
+Reply Protocol::handle(std::string_view body, std::string_view client) const {
+  try {
+    return {200, answer(body, client)};
   } catch (const Rejection& rejection) {
     return {rejection.status, rejection.what()};
   } catch (const std::exception& error) {
@@ -47,7 +63,7 @@ Reply Protocol::handle(std::string_view body) const {
   }
 }
 
-std::string Protocol::answer(std::string_view body) const {
+std::string Protocol::answer(std::string_view body, std::string_view client) const {
   Form form = parseForm(body);
   const std::string& operation = field(form, "f");
   if (std::ranges::find(kOperations, operation) == std::end(kOperations))
@@ -81,12 +97,12 @@ std::string Protocol::answer(std::string_view body) const {
     return store_.bestScore(parsePlayer(field(form, "u"), board_.idFactor)) ? "1" : "0";
   }
   if (operation == "si" || operation == "mi") {
-    Submission s = submission(form, board_.idFactor);
+    Submission s = submission(form, client);
     operation == "si" ? store_.submitSingle(s) : store_.submitMulti(s);
     return "1";
   }
   // "re"
-  Submission s = submission(form, board_.idFactor);
+  Submission s = submission(form, client);
   long long row = parseCount(field(form, "r"), "r");
   if (row >= 1 && store_.replace(row, s)) return "1";
   throw Rejection(404, "no such row of this player");

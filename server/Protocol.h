@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "server/RateLimit.h"
 #include "server/Store.h"
+#include "server/Validation.h"
 
 namespace hog::server {
 
@@ -18,18 +20,33 @@ struct Board {
   long long rows = 10;     // the rows of the board the game shows ("ls")
 };
 
+// How often submissions ("si", "mi", "re") are taken, per player and per
+// client address; over either, 429. Left empty: no limit.
+struct SubmissionLimits {
+  Rate perPlayer;
+  Rate perAddress;
+};
+
 class Protocol {
  public:
-  Protocol(Store& store, Board board) : store_(store), board_(board) {}
+  Protocol(Store& store, Board board, SubmissionLimits limits = {})
+      : store_(store), board_(board), perPlayer_(limits.perPlayer), perAddress_(limits.perAddress) {}
 
-  // Answers one request body. Bad input gets a 4xx with a short reason and
-  // stores nothing; a storage failure gets a 500.
-  Reply handle(std::string_view body) const;
+  // Answers one request body from the client whose address is `client`.
+  // Bad input gets a 4xx with a short reason and stores nothing; a storage
+  // failure gets a 500.
+  Reply handle(std::string_view body, std::string_view client = {}) const;
+  // Whether the body asks for a write (and so waits for its commit).
+  static bool writes(std::string_view body);
 
  private:
-  std::string answer(std::string_view body) const;
+  std::string answer(std::string_view body, std::string_view client) const;
+  Submission submission(const Form& form, std::string_view client) const;
+
   Store& store_;
   Board board_;
+  mutable RateLimiter perPlayer_;
+  mutable RateLimiter perAddress_;
 };
 
 // A name as it goes into a list row: "," and "|" would split the row, so

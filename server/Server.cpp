@@ -1,97 +1,370 @@
 #include "server/Server.h"
 
-#include <sys/socket.h>
+// Asio's headers of this Boost use std::exchange without including <utility>.
+#include <utility>
 
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace hog::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using error_code = boost::system::error_code;
+using namespace std::chrono_literals;
+
 namespace {
 
-constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr std::size_t kMaxHeader = 8192;
+// What a client may still send once its connection is being closed, and for
+// how long, so that the reply is not lost to a reset.
+constexpr auto kDrainTime = 1s;
+constexpr std::size_t kWriteChunkPerSecond = 64 * 1024;
 
-bool isForm(const httplib::Request& request) {
-  std::string type = request.get_header_value("Content-Type");
-  return type.substr(0, type.find(';')) == "application/x-www-form-urlencoded";
+std::string keyOf(const asio::ip::address& address) {
+  if (address.is_v4()) return address.to_string();
+  auto v6 = address.to_v6();
+  if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+  auto bytes = v6.to_bytes();
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
-const char* reasonFor(int status) {
-  switch (status) {
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 413: return "request body is larger than 4096 bytes";
-    default: return status < 500 ? "bad request" : "server error";
-  }
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
+
+std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
 }  // namespace
 
-LeaderboardServer::LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot,
-                                     std::filesystem::path webRoot, int threads)
-    : protocol_(protocol), promo_(std::move(promoRoot)), web_(webRoot) {
-  http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http_.set_payload_max_length(kMaxBody);
-  http_.set_keep_alive_max_count(1000);
-  // A stop waits for idle keep-alive connections to time out: keep it short.
-  http_.set_keep_alive_timeout(1);
-  http_.set_tcp_nodelay(true);
-  http_.Post(kEndpoint, [this](const auto& request, auto& response) { answerEndpoint(request, response); });
-  http_.Get(kEndpoint, [](const auto&, auto& response) { response.status = 405; });
-  http_.Get(std::string(kPromoPrefix) + ".*",
-            [this](const auto& request, auto& response) { answerSite(promo_, kPromoPrefix, request, response); });
-  if (!webRoot.empty())
-    http_.Get("/.*", [this](const auto& request, auto& response) { answerSite(web_, "/", request, response); });
-  // Every refusal carries a short plain-text reason.
-  http_.set_error_handler(httplib::Server::Handler([](const httplib::Request&, httplib::Response& response) {
-    if (response.body.empty()) response.set_content(reasonFor(response.status), kText);
-  }));
+std::string clientKey(std::string_view address) {
+  error_code error;
+  auto parsed = asio::ip::make_address(std::string(address), error);
+  return error ? std::string(address) : keyOf(parsed);
 }
 
-int LeaderboardServer::bind(const std::string& address, int port) {
-  // This httplib's default socket options share the port (SO_REUSEPORT), so
-  // a second server would silently split the requests with the first: ask
-  // for SO_REUSEADDR alone. It also listens with a backlog of 5, so that
-  // many clients connecting at once get dropped connections (a second's
-  // stall, failed requests): keep the socket and widen its backlog.
-  http_.set_socket_options([this](socket_t socket) {
-    int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    listeningSocket_ = socket;
-  });
-  int bound = port == 0 ? http_.bind_to_any_port(address) : (http_.bind_to_port(address, port) ? port : -1);
-  if (bound >= 0) ::listen(listeningSocket_, SOMAXCONN);
+class Session;
+
+class LeaderboardServer::Impl {
+ public:
+  Impl(const Routes& routes, HttpLimits limits, int ioThreads, int workers)
+      : routes_(routes), limits_(limits), workers_(static_cast<std::size_t>(std::max(1, workers))) {
+    for (int i = 0; i < std::max(1, ioThreads); ++i) io_.push_back(std::make_unique<asio::io_context>(1));
+  }
+
+  int bind(const std::string& address, int port);
+  bool run();
+  void stop();
+  bool running() const { return running_; }
+
+  const Routes& routes() const { return routes_; }
+  const HttpLimits& limits() const { return limits_; }
+  asio::thread_pool& workers() { return workers_; }
+  void forget(Session* session, const std::string& client);
+
+ private:
+  void accept();
+  void admit(asio::io_context& io, tcp::socket socket);
+  void shutDown();
+
+  const Routes& routes_;
+  HttpLimits limits_;
+  std::vector<std::unique_ptr<asio::io_context>> io_;  // one thread each; io_[0] also accepts
+  asio::thread_pool workers_;
+  std::optional<tcp::acceptor> acceptor_;
+  std::optional<asio::steady_timer> acceptPause_;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning_;
+  std::size_t nextIo_ = 0;
+  std::atomic<bool> running_ = false;
+  std::atomic<bool> stopping_ = false;
+
+  std::mutex sessionsMutex_;
+  std::unordered_map<Session*, std::weak_ptr<Session>> sessions_;
+  std::unordered_map<std::string, int> perClient_;
+};
+
+// One connection: read a request header, check it, read its body, have the
+// routes answer it on a worker, write the reply; again while kept alive.
+// Every read and write has a deadline; a connection past it is closed.
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  // `socket` belongs to `io`, whose one thread runs everything of the session.
+  Session(LeaderboardServer::Impl& server, asio::io_context& io, tcp::socket socket, std::string client)
+      : server_(server), io_(io), stream_(std::move(socket)), client_(std::move(client)) {}
+  ~Session() { server_.forget(this, client_); }
+
+  asio::io_context& io() { return io_; }
+
+  void start() { readHeader(server_.limits().headerTime); }
+
+  // The server stops: an idle connection closes now, a busy one after its reply.
+  void stop() {
+    closing_ = true;
+    if (state_ == State::waiting) close();
+  }
+
+ private:
+  enum class State { waiting, reading, answering, writing, closing };
+
+  void readHeader(std::chrono::milliseconds time) {
+    if (closing_) return close();
+    state_ = State::waiting;
+    parser_.emplace();
+    parser_->header_limit(kMaxHeader);
+    parser_->body_limit(kMaxBody);
+    stream_.expires_after(time);
+    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](error_code error, std::size_t) {
+      self->onHeader(error);
+    });
+  }
+
+  void onHeader(error_code error) {
+    if (error) return refuseUnread(error);
+    state_ = State::reading;
+    const auto& request = parser_->get();
+    // Framing that two parsers could read two ways is refused: behind a
+    // proxy it would smuggle a second request inside the first.
+    if (request.count(http::field::content_length) > 1)
+      return refuse(400, "more than one Content-Length");
+    if (request.count(http::field::transfer_encoding) > 1 ||
+        (request.count(http::field::transfer_encoding) == 1 &&
+         !equalsIgnoringCase(view(request[http::field::transfer_encoding]), "chunked")))
+      return refuse(400, "Transfer-Encoding other than chunked");
+    if (parser_->is_done()) return answer();
+    if (equalsIgnoringCase(view(request[http::field::expect]), "100-continue")) {
+      continue_.emplace(http::status::continue_, request.version());
+      stream_.expires_after(server_.limits().bodyTime);
+      return http::async_write(stream_, *continue_, [self = shared_from_this()](error_code error, std::size_t) {
+        if (error) return self->close();
+        self->readBody();
+      });
+    }
+    readBody();
+  }
+
+  void readBody() {
+    stream_.expires_after(server_.limits().bodyTime);
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](error_code error, std::size_t) {
+      if (error) return self->refuseUnread(error);
+      self->answer();
+    });
+  }
+
+  // A read that failed: say why when the client can still hear it. A client
+  // gone, or one that stopped halfway, gets nothing and nothing is done.
+  void refuseUnread(error_code error) {
+    if (error == http::error::body_limit)
+      return refuse(413, "request body is larger than " + std::to_string(kMaxBody) + " bytes");
+    if (error == http::error::header_limit || error == http::error::buffer_overflow)
+      return refuse(431, "request header is larger than " + std::to_string(kMaxHeader) + " bytes");
+    if (error.category() == http::make_error_code(http::error::bad_method).category() &&
+        error != http::error::end_of_stream && error != http::error::partial_message)
+      return refuse(400, "bad request: " + error.message());
+    close();
+  }
+
+  void answer() {
+    state_ = State::answering;
+    const auto& message = parser_->get();
+    Request request{view(message.method_string()), view(message.target()),
+                    view(message[http::field::content_type]), view(message[http::field::accept_encoding]),
+                    message.body(), client_};
+    bool head = message.method() == http::verb::head;
+    bool keepAlive = message.keep_alive() && ++served_ < server_.limits().requestsPerConnection;
+    const Routes& routes = server_.routes();
+    if (!routes.mayWait(request)) return write(routes.answer(request), head, keepAlive);
+    // A request that may wait goes to a worker, so that this thread goes on
+    // with its other connections; the reply comes back to this thread,
+    // which must not run out of work meanwhile.
+    asio::post(server_.workers(), [self = shared_from_this(), request, head, keepAlive,
+                                   hold = asio::make_work_guard(io_)]() mutable {
+      Response response = self->server_.routes().answer(request);
+      asio::post(hold.get_executor(), [self, response = std::move(response), head, keepAlive]() mutable {
+        self->write(std::move(response), head, keepAlive);
+      });
+    });
+  }
+
+  void refuse(int status, std::string reason) {
+    write(textResponse(status, std::move(reason)), false, false);
+  }
+
+  void write(Response response, bool head, bool keepAlive) {
+    state_ = State::writing;
+    keepAlive = keepAlive && !closing_;
+    body_ = std::move(response.body);
+    std::size_t size = body_ ? body_->size() : 0;
+    reply_ = {};
+    reply_.version(parser_->get().version());
+    reply_.result(static_cast<unsigned>(response.status));
+    reply_.set(http::field::content_type, response.contentType);
+    for (const auto& [name, value] : response.headers) reply_.set(name, value);
+    if (body_ && !head) reply_.body() = {body_->data(), size};
+    reply_.content_length(size);
+    reply_.keep_alive(keepAlive);
+    stream_.expires_after(server_.limits().writeTime + std::chrono::seconds(size / kWriteChunkPerSecond));
+    http::async_write(stream_, reply_, [self = shared_from_this(), keepAlive](error_code error, std::size_t) {
+      self->body_.reset();
+      if (error) return self->close();
+      if (!keepAlive) return self->closeAfterReply();
+      self->readHeader(self->server_.limits().keepAliveTime);
+    });
+  }
+
+  // Ends the sending side and reads what the client still sends for a
+  // moment, so that the reply reaches it before the connection goes.
+  void closeAfterReply() {
+    state_ = State::closing;
+    error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kDrainTime);
+    drain();
+  }
+
+  void drain() {
+    stream_.async_read_some(asio::buffer(drained_), [self = shared_from_this()](error_code error, std::size_t) {
+      if (error) return self->close();
+      self->drain();
+    });
+  }
+
+  void close() {
+    state_ = State::closing;
+    error_code ignored;
+    stream_.socket().close(ignored);
+  }
+
+  LeaderboardServer::Impl& server_;
+  asio::io_context& io_;
+  beast::tcp_stream stream_;
+  std::string client_;
+  beast::flat_buffer buffer_{kMaxHeader + kMaxBody};
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<http::response<http::empty_body>> continue_;
+  http::response<http::span_body<const char>> reply_;
+  std::shared_ptr<const std::string> body_;  // what reply_ points into
+  std::array<char, 4096> drained_;
+  State state_ = State::waiting;
+  int served_ = 0;
+  bool closing_ = false;
+};
+
+int LeaderboardServer::Impl::bind(const std::string& address, int port) {
+  error_code error;
+  auto ip = asio::ip::make_address(address, error);
+  if (error || port < 0 || port > 65535) return -1;
+  tcp::endpoint endpoint(ip, static_cast<unsigned short>(port));
+  tcp::acceptor acceptor(*io_[0]);
+  acceptor.open(endpoint.protocol(), error);
+  // Reusing the address (but never the port, which would let two servers
+  // silently share it) so that a restart needs no wait for old connections.
+  if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) return -1;
+  int bound = acceptor.local_endpoint().port();
+  acceptor_.emplace(std::move(acceptor));
   return bound;
 }
 
-bool LeaderboardServer::run() { return http_.listen_after_bind(); }
-
-void LeaderboardServer::stop() { http_.stop(); }
-
-void LeaderboardServer::answerEndpoint(const httplib::Request& request, httplib::Response& response) const {
-  if (!isForm(request)) {
-    response.status = 415;
-    response.set_content("body must be a form (application/x-www-form-urlencoded)", kText);
-    return;
-  }
-  Reply reply = protocol_.handle(request.body);
-  response.status = reply.status;
-  response.set_content(reply.text, kText);
+bool LeaderboardServer::Impl::run() {
+  if (!acceptor_) return false;
+  if (stopping_) return true;
+  for (auto& io : io_) keepRunning_.push_back(asio::make_work_guard(*io));
+  asio::post(*io_[0], [this] { accept(); });
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < io_.size(); ++i) threads.emplace_back([this, i] { io_[i]->run(); });
+  running_ = true;
+  io_[0]->run();
+  for (auto& thread : threads) thread.join();
+  workers_.join();
+  running_ = false;
+  return true;
 }
 
-void LeaderboardServer::answerSite(const StaticSite& site, std::string_view prefix, const httplib::Request& request,
-                                   httplib::Response& response) {
-  auto file = site.find(std::string_view(request.path).substr(prefix.size()),
-                        acceptsGzip(request.get_header_value("Accept-Encoding")));
-  if (!file) {
-    response.status = 404;
-    return;
-  }
-  if (file->gzip) response.set_header("Content-Encoding", "gzip");
-  response.set_header("Vary", "Accept-Encoding");
-  // A body given by a provider is sent as it is: httplib compresses no more.
-  response.set_content_provider(file->body->size(), file->type.c_str(),
-                                [body = file->body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                  sink.write(body->data() + offset, length);
-                                  return true;
-                                });
+void LeaderboardServer::Impl::stop() {
+  if (stopping_.exchange(true)) return;
+  asio::post(*io_[0], [this] { shutDown(); });
 }
+
+// On io_[0]: no more connections; each open one stops on its own thread;
+// run() returns once the last has closed.
+void LeaderboardServer::Impl::shutDown() {
+  error_code ignored;
+  if (acceptor_) acceptor_->close(ignored);
+  if (acceptPause_) acceptPause_->cancel();
+  std::lock_guard lock(sessionsMutex_);
+  for (auto& [raw, weak] : sessions_) {
+    if (auto session = weak.lock()) asio::post(session->io(), [session] { session->stop(); });
+  }
+  keepRunning_.clear();
+}
+
+void LeaderboardServer::Impl::accept() {
+  if (stopping_) return;
+  asio::io_context& target = *io_[nextIo_++ % io_.size()];
+  acceptor_->async_accept(target, [this, &target](error_code error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || stopping_) return;
+    if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space) {
+      // Out of descriptors: wait for some to close rather than spin.
+      acceptPause_.emplace(*io_[0], 50ms);
+      acceptPause_->async_wait([this](error_code) { accept(); });
+      return;
+    }
+    if (!error) admit(target, std::move(socket));
+    accept();
+  });
+}
+
+// Takes a new connection unless the server or its client is at its cap.
+void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket) {
+  error_code error;
+  auto peer = socket.remote_endpoint(error);
+  if (error) return;
+  std::string client = keyOf(peer.address());
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard lock(sessionsMutex_);
+    int& fromClient = perClient_[client];
+    if (static_cast<int>(sessions_.size()) >= limits_.connections || fromClient >= limits_.connectionsPerAddress) {
+      if (fromClient == 0) perClient_.erase(client);
+      return;  // the socket closes as it goes
+    }
+    ++fromClient;
+    socket.set_option(tcp::no_delay(true), error);
+    session = std::make_shared<Session>(*this, io, std::move(socket), client);
+    sessions_.emplace(session.get(), session);
+  }
+  asio::post(session->io(), [session] { session->start(); });
+}
+
+void LeaderboardServer::Impl::forget(Session* session, const std::string& client) {
+  std::lock_guard lock(sessionsMutex_);
+  sessions_.erase(session);
+  if (auto it = perClient_.find(client); it != perClient_.end() && --it->second == 0) perClient_.erase(it);
+}
+
+LeaderboardServer::LeaderboardServer(const Routes& routes, HttpLimits limits, int ioThreads, int workers)
+    : impl_(std::make_unique<Impl>(routes, limits, ioThreads, workers)) {}
+LeaderboardServer::~LeaderboardServer() = default;
+int LeaderboardServer::bind(const std::string& address, int port) { return impl_->bind(address, port); }
+bool LeaderboardServer::run() { return impl_->run(); }
+void LeaderboardServer::stop() { impl_->stop(); }
+bool LeaderboardServer::running() const { return impl_->running(); }
 
 }  // namespace hog::server

@@ -1,46 +1,60 @@
-// The HTTP side: the leaderboard endpoint, the promotion site and the game's
-// web build.
+// The HTTP layer: many connections on a few threads (Boost.Beast on Asio),
+// each request checked, framed and timed here and answered by the routes on
+// a pool of worker threads, so that no client, however slow or idle, holds
+// a thread.
 #pragma once
 
-#include <httplib.h>
-
-#include <filesystem>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "server/Protocol.h"
-#include "server/Site.h"
+#include "server/Routes.h"
 
 namespace hog::server {
 
-inline constexpr const char* kEndpoint = "/alpha/Tessaly/myway/lbpdo.php";
-inline constexpr const char* kPromoPrefix = "/promo/";
-inline constexpr std::size_t kMaxBody = 4096;
+class Session;
+
+// What one client may take of the server.
+struct HttpLimits {
+  std::chrono::milliseconds headerTime{10'000};     // for a new connection's first request header, whole
+  std::chrono::milliseconds keepAliveTime{5'000};   // for the next request header after a reply
+  std::chrono::milliseconds bodyTime{10'000};       // for a body, after its header
+  std::chrono::milliseconds writeTime{10'000};      // for a reply, plus a second for each 64 KiB of it
+  int requestsPerConnection = 1000;
+  int connections = 10'000;          // open at once in all; more are closed at once
+  int connectionsPerAddress = 256;   // open at once from one client (clientKey())
+};
 
 class LeaderboardServer {
  public:
-  // `webRoot` empty: no web build, "/" is not found.
-  LeaderboardServer(const Protocol& protocol, std::filesystem::path promoRoot, std::filesystem::path webRoot,
-                    int threads);
+  // `ioThreads` carry the connections, `workers` answer the requests.
+  LeaderboardServer(const Routes& routes, HttpLimits limits, int ioThreads, int workers);
+  ~LeaderboardServer();
+  LeaderboardServer(const LeaderboardServer&) = delete;
+  LeaderboardServer& operator=(const LeaderboardServer&) = delete;
 
   // Binds to address:port (port 0: any free port). Returns the port bound,
   // or -1 when binding failed.
   int bind(const std::string& address, int port);
   // Serves until stop(); false when it could not.
   bool run();
-  // Stops a serving run() from any thread; no effect before running().
+  // From any thread, also before run(): stops taking connections, drops the
+  // idle ones, lets the requests in hand finish with their replies, then
+  // makes run() return.
   void stop();
-  bool running() const { return http_.is_running(); }
+  bool running() const;
 
  private:
-  void answerEndpoint(const httplib::Request& request, httplib::Response& response) const;
-  static void answerSite(const StaticSite& site, std::string_view prefix, const httplib::Request& request,
-                         httplib::Response& response);
-
-  const Protocol& protocol_;
-  StaticSite promo_;
-  StaticSite web_;
-  int listeningSocket_ = -1;
-  httplib::Server http_;
+  class Impl;
+  friend class Session;  // one connection, of Server.cpp
+  std::unique_ptr<Impl> impl_;
 };
+
+// The key by which a client's connections and submissions are counted: an
+// IPv4 address as itself, an IPv6 address by its /64 network (one site's
+// share), an IPv4-mapped IPv6 address as the IPv4 address. The text itself
+// when it is no address.
+std::string clientKey(std::string_view address);
 
 }  // namespace hog::server

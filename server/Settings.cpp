@@ -26,6 +26,14 @@ long long number(const std::string& key, const std::string& text, long long low,
   return value;
 }
 
+std::chrono::milliseconds seconds(const std::string& key, const std::string& text) {
+  return std::chrono::seconds(number(key, text, 1, 3600));
+}
+
+int count(const std::string& key, const std::string& text, long long high) {
+  return static_cast<int>(number(key, text, 1, high));
+}
+
 // Sets one setting by its config-file key.
 void apply(Settings& settings, const std::string& key, const std::string& value) {
   using Setter = std::function<void(Settings&, const std::string&)>;
@@ -37,7 +45,18 @@ void apply(Settings& settings, const std::string& key, const std::string& value)
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
       {"web", [](Settings& s, const std::string& v) { s.webDir = v; }},
       {"board_rows", [](Settings& s, const std::string& v) { s.boardRows = number("board_rows", v, 1, 100); }},
-      {"threads", [](Settings& s, const std::string& v) { s.threads = static_cast<int>(number("threads", v, 1, 1024)); }},
+      {"threads", [](Settings& s, const std::string& v) { s.threads = count("threads", v, 1024); }},
+      {"io_threads", [](Settings& s, const std::string& v) { s.ioThreads = count("io_threads", v, 256); }},
+      {"header_timeout", [](Settings& s, const std::string& v) { s.http.headerTime = seconds("header_timeout", v); }},
+      {"body_timeout", [](Settings& s, const std::string& v) { s.http.bodyTime = seconds("body_timeout", v); }},
+      {"keep_alive_timeout", [](Settings& s, const std::string& v) { s.http.keepAliveTime = seconds("keep_alive_timeout", v); }},
+      {"keep_alive_requests", [](Settings& s, const std::string& v) { s.http.requestsPerConnection = count("keep_alive_requests", v, 1'000'000); }},
+      {"max_connections", [](Settings& s, const std::string& v) { s.http.connections = count("max_connections", v, 1'000'000); }},
+      {"max_connections_per_address", [](Settings& s, const std::string& v) { s.http.connectionsPerAddress = count("max_connections_per_address", v, 1'000'000); }},
+      {"player_rate", [](Settings& s, const std::string& v) { s.submissions.perPlayer.perSecond = number("player_rate", v, 0, 1'000'000); }},
+      {"player_burst", [](Settings& s, const std::string& v) { s.submissions.perPlayer.burst = number("player_burst", v, 1, 1'000'000); }},
+      {"address_rate", [](Settings& s, const std::string& v) { s.submissions.perAddress.perSecond = number("address_rate", v, 0, 1'000'000); }},
+      {"address_burst", [](Settings& s, const std::string& v) { s.submissions.perAddress.burst = number("address_burst", v, 1, 1'000'000); }},
   };
   auto setter = kSetters.find(key);
   if (setter == kSetters.end()) throw std::invalid_argument("unknown setting " + key);
@@ -71,6 +90,10 @@ Settings defaultSettings() {
   settings.dataDir = defaultDataDir();
   settings.idFactor = HOG_ID_FACTOR;
   settings.promoDir = HOG_PROMO_DIR;
+  // Far above what play sends (a submission at a level map, a minute or
+  // more apart), low enough to keep a flood off the store.
+  settings.submissions = {{3, 30}, {30, 300}};
+  settings.http.connections = 0;  // as many as the limit of open files allows
   return settings;
 }
 
@@ -107,25 +130,41 @@ Settings parseSettings(int argc, const char* const* argv) {
 
 std::string usage() {
   Settings d = defaultSettings();
+  auto n = [](auto value) { return std::to_string(static_cast<long long>(value)); };
+  auto secs = [](std::chrono::milliseconds time) { return std::to_string(time.count() / 1000) + " s"; };
   return "usage: hog-server [--config FILE] [--address ADDR] [--port PORT] [--data-dir DIR]\n"
-         "                  [--id-factor N] [--promo-dir DIR] [--web DIR] [--board-rows N] [--threads N]\n"
+         "                  [--id-factor N] [--promo-dir DIR] [--web DIR] [--board-rows N]\n"
+         "                  [--threads N] [--io-threads N] [limits...]\n"
          "\n"
-         "Serves the game's leaderboard and its promotion site over HTTP.\n"
+         "Serves the game's leaderboard, its promotion site and its web build over HTTP.\n"
          "\n"
-         "  --config FILE     read settings from FILE: lines key=value with the keys\n"
-         "                    address, port, data_dir, id_factor, promo_dir, web,\n"
-         "                    board_rows, threads ('#' starts a comment line); flags win\n"
-         "                    over the file\n"
+         "  --config FILE     read settings from FILE: lines key=value, the keys named as\n"
+         "                    the flags with '_' for '-' (data_dir=...); '#' starts a\n"
+         "                    comment line; flags win over the file\n"
          "  --address ADDR    address to listen on (" + d.address + "); 0.0.0.0 or :: for\n"
          "                    every network of the machine\n"
-         "  --port PORT       port to listen on, 0 for any free port (" + std::to_string(d.port) + ")\n"
+         "  --port PORT       port to listen on, 0 for any free port (" + n(d.port) + ")\n"
          "  --data-dir DIR    folder of the database leaderboard.sqlite3 (" + d.dataDir.string() + ")\n"
-         "  --id-factor N     the game's player id factor: u = id * N (" + std::to_string(d.idFactor) + ")\n"
+         "  --id-factor N     the game's player id factor: u = id * N (" + n(d.idFactor) + ")\n"
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"
          "  --web DIR         the game's web build, served at / (none)\n"
-         "  --board-rows N    rows of the board the game shows, for \"ls\" (" + std::to_string(d.boardRows) + ")\n"
-         "  --threads N       HTTP worker threads (" + std::to_string(d.threads) + ")\n"
-         "  --help            show this text\n";
+         "  --board-rows N    rows of the board the game shows, for \"ls\" (" + n(d.boardRows) + ")\n"
+         "  --threads N       worker threads answering requests (" + n(d.threads) + ")\n"
+         "  --io-threads N    threads carrying the connections (one per core)\n"
+         "  --help            show this text\n"
+         "\n"
+         "Limits on clients (a client is an IPv4 address or an IPv6 /64):\n"
+         "  --header-timeout S       a new connection's request header, whole (" + secs(d.http.headerTime) + ")\n"
+         "  --keep-alive-timeout S   the next request header on a kept connection (" + secs(d.http.keepAliveTime) + ")\n"
+         "  --body-timeout S         a request body after its header (" + secs(d.http.bodyTime) + ")\n"
+         "  --keep-alive-requests N  requests on one connection (" + n(d.http.requestsPerConnection) + ")\n"
+         "  --max-connections N      connections open at once (as many as the limit of\n"
+         "                           open files allows, raised to its most)\n"
+         "  --max-connections-per-address N   ... from one client (" + n(d.http.connectionsPerAddress) + ")\n"
+         "  --player-rate N, --player-burst N  submissions a second for one player, and at\n"
+         "                    once (" + n(d.submissions.perPlayer.perSecond) + ", " + n(d.submissions.perPlayer.burst) + "); rate 0: no limit\n"
+         "  --address-rate N, --address-burst N  the same for one client (" +
+         n(d.submissions.perAddress.perSecond) + ", " + n(d.submissions.perAddress.burst) + ")\n";
 }
 
 }  // namespace hog::server

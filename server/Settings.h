@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "server/Protocol.h"
+#include "server/Server.h"
+
 namespace hog::server {
 
 struct Settings {
@@ -15,7 +18,10 @@ struct Settings {
   std::filesystem::path promoDir;  // the promotion site's files
   std::filesystem::path webDir;    // the game's web build, served at /; empty: none
   long long boardRows = 10;        // rows of the board the game shows
-  int threads = 64;                // HTTP worker threads
+  int threads = 64;                // worker threads, answering the requests
+  int ioThreads = 0;               // threads carrying the connections; 0: one per core
+  HttpLimits http;
+  SubmissionLimits submissions;
   bool help = false;
 };
 

@@ -3,8 +3,10 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "server/Protocol.h"
+#include "server/Routes.h"
 #include "server/Server.h"
 #include "server/Settings.h"
 #include "server/Store.h"
@@ -53,6 +56,27 @@ std::vector<std::string> networkAddresses(bool withIpv6) {
   return found;
 }
 
+// Raises the limit of open files to the most allowed and returns how many
+// connections fit under it beside the files the server itself keeps open:
+// `wanted`, or all that fit when it is 0.
+int connectionsAllowed(int wanted) {
+  constexpr rlim_t kOwnFiles = 256;
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return wanted > 0 ? wanted : 1024;
+  if (files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+  }
+  constexpr rlim_t kMost = 1'000'000;
+  rlim_t fit = files.rlim_cur == RLIM_INFINITY ? kMost : std::min(kMost, files.rlim_cur);
+  int allowed = fit > kOwnFiles ? static_cast<int>(fit - kOwnFiles) : 1;
+  if (wanted == 0) return allowed;
+  if (wanted <= allowed) return wanted;
+  std::cerr << "hog-server: the limit of open files allows " << allowed << " connections, not " << wanted << "\n";
+  return allowed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,8 +108,12 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::create_directories(settings.dataDir);
     Store store(settings.dataDir / "leaderboard.sqlite3");
-    Protocol protocol(store, {settings.idFactor, settings.boardRows});
-    LeaderboardServer server(protocol, settings.promoDir, settings.webDir, settings.threads);
+    Protocol protocol(store, {settings.idFactor, settings.boardRows}, settings.submissions);
+    Routes routes(protocol, settings.promoDir, settings.webDir);
+    HttpLimits limits = settings.http;
+    limits.connections = connectionsAllowed(limits.connections);
+    int ioThreads = settings.ioThreads > 0 ? settings.ioThreads : static_cast<int>(std::thread::hardware_concurrency());
+    LeaderboardServer server(routes, limits, std::max(1, ioThreads), settings.threads);
     int port = server.bind(settings.address, settings.port);
     if (port < 0) {
       std::cerr << "hog-server: can't listen on " << settings.address << ":" << settings.port << "\n";
@@ -96,11 +124,7 @@ int main(int argc, char** argv) {
     std::thread signalWaiter([&] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
-      // stop() acts only once the server is serving: repeat until it has.
-      while (!finished) {
-        server.stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
+      if (!finished) server.stop();
     });
 
     std::cout << "listening on " << httpAddress(settings.address, port) << std::endl;
@@ -111,7 +135,8 @@ int main(int argc, char** argv) {
         std::cout << "reachable at " << httpAddress(address, port) << std::endl;
     bool served = server.run();
     finished = true;
-    if (!served) pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    // The waiter still waits when the server ended without a signal.
+    pthread_kill(signalWaiter.native_handle(), SIGTERM);
     signalWaiter.join();
     return served ? 0 : 1;
   } catch (const std::exception& error) {

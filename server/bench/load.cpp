@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/Protocol.h"
+#include "server/Routes.h"
 #include "server/Server.h"
 #include "server/Store.h"
 #include "server/Validation.h"
@@ -124,7 +125,8 @@ int main(int argc, char** argv) {
   }
 
   Protocol protocol(store, {kIdFactor, 10});
-  LeaderboardServer server(protocol, options.dir, {}, std::max(64, options.clients * 2));
+  Routes routes(protocol, options.dir, {});
+  LeaderboardServer server(routes, {}, static_cast<int>(std::thread::hardware_concurrency()), 64);
   int port = server.bind("127.0.0.1", 0);
   if (port < 0) return 1;
   std::thread serving([&] { server.run(); });

@@ -103,7 +103,7 @@ TEST_F(ServerTest, SqlInAFieldIsPlainText) {
 }
 
 TEST_F(ServerTest, EndpointAnswersPostOnly) {
-  Answer answer = get(server_.port(), kEndpoint);
+  Answer answer = get(server_.port(), std::string(kEndpoint));
   EXPECT_EQ(answer.status, 405);
   EXPECT_FALSE(answer.text.empty());
 }

@@ -1,87 +1,16 @@
 // The real hog-server binary as a child process: its settings, a clean stop
 // on SIGTERM/SIGINT, and every acknowledged submission kept across SIGKILL.
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <vector>
 
-#include "ServerFixture.h"
+#include "ChildServer.h"
 
 namespace hog::server::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// hog-server started with `args`, its stdout read through a pipe.
-class ChildServer {
- public:
-  explicit ChildServer(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that crashed
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv{const_cast<char*>(HOG_SERVER_BINARY)};
-      for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(HOG_SERVER_BINARY, argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    stdout_ = out[0];
-  }
-  ~ChildServer() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (stdout_ >= 0) close(stdout_);
-  }
-
-  // The first line of output, waiting at most 10 s for it.
-  std::string firstLine() {
-    std::string line;
-    char c = 0;
-    while (line.find('\n') == std::string::npos) {
-      pollfd ready{stdout_, POLLIN, 0};
-      if (poll(&ready, 1, 10'000) <= 0 || read(stdout_, &c, 1) != 1) break;
-      line += c;
-    }
-    return line;
-  }
-  // The port of the line "listening on http://ADDRESS:PORT/", or -1.
-  int waitUntilListening(const std::string& address = "127.0.0.1") {
-    std::string line = firstLine();
-    const std::string prefix = "listening on http://" + address + ":";
-    if (!line.starts_with(prefix)) return -1;
-    return std::stoi(line.substr(prefix.size()));
-  }
-  void signal(int number) { kill(pid_, number); }
-  // The exit status, waiting at most 10 s; -1 when it did not exit normally.
-  int exitStatus() {
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stdout_ = -1;
-  bool exited_ = false;
-};
 
 std::vector<std::string> onFreePort(const ScratchDir& dir) {
   return {"--port", "0", "--data-dir", (dir.path() / "data").string()};
@@ -188,7 +117,7 @@ TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
   auto page = client.Get("/");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->body, "<html>game</html>");
-  auto count = client.Post(kEndpoint, "f=cr", "application/x-www-form-urlencoded");
+  auto count = client.Post(std::string(kEndpoint), "f=cr", "application/x-www-form-urlencoded");
   ASSERT_TRUE(count);
   EXPECT_EQ(count->body, "0");
   EXPECT_EQ(get(port, "/").status, -1);  // nothing listens on 127.0.0.1

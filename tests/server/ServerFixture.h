@@ -2,6 +2,12 @@
 // process on a free loopback port, a client that posts forms to it.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -68,13 +74,96 @@ inline std::string submit(const std::string& mode, const std::string& name, long
   return "f=" + mode + "&n=" + name + "&s=" + std::to_string(score) + "&u=" + u(player) + "&gi=1";
 }
 
+// A TCP connection of our own to 127.0.0.1:port, from another loopback
+// address when `from` is given, for what an HTTP client library won't send.
+class RawClient {
+ public:
+  explicit RawClient(int port, const char* from = nullptr) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    if (from) {
+      inet_pton(AF_INET, from, &address.sin_addr);
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close();
+        return;
+      }
+    }
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) close();
+  }
+  ~RawClient() { close(); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  bool send(std::string_view bytes) {
+    return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  void shutdownWrite() { shutdown(fd_, SHUT_WR); }
+  // What the server sends until it closes the connection or `timeout` passes.
+  std::string readAll(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    std::string got;
+    readUntil(timeout, [](const std::string&) { return false; }, got);
+    return got;
+  }
+  // The first whole reply (header and Content-Length body), within `timeout`.
+  std::string readReply(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    std::string got;
+    readUntil(timeout, [](const std::string& text) {
+      auto end = text.find("\r\n\r\n");
+      if (end == std::string::npos) return false;
+      auto length = text.find("Content-Length: ");
+      std::size_t body = length < end ? std::stoul(text.substr(length + 16)) : 0;
+      return text.size() >= end + 4 + body;
+    }, got);
+    return got;
+  }
+  // Whether the server closed the connection within `timeout`.
+  bool closedWithin(std::chrono::milliseconds timeout) { return readUntil(timeout, [](const std::string&) { return false; }); }
+
+ private:
+  // Reads into `got` until `done(got)`, the end of the stream (true) or the timeout.
+  template <class Done>
+  bool readUntil(std::chrono::milliseconds timeout, Done done, std::string& got) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (fd_ >= 0 && !done(got)) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buffer[4096];
+      ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return true;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return false;
+  }
+  template <class Done>
+  bool readUntil(std::chrono::milliseconds timeout, Done done) {
+    std::string ignored;
+    return readUntil(timeout, done, ignored);
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+};
+
+// The status of a raw reply ("HTTP/1.1 413 ..."), or -1.
+inline int statusOf(const std::string& reply) {
+  return reply.starts_with("HTTP/1.") && reply.size() >= 12 ? std::stoi(reply.substr(9, 3)) : -1;
+}
+
 // Store, protocol and HTTP server in this process, on a free port.
 class LiveServer {
  public:
-  explicit LiveServer(const std::filesystem::path& dir, std::filesystem::path promo = {}, std::filesystem::path web = {})
+  explicit LiveServer(const std::filesystem::path& dir, std::filesystem::path promo = {}, std::filesystem::path web = {},
+                      SubmissionLimits limits = {}, HttpLimits http = {})
       : store_(dir / "leaderboard.sqlite3"),
-        protocol_(store_, {kFactor, 10}),
-        server_(protocol_, std::move(promo), std::move(web), 16),
+        protocol_(store_, {kFactor, 10}, limits),
+        routes_(protocol_, std::move(promo), std::move(web)),
+        server_(routes_, http, 2, 16),
         port_(server_.bind("127.0.0.1", 0)) {
     serving_ = std::thread([this] { server_.run(); });
     for (int i = 0; i < 5000 && !server_.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -90,6 +179,7 @@ class LiveServer {
  private:
   Store store_;
   Protocol protocol_;
+  Routes routes_;
   LeaderboardServer server_;
   int port_;
   std::thread serving_;

@@ -1,0 +1,44 @@
+// Abuse control: how often one client may do something, as token buckets.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace hog::server {
+
+struct Rate {
+  double perSecond = 0;  // sustained; 0: no limit
+  double burst = 0;      // at once, after a quiet time
+};
+
+// One token bucket per key: a key may act `burst` times at once and then
+// `perSecond` times a second. A bucket that has filled up again is
+// forgotten, so memory follows the keys active in the last burst / perSecond
+// seconds.
+class RateLimiter {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit RateLimiter(Rate rate) : rate_(rate) {}
+
+  // Takes one token of `key`'s bucket; false when it has none left.
+  bool take(std::string_view key, Clock::time_point now = Clock::now());
+  std::size_t keysHeld() const;
+
+ private:
+  struct Bucket {
+    double tokens;
+    Clock::time_point updated;
+  };
+  double fill(const Bucket& bucket, Clock::time_point now) const;
+  void forgetFull(Clock::time_point now);
+
+  Rate rate_;
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, Bucket> buckets_;
+  std::size_t sweepAt_ = 1024;
+};
+
+}  // namespace hog::server

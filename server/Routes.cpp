@@ -1,0 +1,95 @@
+#include "server/Routes.h"
+
+namespace hog::server {
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isForm(std::string_view contentType) {
+  std::string_view type = contentType.substr(0, contentType.find(';'));
+  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+  return type == "application/x-www-form-urlencoded";
+}
+
+Response methodNotAllowed(const char* allowed) {
+  Response response = textResponse(405, "method not allowed");
+  response.headers.emplace_back("Allow", allowed);
+  return response;
+}
+
+}  // namespace
+
+Response textResponse(int status, std::string text) {
+  Response response;
+  response.status = status;
+  response.body = std::make_shared<const std::string>(std::move(text));
+  return response;
+}
+
+std::optional<std::string> decodePath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '%') {
+      out += path[i];
+      continue;
+    }
+    int high = i + 2 < path.size() ? hexDigit(path[i + 1]) : -1;
+    int low = high >= 0 ? hexDigit(path[i + 2]) : -1;
+    if (low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+Routes::Routes(const Protocol& protocol, std::filesystem::path promo, std::filesystem::path web)
+    : protocol_(protocol), promo_(std::move(promo)) {
+  if (!web.empty()) web_.emplace(std::move(web));
+}
+
+Response Routes::answer(const Request& request) const {
+  if (!request.target.starts_with('/')) return textResponse(400, "request target is not a path");
+  std::string_view path = request.target.substr(0, request.target.find('?'));
+  bool reads = request.method == "GET" || request.method == "HEAD";
+  // The endpoint's path exactly as the game sends it: no other spelling.
+  if (path == kEndpoint) {
+    if (request.method != "POST") return methodNotAllowed("POST");
+    if (!isForm(request.contentType))
+      return textResponse(415, "body must be a form (application/x-www-form-urlencoded)");
+    Reply reply = protocol_.handle(request.body, request.client);
+    Response response = textResponse(reply.status, std::move(reply.text));
+    if (reply.status == 429) response.headers.emplace_back("Retry-After", "1");
+    return response;
+  }
+  bool promo = path.starts_with(kPromoPrefix);
+  if (!promo && !web_) return textResponse(404, "not found");
+  if (!reads) return methodNotAllowed("GET, HEAD");
+  auto relative = decodePath(path.substr(promo ? kPromoPrefix.size() : 1));
+  if (!relative) return textResponse(400, "bad %-escape in the path");
+  return answerSite(promo ? promo_ : *web_, *relative, request);
+}
+
+bool Routes::mayWait(const Request& request) const {
+  std::string_view path = request.target.substr(0, request.target.find('?'));
+  if (path != kEndpoint) return true;
+  return request.method == "POST" && Protocol::writes(request.body);
+}
+
+Response Routes::answerSite(const StaticSite& site, std::string_view relative, const Request& request) const {
+  auto file = site.find(relative, acceptsGzip(request.acceptEncoding));
+  if (!file) return textResponse(404, "not found");
+  Response response;
+  response.contentType = file->type;
+  response.body = file->body;
+  if (file->gzip) response.headers.emplace_back("Content-Encoding", "gzip");
+  response.headers.emplace_back("Vary", "Accept-Encoding");
+  return response;
+}
+
+}  // namespace hog::server
