@@ -70,7 +70,7 @@ void Code_LoadAD::onStep() {
 
 void Code_LoadAD::resumeFix() {
   if (pausefixer == 0) return;
-  if (game().device().appPaused()) {
+  if (game().input().appPaused) {
     pausefixer = kPauseCountdown;
   } else if (pausefixer > 1) {
     --pausefixer;

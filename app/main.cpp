@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.headless) {
+    if (const hog::sdl::SdlSound& sound = session.platform().sound(); !sound.hasDevice())
+      std::cerr << "hog: no sound device" << (sound.deviceError().empty() ? "" : " (" + sound.deviceError() + ")")
+                << ", playing without sound\n";
     session.runWindow();
     return 0;
   }

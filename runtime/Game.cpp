@@ -37,9 +37,18 @@ void Game::start() {
 }
 
 void Game::frame(const InputState& input) {
+  if (input.background) {
+    if (!background_) services_.sound->setPaused(true);
+    background_ = true;
+    return;
+  }
+  const bool resumed = background_;
+  if (resumed) services_.sound->setPaused(false);
+  background_ = false;
   graveyard_.clear();
   ++frame_;
   input_ = input;
+  input_.appPaused = resumed;
   // A full-screen ad, then an open dialog, takes the player's input; the room
   // keeps running without it.
   if (services_.ads->handleInput(input) || services_.dialogs->handleInput(input)) {
@@ -48,7 +57,7 @@ void Game::frame(const InputState& input) {
     idle.touch[0].y = input.touch[0].y;
     idle.touch[1].x = input.touch[1].x;
     idle.touch[1].y = input.touch[1].y;
-    idle.appPaused = input.appPaused;
+    idle.appPaused = resumed;
     input_ = idle;
   }
   services_.ads->update();

@@ -64,7 +64,10 @@ class Game {
 
   // ---- running ----
   void start();                        // enters the first room of the room order
-  void frame(const InputState& input); // one whole frame
+  // One whole frame. While the input says the app is in the background the
+  // game stands still (no frame runs, sounds are held); the first frame back
+  // tells the game that the app was paused (input().appPaused).
+  void frame(const InputState& input);
   long frameCount() const { return frame_; }
   bool ended() const { return ended_; }
 
@@ -181,6 +184,7 @@ class Game {
   int nextId_ = 100000;
   long frame_ = 0;
   bool ended_ = false;
+  bool background_ = false;  // the last frame asked for was in the background
   bool drawEnabled_ = true;
   enum class Pending { None, Room, Restart } pending_ = Pending::None;
   const RoomDef* pendingRoom_ = nullptr;

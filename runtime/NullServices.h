@@ -43,6 +43,7 @@ class NullSound : public Sound {
   void stop(const std::string&) override {}
   bool playing(const std::string&) const override { return false; }
   void music(const std::string&) override {}
+  void setPaused(bool) override {}
 };
 
 // No storage: no file exists, reads give their defaults, and what is written
@@ -118,7 +119,6 @@ class NullDevice : public Device {
  public:
   bool openUrl(const std::string&) override { return false; }
   bool isIos() const override { return false; }
-  bool appPaused() const override { return false; }
 };
 
 // One null service of every kind, and the generator and log of a game given

@@ -126,4 +126,9 @@ void RecordingSound::stop(const std::string& name) {
   inner_.stop(name);
 }
 
+void RecordingSound::setPaused(bool paused) {
+  log_.push_back(paused ? "pause" : "resume");
+  inner_.setPaused(paused);
+}
+
 }  // namespace hog

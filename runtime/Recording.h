@@ -57,7 +57,7 @@ class RecordingSound : public Sound {
   explicit RecordingSound(Sound& inner) : inner_(inner) {}
 
   // "play NAME", "loop NAME", "stop NAME", "music NAME" ("music" alone when
-  // it ends), oldest first.
+  // it ends), "pause", "resume", oldest first.
   const std::vector<std::string>& log() const { return log_; }
   void clear() { log_.clear(); }
 
@@ -66,6 +66,7 @@ class RecordingSound : public Sound {
   bool playing(const std::string& name) const override { return inner_.playing(name); }
   void music(const std::string& name) override;
   const std::string& tune() const { return tune_; }  // the music last asked for; "" for none
+  void setPaused(bool paused) override;
 
  private:
   Sound& inner_;

@@ -103,7 +103,10 @@ struct InputState {
   bool upReleased = false, downReleased = false, spaceReleased = false;
   bool enterPressed = false, escapePressed = false;
   std::string typed;      // text typed in this frame (for text input dialogs)
-  bool appPaused = false; // the app went to the background in this frame
+  // The app is not in front (window minimised or hidden, page hidden): the
+  // game stands still, its sounds held, until it is back (Game::frame).
+  bool background = false;
+  bool appPaused = false; // set by the engine: the app was in the background until this frame
   bool quit = false;      // the window was closed
 };
 
@@ -118,6 +121,8 @@ class Sound {
   // The background tune (sounds/NAME.ogg), looping: asking for the tune that
   // plays already lets it play on, another one takes over, "" ends the music.
   virtual void music(const std::string& name) = 0;
+  // Holds every sound where it is (true), or lets them play on from there (false).
+  virtual void setPaused(bool paused) = 0;
 };
 
 // ---- files ------------------------------------------------------------------
@@ -217,7 +222,6 @@ class Device {
   // addresses are opened, anything else is ignored (returns false).
   virtual bool openUrl(const std::string& url) = 0;
   virtual bool isIos() const = 0;
-  virtual bool appPaused() const = 0;  // a pause was reported in this frame
 };
 
 class Random {

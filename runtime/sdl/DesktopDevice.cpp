@@ -36,11 +36,6 @@ bool DesktopDevice::openUrl(const std::string& url) {
   return true;
 }
 
-void DesktopDevice::setPaused(bool paused) {
-  paused_ = paused;
-  reap();
-}
-
 void DesktopDevice::reap() {
   std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }

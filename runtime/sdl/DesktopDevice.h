@@ -21,18 +21,14 @@ class DesktopDevice : public Device {
   static bool allowed(const std::string& url);
 
   const std::vector<std::string>& opened() const { return opened_; }
-  // Set by the platform once a frame; also reaps finished openers.
-  void setPaused(bool paused);
+  // Called by the platform once a frame: collects the openers that finished.
+  void reap();
 
   bool openUrl(const std::string& url) override;
   bool isIos() const override { return ios_; }
-  bool appPaused() const override { return paused_; }
 
  private:
-  void reap();
-
   bool ios_, launch_;
-  bool paused_ = false;
   std::vector<std::string> opened_;
   std::vector<pid_t> children_;
 };

@@ -98,6 +98,21 @@ void Platform::releaseMemory() {
 
 // ---- window ------------------------------------------------------------------------
 
+bool Platform::togglesFullscreen(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode k = key.keysym.sym;
+  return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
+bool Platform::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// The desktop's own resolution, so that no display mode changes; present()
+// letterboxes the port into whatever size the window has.
+void Platform::setFullscreen(bool on) {
+  if (window_ && !options_.headless) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void Platform::windowToPort(int wx, int wy, double& px, double& py) const {
   int w = kPortWidth, h = kPortHeight;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
@@ -171,10 +186,21 @@ void Platform::handleEvent(const SDL_Event& e, InputState& in) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
-      in.appPaused = true;
+      appInBackground_ = true;
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      appInBackground_ = false;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) in.appPaused = true;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+        default: break;
+      }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -209,6 +235,10 @@ void Platform::handleEvent(const SDL_Event& e, InputState& in) {
       in.typed += e.text.text;
       break;
     case SDL_KEYDOWN:
+      if (togglesFullscreen(e.key)) {
+        if (!e.key.repeat) setFullscreen(!fullscreen());
+        break;
+      }
       switch (e.key.keysym.sym) {
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK: in.backKey = true; break;
@@ -232,10 +262,8 @@ void Platform::handleEvent(const SDL_Event& e, InputState& in) {
 }
 
 void Platform::pollInput(InputState& in) {
-  if (options_.headless) {
-    device_->setPaused(in.appPaused);
-    return;
-  }
+  device_->reap();
+  if (options_.headless) return;
   in = InputState{};
   in.quit = quitPending_;
   pointer_.newFrame();
@@ -243,7 +271,7 @@ void Platform::pollInput(InputState& in) {
   while (SDL_PollEvent(&e)) handleEvent(e, in);
   in.touch[0] = pointer_.touch(0);
   in.touch[1] = pointer_.touch(1);
-  device_->setPaused(in.appPaused);
+  in.background = minimised_ || hidden_ || appInBackground_;
 }
 
 }  // namespace hog::sdl

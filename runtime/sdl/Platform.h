@@ -20,6 +20,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace hog::sdl {
 
@@ -67,12 +68,19 @@ class Platform {
   // Port pixels of a window position (the letterbox undone).
   void windowToPort(int wx, int wy, double& px, double& py) const;
 
+  // Window: full screen at the desktop's resolution, or back to the window
+  // (F11 and Alt+Enter toggle it). Headless: always false.
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  SDL_Window* window() const { return window_; }
+
   // Window only: shows the question over the last frame and waits for the
   // player's answer (true for Yes); closing the window answers No.
   bool runModal(const std::string& question);
 
  private:
   void handleEvent(const SDL_Event& e, InputState& in);
+  static bool togglesFullscreen(const SDL_KeyboardEvent& key);
 
   PlatformOptions options_;
   std::string error_;
@@ -89,6 +97,9 @@ class Platform {
 
   PointerInput pointer_;
   bool quitPending_ = false;
+  // Why the app is not in front: the window minimised or hidden, or (on a
+  // phone) the system sent it to the background.
+  bool minimised_ = false, hidden_ = false, appInBackground_ = false;
   unsigned long long nextFrameAt_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "runtime/sdl/SdlSound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -36,6 +39,22 @@ Mixer::Clip loadClip(const std::string& path) {
   return clip;
 }
 
+// Opens the default device with standard error sent to /dev/null meanwhile:
+// on a machine without a sound card the audio libraries (ALSA above all)
+// print a screenful of their own lines before failing. 0 when none opens.
+SDL_AudioDeviceID openQuietly(const SDL_AudioSpec& want) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO), null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return device;
+}
+
 }  // namespace
 
 SdlSound::SdlSound(std::string assetDir, bool audio) : assetDir_(std::move(assetDir)) {
@@ -47,8 +66,9 @@ SdlSound::SdlSound(std::string assetDir, bool audio) : assetDir_(std::move(asset
   want.samples = kBufferFrames;
   want.callback = &SdlSound::fill;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  device_ = openQuietly(want);
   if (device_) SDL_PauseAudioDevice(device_, 0);
+  else deviceError_ = SDL_GetError();
 }
 
 SdlSound::~SdlSound() {
@@ -98,6 +118,11 @@ void SdlSound::stop(const std::string& name) {
   SDL_LockAudioDevice(device_);
   mixer_.stop(found->second);
   SDL_UnlockAudioDevice(device_);
+}
+
+// The device stops asking for samples: every play keeps its place.
+void SdlSound::setPaused(bool paused) {
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 bool SdlSound::playing(const std::string& name) const {

@@ -25,12 +25,14 @@ class SdlSound : public Sound {
   SdlSound& operator=(const SdlSound&) = delete;
 
   bool hasDevice() const { return device_ != 0; }
+  const std::string& deviceError() const { return deviceError_; }  // why none opened
 
   void play(const std::string& name, bool loop) override;
   void stop(const std::string& name) override;
   bool playing(const std::string& name) const override;
   void music(const std::string& name) override;
   bool musicPlaying() const { return music_ != nullptr; }  // a tune could be read and plays
+  void setPaused(bool paused) override;
 
  private:
   // The sound's samples in the device's format; empty for a missing or unreadable file.
@@ -39,6 +41,7 @@ class SdlSound : public Sound {
 
   std::string assetDir_;
   unsigned device_ = 0;  // SDL_AudioDeviceID, 0: none
+  std::string deviceError_;
   Mixer mixer_;          // used by the device's thread: under its lock
   std::map<std::string, Mixer::Clip> clips_;
   std::set<std::string> silentLoops_;  // loops running without a device

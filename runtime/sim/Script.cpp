@@ -51,6 +51,7 @@ InputState ScriptedInput::next() {
     carry.touch[i].y = pending_.touch[i].y;
     carry.touch[i].down = pending_.touch[i].down;
   }
+  carry.background = pending_.background;
   pending_ = carry;
   return frame;
 }
@@ -109,7 +110,7 @@ struct Verb {
 };
 constexpr size_t kRest = static_cast<size_t>(-1);
 constexpr Verb kVerbs[] = {
-    {"wait", 1, 1},     {"press", 2, 2},         {"move", 2, 2},          {"release", 0, 0},
+    {"wait", 1, 1},     {"hide", 1, 1},          {"press", 2, 2},         {"move", 2, 2},          {"release", 0, 0},
     {"tap", 2, 2},      {"tap-instance", 1, 1},  {"touch2", 2, 2},        {"touch2-release", 0, 0},
     {"key", 1, 1},      {"wheel", 1, 1},         {"answer", 1, kRest},    {"state", 0, 0},
     {"screenshot", 1, 1}, {"quit", 0, 0},
@@ -146,14 +147,14 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
     if (!verb) return fail("unknown command '" + c.verb + "'");
     if (c.args.size() < verb->minArgs || (verb->maxArgs != kRest && c.args.size() > verb->maxArgs))
       return fail("wrong number of arguments for '" + c.verb + "'");
-    const bool numeric = c.verb == "wait" || c.verb == "press" || c.verb == "move" || c.verb == "tap" ||
+    const bool numeric = c.verb == "wait" || c.verb == "hide" || c.verb == "press" || c.verb == "move" || c.verb == "tap" ||
                          c.verb == "touch2";
     for (const auto& a : c.args)
       if (numeric && !isNumber(a)) return fail("'" + a + "' is not a number");
-    if (c.verb == "wait") {
+    if (c.verb == "wait" || c.verb == "hide") {
       const double frames = number(c.args[0]);
       if (frames < 0 || frames > std::numeric_limits<int>::max() || frames != std::floor(frames))
-        return fail("wait needs a whole count of frames");
+        return fail(c.verb + " needs a whole count of frames");
     }
     if (c.verb == "key" && c.args[0] != "backspace" && c.args[0] != "up" && c.args[0] != "down" &&
         c.args[0] != "space")
@@ -193,8 +194,10 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& script) {
 bool ScriptRunner::execute(const ScriptCommand& c) {
   const auto arg = [&](size_t i) { return number(c.args[i]); };
   const std::string& v = c.verb;
-  if (v == "wait") {
+  if (v == "wait" || v == "hide") {
+    input_.background(v == "hide");
     for (long i = 0, n = static_cast<long>(arg(0)); i < n && !game_.ended(); ++i) runFrame_();
+    input_.background(false);
   } else if (v == "press") {
     input_.press(arg(0), arg(1));
   } else if (v == "move") {

@@ -3,6 +3,7 @@
 // `hog --headless --script FILE`, one command a line ("#" starts a comment):
 //
 //   wait N                    run N frames
+//   hide N                    N frames with the app in the background (the game stands still)
 //   press X Y | move X Y | release      the first pointer, port pixels
 //   tap X Y                   press, one frame, release (one frame)
 //   tap-instance KIND         tap inside the shape of the first live KIND
@@ -40,6 +41,9 @@ class ScriptedInput {
   void keyDown() { pending_.downReleased = true; }
   void keySpace() { pending_.spaceReleased = true; }
   void wheel(int direction) { pending_.wheel = direction; }
+  // The app goes to the background (true) or comes back (false); it stays
+  // there for every frame until then.
+  void background(bool on) { pending_.background = on; }
   InputState next();
 
  private:

@@ -142,54 +142,37 @@ TEST(AdBridge, TheNetworksOwnEventsReachTheFlags) {
   EXPECT_NE(std::find(log.begin(), log.end(), "Reward loaded!"), log.end());
 }
 
-// The app pause is an operating-system signal a headless run never gets:
-// this device reports it in chosen frames and hands everything else on.
-class PausingDevice : public Device {
- public:
-  PausingDevice(Game& game, std::set<long> pausedFrames) : game_(game), inner_(game.device()), frames_(std::move(pausedFrames)) {}
-  bool openUrl(const std::string& url) override { return inner_.openUrl(url); }
-  bool isIos() const override { return inner_.isIos(); }
-  bool appPaused() const override { return frames_.count(game_.frameCount()) != 0; }
-
- private:
-  Game& game_;
-  Device& inner_;
-  std::set<long> frames_;
-};
-
-// The frames in which the bridge called the resume fix, over the first 60 frames.
-std::vector<long> resumeFixFrames(bool ios, std::set<long> pausedFrames) {
+// The frames in which the bridge called the resume fix over the first 60
+// frames, with the app sent to the background for a few frames after each
+// of the given frames (the pause is seen in the first frame back).
+std::vector<long> resumeFixFrames(bool ios, std::set<long> hiddenAfter) {
   ScenarioOptions options;
   options.ios = ios;
   Scenario s(options);
-  PausingDevice device(s.game(), std::move(pausedFrames));
-  Device* real = s.game().services().device;
-  s.game().services().device = &device;
   std::vector<long> frames;
-  for (int i = 0; i < 60; ++i) {
+  while (s.game().frameCount() < 60) {
     const int before = callCount(s, "resume fix");
     s.wait(1);
     if (callCount(s, "resume fix") > before) frames.push_back(s.game().frameCount());
+    if (hiddenAfter.count(s.game().frameCount())) s.hide(30);
   }
-  s.game().services().device = real;
   return frames;
 }
 
-TEST(AdBridge, OnIosTheResumeFixComesFourFramesAfterTheLastPausedFrame) {
+TEST(AdBridge, OnIosTheResumeFixComesFourFramesAfterTheAppIsBack) {
   struct Case {
     const char* name;
     bool ios;
-    std::set<long> paused;
+    std::set<long> hiddenAfter;
     std::vector<long> fixes;
   } cases[] = {
-      {"one pause", true, {10}, {14}},
-      {"a pause over several frames", true, {10, 11, 12}, {16}},
-      {"a pause again while counting down", true, {10, 13}, {17}},
-      {"two pauses far apart", true, {10, 30}, {14, 34}},
+      {"one pause", true, {10}, {15}},
+      {"a pause again while counting down", true, {10, 13}, {18}},
+      {"two pauses far apart", true, {10, 30}, {15, 35}},
       {"no pause", true, {}, {}},
       {"not iOS", false, {10, 11}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(resumeFixFrames(c.ios, c.paused), c.fixes) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(resumeFixFrames(c.ios, c.hiddenAfter), c.fixes) << c.name;
 }
 
 TEST(AdsOverlay, ShowsTheRunLayoutAndTheAdStateInATestBuildOnly) {

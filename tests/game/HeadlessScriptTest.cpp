@@ -87,7 +87,7 @@ TEST_F(HeadlessScript, StateLineHasTheDocumentedShape) {
 
 TEST_F(HeadlessScript, BadScriptsAreRefusedBeforeTheGameStarts) {
   for (const char* script : {"jump 3\n", "wait\n", "wait -1\n", "wait 2.5\n", "wait 1e30\n", "tap 10 ten\n",
-                             "key escape\n", "answer maybe\n"}) {
+                             "key escape\n", "answer maybe\n", "hide\n", "hide 0.5\n", "hide soon\n"}) {
     const Outcome r = run(script);
     EXPECT_EQ(r.exitCode, 2) << script;
   }
@@ -124,6 +124,16 @@ TEST_F(HeadlessScript, FailsALevelWhenTheClockRunsOut) {
   EXPECT_EQ(r.states[1]["room"], "Level_Map");
   EXPECT_EQ(r.states[1]["globals"]["level"], 1);
   for (const auto& inst : r.states[1]["instances"]) EXPECT_NE(inst["kind"], "Code_Play_Button_LevelMap");
+}
+
+TEST_F(HeadlessScript, AHiddenAppDoesNotRunTheClock) {
+  const Outcome r = run(std::string(kEnterLevel) + "state\nhide 3600\nstate\nwait 3600\nstate\n");
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.states.size(), 3u);
+  EXPECT_EQ(r.states[1]["frame"], r.states[0]["frame"]) << "no frame ran in the background";
+  EXPECT_EQ(r.states[1]["room"], r.states[0]["room"]);
+  EXPECT_EQ(r.states[1]["globals"]["gameover"], 0);
+  EXPECT_EQ(r.states[2]["globals"]["gameover"], 1) << "the minute runs once the app is back";
 }
 
 TEST_F(HeadlessScript, UsesTheHintWhenAnAdIsReady) {

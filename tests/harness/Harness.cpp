@@ -73,6 +73,12 @@ void Scenario::wait(int frames) {
   for (int i = 0; i < frames && !game().ended(); ++i) impl_->session.frame();
 }
 
+void Scenario::hide(int frames) {
+  impl_->session.scriptedInput().background(true);
+  wait(frames);
+  impl_->session.scriptedInput().background(false);
+}
+
 void Scenario::press(double x, double y) { impl_->session.scriptedInput().press(x, y); }
 void Scenario::move(double x, double y) { impl_->session.scriptedInput().move(x, y); }
 void Scenario::release() { impl_->session.scriptedInput().release(); }

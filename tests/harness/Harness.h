@@ -43,6 +43,7 @@ class Scenario {
 
   // ---- time and input (an input takes effect in the next frame run) ----
   void wait(int frames = 1);
+  void hide(int frames);                  // the app in the background for so many frames
   void press(double x, double y);
   void move(double x, double y);
   void release();

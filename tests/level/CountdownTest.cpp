@@ -1,5 +1,6 @@
 // The one-minute countdown: its display, the warning sound, the time-out, the
-// clock stopped by a hint, and a clear in the very frame of the time-out.
+// clock stopped by a hint, a clear in the very frame of the time-out, and the
+// clock standing still while the app is in the background.
 #include <algorithm>
 #include <cstdio>
 
@@ -85,6 +86,29 @@ TEST_F(Countdown, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
   s.wait(120);
   EXPECT_FALSE(s.game().sound().playing("Timers"));
   EXPECT_EQ(count(s.soundLog(), "loop Timers"), 1);
+}
+
+// Minimised, hidden or sent away, the game stands still: the clock keeps its
+// second and the frames to the next one, the warning is held, not stopped;
+// back in front both go on from there.
+TEST_F(Countdown, StandsStillWhileTheAppIsInTheBackground) {
+  s.g().muted = 1;
+  play();
+  fastForward(9);
+  Code_Timer* t = timer();
+  const int seconds = t->seconds, nextTick = t->alarm[0];
+  s.clearSoundLog();
+  s.hide(5 * kFrameRate);
+  EXPECT_EQ(t->seconds, seconds);
+  EXPECT_EQ(t->alarm[0], nextTick);
+  EXPECT_EQ(s.soundLog(), std::vector<std::string>{"pause"});
+  EXPECT_TRUE(s.game().sound().playing("Timers")) << "held, not stopped";
+  s.wait(nextTick - 1);
+  EXPECT_EQ(t->seconds, seconds);
+  s.wait(1);
+  EXPECT_EQ(t->seconds, seconds - 1);
+  EXPECT_EQ(s.soundLog(), (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_EQ(s.g().gameover, 0);
 }
 
 TEST_F(Countdown, SilentWhileTheSoundIsOff) {

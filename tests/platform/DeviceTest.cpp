@@ -32,15 +32,5 @@ TEST(DesktopDevice, OpensOnlyStoreAndWebAddresses) {
   EXPECT_EQ(device.opened(), expected);
 }
 
-TEST(DesktopDevice, ReportsAPauseForTheFrameItCameIn) {
-  DesktopDevice device(true, false);
-  EXPECT_TRUE(device.isIos());
-  EXPECT_FALSE(device.appPaused());
-  device.setPaused(true);
-  EXPECT_TRUE(device.appPaused());
-  device.setPaused(false);
-  EXPECT_FALSE(device.appPaused());
-}
-
 }  // namespace
 }  // namespace hog::sdl

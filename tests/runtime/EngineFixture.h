@@ -25,8 +25,8 @@ struct Engine {
   Sprites sprites;
   std::unique_ptr<Game> game;
 
-  Game& start() {
-    game = std::make_unique<Game>(Services{}, registry, rooms, sprites,
+  Game& start(Services services = {}) {
+    game = std::make_unique<Game>(services, registry, rooms, sprites,
                                   [] { return std::make_unique<EmptyState>(); });
     game->start();
     return *game;

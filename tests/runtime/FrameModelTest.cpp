@@ -1,7 +1,8 @@
 // The frame model: event order, alarms, creation and removal within a frame,
-// deferred room changes, instance change, restart.
+// deferred room changes, instance change, restart, the app in the background.
 #include <gtest/gtest.h>
 
+#include "runtime/Recording.h"
 #include "tests/runtime/EngineFixture.h"
 
 namespace hog::test {
@@ -211,6 +212,38 @@ TEST_F(FrameModel, AGameGivenNoServicesRunsOnNullOnesThatAnswerAsAMachineWithout
   EXPECT_EQ(take(), (std::vector<std::string>{"S:not opened", "S:read 1", "S:not kept", "S:web -1", "S:dialog 0"}));
   EXPECT_FALSE(e.game->ads().interstitialReady());
   EXPECT_EQ(e.game->log().lines(), std::vector<std::string>{"made"});
+}
+
+// While the app is in the background no frame runs (no alarm, no input, no
+// step, no drawing, the frame count stands) and the sounds are held; the
+// first frame back runs as usual and tells the game that the app was paused.
+TEST_F(FrameModel, InTheBackgroundTheGameStandsStillWithItsSoundsHeld) {
+  struct Watcher : Recorder {
+    Watcher() : Recorder("A") {}
+    void onCreate() override { alarm[0] = 2; }
+    void onStep() override { note(game().input().appPaused ? "step after a pause" : "step"); }
+    void onDraw() override {}
+  };
+  e.registry.add("A", [] { return std::make_unique<Watcher>(); });
+  e.rooms.add(room("R", {"A"}));
+  NullSound silent;
+  RecordingSound sound(silent);
+  Services services;
+  services.sound = &sound;
+  e.start(services);
+  e.frames(1);
+  take();
+  InputState away;
+  away.background = true;
+  away.touch[0].pressed = away.touch[0].down = true;
+  e.frames(300, away);
+  EXPECT_EQ(take(), std::vector<std::string>{});
+  EXPECT_EQ(e.game->frameCount(), 1);
+  EXPECT_EQ(sound.log(), std::vector<std::string>{"pause"});
+  e.frames(2);
+  EXPECT_EQ(take(), (std::vector<std::string>{"A:alarm0", "A:step after a pause", "A:step"}));
+  EXPECT_EQ(e.game->frameCount(), 3);
+  EXPECT_EQ(sound.log(), (std::vector<std::string>{"pause", "resume"}));
 }
 
 }  // namespace
