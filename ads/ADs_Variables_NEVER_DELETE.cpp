@@ -12,24 +12,18 @@ ADs_Variables_NEVER_DELETE::ADs_Variables_NEVER_DELETE() { persistent = true; }
 void ADs_Variables_NEVER_DELETE::onCreate() {
   GlobalState& g = globals(*this);
   // This build: the ad-supported edition for the Play store, no test displays.
-  g.free = 1;
-  g.iap = 0;
-  g.play = 1;
-  g.amazon = 0;
-  g.ios = 0;
-  g.test = 0;
+  g.edition = Edition{.free = true, .iap = false, .play = true, .amazon = false, .ios = false, .test = TestMode::Off};
 
-  g.google = 1;
-  g.played = 0;
-  g.switcher = 0;
-  g.hintad = 0;
-  g.hintadshown = 0;
-  g.timerkill = 0;
+  g.ads.google = AdMoment::Idle;
+  g.ads.played = 0;
+  g.ads.switcher = MorePage::JustLaunched;
+  g.ads.forgetHintAd();
+  g.scene.cancelCountdownStop();
 }
 
 void ADs_Variables_NEVER_DELETE::onDrawScreen() {
   const GlobalState& g = globals(*this);
-  if (g.test != 1) return;
+  if (g.edition.test != TestMode::On) return;
   Draw& draw = game().draw();
   TextStyle style;
   style.font = "overlay";
@@ -40,7 +34,7 @@ void ADs_Variables_NEVER_DELETE::onDrawScreen() {
   put(0, 0, "Instances");
   num(100, 0, game().instanceCount());
   put(130, 0, "Playing Level - ");
-  num(280, 0, g.level);
+  num(280, 0, g.run.level);
   put(300, 0, "Playing Room - ");
   put(450, 0, game().roomName());
   put(865, 0, "ADs Info");
@@ -49,18 +43,18 @@ void ADs_Variables_NEVER_DELETE::onDrawScreen() {
   for (int row = 0; row < 4; ++row) {
     const double y = 20.0 * (row + 1);
     put(0, y, numberLabels[row]);
-    for (int k = 0; k < 10; ++k) num(200 + 40 * k, y, g.random_number[row * 10 + k + 1]);
+    for (int k = 0; k < 10; ++k) num(200 + 40 * k, y, g.run.random_number[row * 10 + k + 1]);
   }
   for (int r = 1; r <= 5; ++r) {
     const double y = 20.0 * (r - 1);
     put(600, y, "Room " + std::to_string(r));
-    num(700, y, g.random_level[r]);
+    num(700, y, g.run.random_level[r]);
     put(730, y, "Room " + std::to_string(r + 5));
-    num(830, y, g.random_level[r + 5]);
+    num(830, y, g.run.random_level[r + 5]);
   }
 
   const std::pair<const char*, int> adInfo[] = {
-      {"Play", g.played}, {"S", g.ad_loaded}, {"V", g.video_loaded}, {"R", g.reward_loaded}};
+      {"Play", g.ads.played}, {"S", g.ads.ad_loaded}, {"V", g.ads.video_loaded}, {"R", g.ads.reward_loaded}};
   for (int row = 0; row < 4; ++row) {
     const double y = 20.0 * (row + 1);
     put(870, y, adInfo[row].first);

@@ -4,13 +4,13 @@ namespace hog {
 
 namespace {
 
-int& readinessFlag(GlobalState& g, AdKind kind) {
+bool& readinessFlag(GlobalState& g, AdKind kind) {
   switch (kind) {
-    case AdKind::Interstitial: return g.ad_loaded;
-    case AdKind::Video: return g.video_loaded;
+    case AdKind::Interstitial: return g.ads.ad_loaded;
+    case AdKind::Video: return g.ads.video_loaded;
     case AdKind::Rewarded: break;
   }
-  return g.reward_loaded;
+  return g.ads.reward_loaded;
 }
 
 bool networkReady(AdNetwork& ads, AdKind kind) {
@@ -34,9 +34,9 @@ void show(AdNetwork& ads, AdKind kind) {
 
 bool showFirstReadyAd(Game& game, GlobalState& g, std::initializer_list<AdKind> order) {
   for (AdKind kind : order) {
-    int& flag = readinessFlag(g, kind);
-    if (flag == 1 || networkReady(game.ads(), kind)) {
-      flag = 0;
+    bool& flag = readinessFlag(g, kind);
+    if (flag || networkReady(game.ads(), kind)) {
+      flag = false;
       show(game.ads(), kind);
       return true;
     }

@@ -9,7 +9,7 @@
 namespace hog {
 
 // Ads run only in the ad-supported edition without the in-app purchase.
-inline bool adsAllowed(const GlobalState& g) { return g.free == 1 && g.iap == 0; }
+inline bool adsAllowed(const GlobalState& g) { return g.edition.free && !g.edition.iap; }
 
 enum class AdKind { Interstitial, Video, Rewarded };
 

@@ -27,19 +27,19 @@ void Code_Hint::onLeave() { xscale = yscale = 1; }
 
 void Code_Hint::onPress() {
   GlobalState& g = globals(*this);
-  if (g.muted == 1) game().sound().play("Click");
-  if (adsAllowed(g) && g.start == 1 && g.gameover == 0 && g.levelclear == 0) g.hintad = 1;
+  if (g.options.soundOn()) game().sound().play("Click");
+  if (adsAllowed(g) && g.scene.playing()) g.ads.hintad = HintAd::Asked;
   xscale = yscale = 1;
 }
 
 void Code_Hint::onStep() {
-  if (globals(*this).hintadshown == 1) giveHint();
+  if (globals(*this).ads.hintadshown) giveHint();
 }
 
 // An earned hint goes to the listed, not yet found object with the lowest
 // number that was not hinted before; with none left it is dropped.
 void Code_Hint::giveHint() {
-  globals(*this).hintadshown = 0;
+  globals(*this).ads.hintadshown = false;
   for (int n = 1; n <= kObjectCount; ++n) {
     if (!game().exists(Code_L1_1_N::kindOf(n))) continue;
     auto* object = game().first<Code_L1_N>(Code_L1_N::kindOf(n));
@@ -50,6 +50,6 @@ void Code_Hint::giveHint() {
   }
 }
 
-void Code_Hint::onDestroy() { globals(*this).hintad = 0; }
+void Code_Hint::onDestroy() { globals(*this).ads.hintad = HintAd::None; }
 
 }  // namespace hog

@@ -18,22 +18,22 @@ constexpr int kPauseCountdown = 5;
 // success flag (none for most kinds) and its debug log lines.
 struct EventRule {
   std::string_view type;
-  int GlobalState::*flag;
+  bool Ads::*flag;
   const char* okLine;    // nullptr: no line
   const char* failLine;  // when the success flag is false
 };
 
 constexpr EventRule kRules[] = {
     {"reward_granted", nullptr, "Reward OK!", "NO Reward!"},
-    {"interstitial_loaded", &GlobalState::ad_loaded, "Ad loaded!", "Ad failed to load!"},
+    {"interstitial_loaded", &Ads::ad_loaded, "Ad loaded!", "Ad failed to load!"},
     {"interstitial_shown", nullptr, nullptr, nullptr},
     {"interstitial_hidden", nullptr, "Ad hidden!", "Ad hidden!"},
     {"interstitial_clicked", nullptr, "Ad clicked!", "Ad clicked!"},
-    {"video_loaded", &GlobalState::video_loaded, "Video loaded!", "Video failed to load!"},
+    {"video_loaded", &Ads::video_loaded, "Video loaded!", "Video failed to load!"},
     {"video_shown", nullptr, nullptr, nullptr},
     {"video_hidden", nullptr, "Video hidden!", "Video hidden!"},
     {"video_clicked", nullptr, "Video clicked!", "Video clicked!"},
-    {"rewarded_loaded", &GlobalState::reward_loaded, "Reward loaded!", "Reward failed to load!"},
+    {"rewarded_loaded", &Ads::reward_loaded, "Reward loaded!", "Reward failed to load!"},
     {"rewarded_shown", nullptr, "Reward showed!", "Reward failed to show!"},
     {"rewarded_hidden", nullptr, "Reward hidden!", "Reward hidden!"},
     {"rewarded_clicked", nullptr, "Reward clicked!", "Reward clicked!"},
@@ -42,7 +42,7 @@ constexpr EventRule kRules[] = {
 };
 
 void apply(const EventRule& rule, bool ok, GlobalState& g, DebugLog& log) {
-  if (rule.flag) g.*rule.flag = ok ? 1 : 0;
+  if (rule.flag) g.ads.*rule.flag = ok;
   if (const char* line = ok ? rule.okLine : rule.failLine) log.line(line);
 }
 
@@ -52,9 +52,7 @@ Code_LoadAD::Code_LoadAD() { persistent = true; }
 
 void Code_LoadAD::onCreate() {
   GlobalState& g = globals(*this);
-  g.ad_loaded = 0;
-  g.video_loaded = 0;
-  g.reward_loaded = 0;
+  g.ads.ad_loaded = g.ads.video_loaded = g.ads.reward_loaded = false;
   pausefixer = game().device().isIos() ? 1 : 0;
   alarm[kInitAlarm] = kInitDelay;
   checker = 1;
@@ -81,7 +79,7 @@ void Code_LoadAD::resumeFix() {
 void Code_LoadAD::onAlarm(int n) {
   const GlobalState& g = globals(*this);
   if (n == kInitAlarm) {
-    if (adsAllowed(g)) game().ads().initialise(game().settings().publisherId, g.test == 1 ? 1 : 0);
+    if (adsAllowed(g)) game().ads().initialise(game().settings().publisherId, g.edition.test == TestMode::On ? 1 : 0);
   } else if (n == kReloadAlarm) {
     checker = 1;
     reloadMissing();
@@ -92,9 +90,9 @@ void Code_LoadAD::reloadMissing() {
   const GlobalState& g = globals(*this);
   if (!adsAllowed(g)) return;
   AdNetwork& ads = game().ads();
-  if (g.ad_loaded == 0) ads.loadInterstitial();
-  if (g.video_loaded == 0) ads.loadVideo();
-  if (g.reward_loaded == 0) ads.loadRewarded();
+  if (!g.ads.ad_loaded) ads.loadInterstitial();
+  if (!g.ads.video_loaded) ads.loadVideo();
+  if (!g.ads.reward_loaded) ads.loadRewarded();
 }
 
 void Code_LoadAD::onAdEvent(const AdEvent& event) {

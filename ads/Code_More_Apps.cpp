@@ -19,9 +19,9 @@ void Code_More_Apps::onRelease() {
   if (!game().dialogs().askModal(kQuestion)) return;
   const GlobalState& g = globals(*this);
   Device& device = game().device();
-  if (g.play == 1) device.openUrl(std::string("market://search?q=pub:") + build::kPublisherName);
-  if (g.amazon == 1) device.openUrl(std::string("amzn://apps/android?p=") + build::kPackageId + "&showAll=1");
-  if (g.ios == 1) device.openUrl(build::kIosDeveloperUrl);
+  if (g.edition.play) device.openUrl(std::string("market://search?q=pub:") + build::kPublisherName);
+  if (g.edition.amazon) device.openUrl(std::string("amzn://apps/android?p=") + build::kPackageId + "&showAll=1");
+  if (g.edition.ios) device.openUrl(build::kIosDeveloperUrl);
 }
 
 }  // namespace hog

@@ -25,7 +25,7 @@ void Code_ShowAD::onStep() {
   }
   if (adsAllowed(g) && bannershown == 0) {
     bannershown = 1;
-    g.google = 0;  // armed
+    g.ads.google = AdMoment::Armed;
     if (!game().exists<Code_Wrong_AD>()) game().create<Code_Wrong_AD>(0, 0);
     if (!game().exists<Logo_Corvane>()) game().create<Logo_Corvane>(Logo_Corvane::kX, Logo_Corvane::kY);
     banner_yes = 1;

@@ -12,22 +12,17 @@ constexpr int kAdMomentDelay = 5;
 constexpr int kFallbackDelay = 5;
 constexpr int kEntriesBeforeAd = 4;  // an ad comes once more entries than this were counted
 
-// google: 0 armed by a banner room, 1 idle, 3 an ad was shown, 5 nothing was ready.
-constexpr int kArmed = 0;
-constexpr int kAdShown = 3;
-constexpr int kNothingReady = 5;
-
 }  // namespace
 
 void Code_Show_Google::onCreate() {
   GlobalState& g = globals(*this);
   roomname = game().roomName();
   if (roomname == "Help_Screen") {
-    --g.played;
+    --g.ads.played;
   } else if (roomname == "Main_Screen") {
-    ++g.played;
-  } else if (roomname != "More_Games" && adsAllowed(g) && g.google == kArmed) {
-    ++g.played;
+    ++g.ads.played;
+  } else if (roomname != "More_Games" && adsAllowed(g) && g.ads.google == AdMoment::Armed) {
+    ++g.ads.played;
     alarm[kAdMomentAlarm] = kAdMomentDelay;
   }
   if (adsAllowed(g)) game().ads().removeBanner();
@@ -44,14 +39,14 @@ void Code_Show_Google::onAlarm(int n) {
 void Code_Show_Google::adMoment() {
   GlobalState& g = globals(*this);
   if (!adsAllowed(g)) return;
-  if (g.played > kEntriesBeforeAd && g.google == kArmed) {
+  if (g.ads.played > kEntriesBeforeAd && g.ads.google == AdMoment::Armed) {
     if (showFirstReadyAd(game(), g, {AdKind::Video, AdKind::Rewarded, AdKind::Interstitial})) {
-      g.google = kAdShown;
+      g.ads.google = AdMoment::Shown;
     } else {
-      g.google = kNothingReady;
+      g.ads.google = AdMoment::NothingReady;
       alarm[kFallbackAlarm] = kFallbackDelay;
     }
-    g.played = 0;
+    g.ads.played = 0;
   }
   game().ads().removeBanner();
 }

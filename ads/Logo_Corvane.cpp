@@ -11,7 +11,7 @@ Logo_Corvane::Logo_Corvane() {
 }
 
 void Logo_Corvane::onCreate() {
-  if (globals(*this).free == 1) alarm[0] = kShowFrames;
+  if (globals(*this).edition.free) alarm[0] = kShowFrames;
 }
 
 void Logo_Corvane::onAlarm(int n) {

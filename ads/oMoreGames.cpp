@@ -29,9 +29,9 @@ const PageFiles* channelPages(const GlobalState& g) {
   static constexpr PageFiles amazon{"more_games_latest_amazon.htm", "more_games_best_amazon.htm"};
   static constexpr PageFiles ios{"more_games_latest_ios.htm", "more_games_best_ios.htm"};
   static constexpr PageFiles play{"more_games_latest_play.htm", "more_games_best_play.htm"};
-  if (g.amazon == 1) return &amazon;
-  if (g.ios == 1) return &ios;
-  if (g.play == 1) return &play;
+  if (g.edition.amazon) return &amazon;
+  if (g.edition.ios) return &ios;
+  if (g.edition.play) return &play;
   return nullptr;
 }
 
@@ -49,9 +49,9 @@ oMoreGames::oMoreGames() { depth = 1000; }
 
 void oMoreGames::onCreate() {
   GlobalState& g = globals(*this);
-  game().create(g.switcher == 0 ? oMoreGames_Just_Launched::kKind : oMoreGames_Most_Played::kKind, 0, 0);
+  game().create(g.ads.switcher == MorePage::JustLaunched ? oMoreGames_Just_Launched::kKind : oMoreGames_Most_Played::kKind, 0, 0);
   game().create<oMoreGames_Exit>(904, 0);
-  g.google = 1;  // the ad schedule rests until a banner room is visited again
+  g.ads.google = AdMoment::Idle;  // the ad schedule rests until a banner room is visited again
   requestPage();
 }
 
@@ -59,8 +59,8 @@ void oMoreGames::requestPage() {
   GlobalState& g = globals(*this);
   const PageFiles* pages = channelPages(g);
   if (!pages) return;
-  pageUrl_ = game().settings().promoUrl + (g.switcher == 0 ? pages->latest : pages->best);
-  g.switcher = g.switcher == 0 ? 1 : 0;
+  pageUrl_ = game().settings().promoUrl + (g.ads.switcher == MorePage::JustLaunched ? pages->latest : pages->best);
+  g.ads.switcher = g.ads.switcher == MorePage::JustLaunched ? MorePage::MostPlayed : MorePage::JustLaunched;
   pageRequest_ = game().web().get(pageUrl_);
 }
 

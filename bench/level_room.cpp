@@ -10,8 +10,8 @@
 namespace {
 
 void stageRun(hog::GlobalState& g) {
-  g.level = 1;
-  for (int i = 1; i <= 40; ++i) g.random_number[i] = i;
+  g.run.level = 1;
+  for (int i = 1; i <= 40; ++i) g.run.random_number[i] = i;
 }
 
 // Opening: the scene picture's decode and colour key and the creation of the

@@ -25,13 +25,13 @@ struct StorageFolder {
 
 hog::GlobalState runInProgress() {
   hog::GlobalState g;
-  g.credits = 184250;
-  g.uname = "Player \"One\"";
-  g.level = 57;
-  g.score = 96300;
-  g.multiplier = 31;
-  for (int i = 1; i <= 40; ++i) g.random_number[i] = 41 - i;
-  for (int k = 1; k <= 10; ++k) g.random_level[k] = 11 - k;
+  g.board.credits = 184250;
+  g.board.uname = "Player \"One\"";
+  g.run.level = 57;
+  g.run.score = 96300;
+  g.run.multiplier = 31;
+  for (int i = 1; i <= 40; ++i) g.run.random_number[i] = 41 - i;
+  for (int k = 1; k <= 10; ++k) g.run.random_level[k] = 11 - k;
   return g;
 }
 
@@ -40,7 +40,7 @@ void WriteSave(benchmark::State& state) {
   hog::sdl::StorageFiles files("", folder.path.string());
   hog::GlobalState g = runInProgress();
   for (auto _ : state) {
-    ++g.score;
+    ++g.run.score;
     if (!hog::writeSave(files, g)) {
       state.SkipWithError("the save could not be written");
       break;
@@ -54,7 +54,7 @@ void WriteSaveToDisk(benchmark::State& state) {
   hog::sdl::StorageFiles files("", folder.path.string());
   hog::GlobalState g = runInProgress();
   for (auto _ : state) {
-    ++g.score;
+    ++g.run.score;
     hog::writeSave(files, g);
     if (!files.flush()) {
       state.SkipWithError("the save could not be written");
@@ -72,7 +72,7 @@ void ReadSave(benchmark::State& state) {
   for (auto _ : state) {
     hog::GlobalState g;
     hog::readSave(files, g);
-    benchmark::DoNotOptimize(g.score);
+    benchmark::DoNotOptimize(g.run.score);
   }
 }
 BENCHMARK(ReadSave)->Unit(benchmark::kMicrosecond);

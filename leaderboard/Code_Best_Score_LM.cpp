@@ -11,12 +11,12 @@ namespace hog {
 
 void Code_Best_Score_LM::onCreate() {
   GlobalState& g = globals(*this);
-  g.bestscore_x = x;
-  g.bestscore_y = y;
-  const bool newBest = g.score > g.credits;
-  if (newBest) g.credits = g.score;
-  if (newBest && g.uname != kNoName) {
-    submit(g.uname, g.score);
+  g.board.bestscore_x = x;
+  g.board.bestscore_y = y;
+  const bool newBest = g.run.score > g.board.credits;
+  if (newBest) g.board.credits = g.run.score;
+  if (newBest && g.board.uname != kNoName) {
+    submit(g.board.uname, g.run.score);
   } else if (const auto pending = gamesync::readPending(game().files(), gsController(*this).syncFile())) {
     submit(pending->name, pending->score);
   }
@@ -27,12 +27,12 @@ void Code_Best_Score_LM::onCreate() {
 void Code_Best_Score_LM::submit(const std::string& name, std::int64_t score) {
   const std::string sent = firstCharacters(name, kNameLength);
   gamesync::writePending(game().files(), gsController(*this).syncFile(), {sent, score});
-  inss = gsInsert_Record_S(game(), sent, std::to_string(score), globals(*this).uid);
+  inss = gsInsert_Record_S(game(), sent, std::to_string(score), globals(*this).board.uid);
   gsController(*this).submitted(inss);
 }
 
 void Code_Best_Score_LM::onStep() {
-  if (globals(*this).refresh == 1) destroy();
+  if (globals(*this).board.refresh) destroy();
 }
 
 void Code_Best_Score_LM::onWebResult(const WebResult& result) {
@@ -40,7 +40,7 @@ void Code_Best_Score_LM::onWebResult(const WebResult& result) {
 }
 
 void Code_Best_Score_LM::onDraw() {
-  game().draw().text(x, y, std::to_string(globals(*this).credits), hudText(kWhite));
+  game().draw().text(x, y, std::to_string(globals(*this).board.credits), hudText(kWhite));
 }
 
 }  // namespace hog

@@ -30,7 +30,7 @@ Rect Code_Refresh_LevelMap::rankBox() const {
 
 void Code_Refresh_LevelMap::onCreate() {
   image_speed = 0;
-  globals(*this).refresh = 0;
+  globals(*this).board.refresh = false;
   game().create<objDrawRank>(0, 0);
 }
 
@@ -40,7 +40,7 @@ void Code_Refresh_LevelMap::onLeave() { xscale = yscale = 1; }
 
 void Code_Refresh_LevelMap::onPress() {
   xscale = yscale = 1;
-  globals(*this).refresh = 1;
+  globals(*this).board.refresh = true;
   playClick(*this);
   alarm[0] = kRefreshEnd;
   alarm[1] = kPanelsBack;
@@ -51,18 +51,18 @@ void Code_Refresh_LevelMap::onPress() {
 void Code_Refresh_LevelMap::onAlarm(int n) {
   GlobalState& g = globals(*this);
   if (n == 0) {
-    g.refresh = 0;
+    g.board.refresh = false;
   } else if (n == 1) {
-    game().create<Code_Best_Score_LM>(g.bestscore_x, g.bestscore_y);
-    game().create<objPlayerName>(g.playername_x, g.playername_y);
-    game().create<objDrawScoreTable>(g.leaderboard_x, g.leaderboard_y);
+    game().create<Code_Best_Score_LM>(g.board.bestscore_x, g.board.bestscore_y);
+    game().create<objPlayerName>(g.board.playername_x, g.board.playername_y);
+    game().create<objDrawScoreTable>(g.board.leaderboard_x, g.board.leaderboard_y);
     game().create<objDrawRank>(0, 0);
   }
 }
 
 void Code_Refresh_LevelMap::onStep() {
   const Rect box = rankBox();
-  if (globals(*this).rank == kPending)
+  if (globals(*this).board.rank == kPending)
     loading_.show(game(), box.left + kRankPadding, (box.top + box.bottom) / 2 - lineHeight() / 2, kRankLabel,
                   hudText(kWhite).font);
   else
@@ -77,7 +77,7 @@ double Code_Refresh_LevelMap::lineHeight() const {
 // the rank cut to the box's width, the offline message wrapped in two lines.
 void Code_Refresh_LevelMap::onDraw() {
   drawSelf();
-  const std::string& rank = globals(*this).rank;
+  const std::string& rank = globals(*this).board.rank;
   const Rect box = rankBox();
   TextStyle style = hudText(kWhite);
   style.valign = VAlign::Middle;

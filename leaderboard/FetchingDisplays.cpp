@@ -8,7 +8,6 @@ namespace hog {
 
 namespace {
 constexpr double kIndicatorGap = 26;  // pixels from the label's end to the loading indicator's centre
-constexpr int kRankDrawnInTest = 2;   // `test` value with which the rank display draws
 }  // namespace
 
 void LoadingIndicator::show(Game& game, double x, double y, const std::string& label, const std::string& font) {
@@ -58,9 +57,9 @@ void FetchingDisplay::onDraw() {
 void objDrawHighScore::onWebResult(const WebResult& result) {
   gsPlayer_Highest_Score_Result(globals(*this), result, phs);
 }
-std::string& objDrawHighScore::value() { return globals(*this).phighscore; }
+std::string& objDrawHighScore::value() { return globals(*this).board.phighscore; }
 void objDrawHighScore::send() {
-  phs = gsPlayer_Highest_Score(game(), globals(*this).uid);
+  phs = gsPlayer_Highest_Score(game(), globals(*this).board.uid);
 }
 TextStyle objDrawHighScore::style() const { return gsController(*this).fontRow(4); }
 
@@ -69,7 +68,7 @@ TextStyle objDrawHighScore::style() const { return gsController(*this).fontRow(4
 void objDrawHighScoreGlobal::onWebResult(const WebResult& result) {
   gsGlobal_Highest_Score_Result(globals(*this), result, hs);
 }
-std::string& objDrawHighScoreGlobal::value() { return globals(*this).ghighscore; }
+std::string& objDrawHighScoreGlobal::value() { return globals(*this).board.ghighscore; }
 void objDrawHighScoreGlobal::send() {
   hs = gsGlobal_Highest_Score(game());
 }
@@ -78,18 +77,18 @@ TextStyle objDrawHighScoreGlobal::style() const { return gsController(*this).fon
 // ---- the rank ----
 
 void objDrawRank::onStep() {
-  if (globals(*this).refresh == 1) {
+  if (globals(*this).board.refresh) {
     destroy();
     return;
   }
   FetchingDisplay::onStep();
 }
 void objDrawRank::onWebResult(const WebResult& result) { gsGet_Rank_Result(globals(*this), result, rnk); }
-std::string& objDrawRank::value() { return globals(*this).rank; }
+std::string& objDrawRank::value() { return globals(*this).board.rank; }
 void objDrawRank::send() {
-  rnk = gsGet_Rank(game(), globals(*this).uid);
+  rnk = gsGet_Rank(game(), globals(*this).board.uid);
 }
 TextStyle objDrawRank::style() const { return hudText(kWhite); }
-bool objDrawRank::drawn() const { return globals(*this).test == kRankDrawnInTest; }
+bool objDrawRank::drawn() const { return globals(*this).edition.test == TestMode::RankShown; }
 
 }  // namespace hog

@@ -8,7 +8,6 @@
 namespace hog {
 
 namespace {
-constexpr int kTestMode = 1;  // `test` value with which name and id are shown
 
 void drawLine(const Instance& display, int fontRow, const std::string& text) {
   display.game().draw().text(display.x, display.y, text, gsController(display).fontRow(fontRow));
@@ -21,22 +20,22 @@ void objDrawScore::onDraw() {
 }
 
 void objDrawUsername::onDraw() {
-  if (globals(*this).test == kTestMode) drawLine(*this, 3, gsController(*this).Lang.text(9) + globals(*this).uname);
+  if (globals(*this).edition.test == TestMode::On) drawLine(*this, 3, gsController(*this).Lang.text(9) + globals(*this).board.uname);
 }
 
 void objDraw_ID::onDraw() {
-  if (globals(*this).test == kTestMode)
-    drawLine(*this, 2, gsController(*this).Lang.text(1) + std::to_string(globals(*this).uid));
+  if (globals(*this).edition.test == TestMode::On)
+    drawLine(*this, 2, gsController(*this).Lang.text(1) + std::to_string(globals(*this).board.uid));
 }
 
 void objRowCount::ask() { rowcount = gsGet_RowCount(game()); }
 
 void objRowCount::onWebResult(const WebResult& result) {
-  globals(*this).rowcount = gsGet_RowCount_Result(globals(*this), result, rowcount);
+  globals(*this).board.rowcount = gsGet_RowCount_Result(globals(*this), result, rowcount);
 }
 
 void objRowCount::onDraw() {
-  drawLine(*this, 1, gsController(*this).Lang.text(0) + wholeNumber(globals(*this).rowcount));
+  drawLine(*this, 1, gsController(*this).Lang.text(0) + wholeNumber(globals(*this).board.rowcount));
 }
 
 }  // namespace hog

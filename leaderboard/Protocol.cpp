@@ -103,22 +103,22 @@ void gsGet_List_Result(const WebResult& result, int list, std::vector<std::strin
 void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow) {
   if (!answers(result, lowRow)) return;
   const std::vector<std::string> brk = gsString_Explode(result.text, ',');
-  g.lowscore = brk.empty() ? std::string() : brk.front();
+  g.board.lowscore = brk.empty() ? std::string() : brk.front();
 }
 
 void gsGlobal_Highest_Score_Result(GlobalState& g, const WebResult& result, int hs) {
-  takeShown(g.ghighscore, result, hs);
+  takeShown(g.board.ghighscore, result, hs);
 }
 
 void gsPlayer_Highest_Score_Result(GlobalState& g, const WebResult& result, int phs) {
-  takeShown(g.phighscore, result, phs);
+  takeShown(g.board.phighscore, result, phs);
 }
 
-void gsGet_Rank_Result(GlobalState& g, const WebResult& result, int rnk) { takeShown(g.rank, result, rnk); }
+void gsGet_Rank_Result(GlobalState& g, const WebResult& result, int rnk) { takeShown(g.board.rank, result, rnk); }
 
 double gsGet_RowCount_Result(GlobalState& g, const WebResult& result, int rowcount) {
-  if (answers(result, rowcount)) g.rowcount = static_cast<double>(gsNumber(result.text).value_or(0));
-  return g.rowcount;
+  if (answers(result, rowcount)) g.board.rowcount = static_cast<double>(gsNumber(result.text).value_or(0));
+  return g.board.rowcount;
 }
 
 bool gsInsert_Record_S_Result(const WebResult& result, int inss) { return answers(result, inss); }

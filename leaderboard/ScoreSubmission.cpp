@@ -15,7 +15,7 @@ constexpr int kMultiRecord = 1;       // settings entry 15: submission mode
 }  // namespace
 
 void objCompareScore::onCreate() {
-  globals(*this).lowscore = kPending;
+  globals(*this).board.lowscore = kPending;
   lowRow = gsLowest_Score(game());
   alarm[0] = kLowestScoreWait;
 }
@@ -29,13 +29,13 @@ void objCompareScore::onAlarm(int n) {
   if (n != 0) return;
   const GlobalState& g = globals(*this);
   const GsTable& settings = gsController(*this).settings;
-  const std::optional<long long> lowest = gsNumber(g.lowscore);
+  const std::optional<long long> lowest = gsNumber(g.board.lowscore);
   if (!lowest) {
     game().gotoRoom(settings.whole(14));
     return;
   }
   const double score = settings.number(11);
-  const std::optional<long long> best = gsNumber(g.phighscore);
+  const std::optional<long long> best = gsNumber(g.board.phighscore);
   const bool beatenByBest = settings.whole(15) != kMultiRecord && best && static_cast<double>(*best) > score;
   if (static_cast<double>(*lowest) > score || beatenByBest) {
     game().gotoRoom(settings.whole(5));
@@ -47,7 +47,7 @@ void objCompareScore::onAlarm(int n) {
 void objSubmitScore::onCreate() {
   game().destroyAll<objCompareScore>();
   const GsTable& settings = gsController(*this).settings;
-  if (globals(*this).uname == settings.text(4)) {
+  if (globals(*this).board.uname == settings.text(4)) {
     const GsTable& lang = gsController(*this).Lang;
     sub = game().dialogs().inputAsync(lang.text(2), lang.text(3));
     return;
@@ -60,7 +60,7 @@ void objSubmitScore::onDialogResult(const DialogResult& result) {
   sub.reset();
   if (result.status != 1 || result.text.empty()) return;
   const std::string name = firstCharacters(result.text, kNameLength);
-  globals(*this).uname = name;
+  globals(*this).board.uname = name;
   gamesync::writeName(game().files(), gsController(*this).syncFile(), name);
   submit();
 }
@@ -68,11 +68,11 @@ void objSubmitScore::onDialogResult(const DialogResult& result) {
 void objSubmitScore::submit() {
   const GlobalState& g = globals(*this);
   const GsTable& settings = gsController(*this).settings;
-  const std::string name = firstCharacters(g.uname, kNameLength);  // the board takes up to 14
+  const std::string name = firstCharacters(g.board.uname, kNameLength);  // the board takes up to 14
   const std::string score = wholeNumber(settings.number(11));
   const bool multi = settings.whole(15) == kMultiRecord;
-  gsController(*this).submitted(multi ? gsInsert_Record_M(game(), name, score, g.uid)
-                                      : gsInsert_Record_S(game(), name, score, g.uid));
+  gsController(*this).submitted(multi ? gsInsert_Record_M(game(), name, score, g.board.uid)
+                                      : gsInsert_Record_S(game(), name, score, g.board.uid));
   alarm[0] = settings.whole(3);
 }
 

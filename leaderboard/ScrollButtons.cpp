@@ -18,7 +18,7 @@ void ScrollButton::onCreate() {
 // Down while a row below the first row shown exists; up while not at the top.
 bool ScrollButton::canScroll() const {
   const GlobalState& g = globals(*this);
-  return direction_ > 0 ? g.listc < g.liste - 2 : g.listc > 0;
+  return direction_ > 0 ? g.board.listc < g.board.liste - 2 : g.board.listc > 0;
 }
 
 void ScrollButton::onStep() { visible = canScroll(); }
@@ -31,8 +31,8 @@ void ScrollButton::onRelease() {
 void ScrollButton::scroll() {
   if (!canScroll()) return;
   GlobalState& g = globals(*this);
-  g.listc += 2 * direction_;
-  g.listd += direction_;
+  g.board.listc += 2 * direction_;
+  g.board.listd += direction_;
   GsTable& layout = gsController(*this).table;
   layout.set({3, 8}, layout.number({3, 8}) + 2 * direction_);
 }

@@ -123,21 +123,21 @@ void gsDrawTable(const Instance& caller, const std::vector<std::string>& name_li
   GlobalState& g = globals(caller);
   const objGsController& controller = gsController(caller);
   const int rows = controller.settings.whole(16);
-  g.liste = static_cast<int>(name_list.size());
+  g.board.liste = static_cast<int>(name_list.size());
   const TableDrawing table(caller, name_list, x, y, scoreX, rowHeight, numbering, alignment);
   switch (style) {
-    case 1: table.scrolled(g.listc, 2 * rows, g.listd); break;
-    case 2: table.coloured(rows, g.listd); break;
-    case 3: table.boxed(g.listc, 2 * rows, g.listd); break;
-    case 4: table.onBackground(rows, g.listd); break;
-    case 5: table.scrolled(g.listc, controller.table.whole({3, 8}), g.listd); break;
+    case 1: table.scrolled(g.board.listc, 2 * rows, g.board.listd); break;
+    case 2: table.coloured(rows, g.board.listd); break;
+    case 3: table.boxed(g.board.listc, 2 * rows, g.board.listd); break;
+    case 4: table.onBackground(rows, g.board.listd); break;
+    case 5: table.scrolled(g.board.listc, controller.table.whole({3, 8}), g.board.listd); break;
   }
 }
 
 void objDrawScoreTable::onCreate() {
   GlobalState& g = globals(*this);
-  g.leaderboard_x = x;
-  g.leaderboard_y = y;
+  g.board.leaderboard_x = x;
+  g.board.leaderboard_y = y;
   dt = 0;
   destroycheck = 0;
   alarm[kDestroyCheckAlarm] = kDestroyCheckDelay;
@@ -153,7 +153,7 @@ void objDrawScoreTable::onAlarm(int n) {
 
 void objDrawScoreTable::onStep() {
   askWhenReady();
-  if (destroycheck == 1 && globals(*this).refresh == 1) destroy();
+  if (destroycheck == 1 && globals(*this).board.refresh) destroy();
 }
 
 // Every web result, whichever request it answers, puts the first drawing

@@ -90,8 +90,8 @@ GsTable fontTable(const std::string& glyphFont) {
 
 void objGsController::onCreate() {
   GlobalState& g = globals(*this);
-  g.rowcount = 0;
-  g.listc = g.listd = g.liste = 0;
+  g.board.rowcount = 0;
+  g.board.listc = g.board.listd = g.board.liste = 0;
 
   settings = settingsTable();
   table = layoutTable();
@@ -101,10 +101,10 @@ void objGsController::onCreate() {
   Files& files = game().files();
   const long long factor = game().settings().idFactor;
   if (files.storageExists(syncFile())) {
-    g.uid = gamesync::readUid(files, syncFile(), factor);
+    g.board.uid = gamesync::readUid(files, syncFile(), factor);
   } else {
-    g.uid = gsCreate_ID(game().random(), factor);
-    gamesync::writeUid(files, syncFile(), g.uid);
+    g.board.uid = gsCreate_ID(game().random(), factor);
+    gamesync::writeUid(files, syncFile(), g.board.uid);
   }
 }
 

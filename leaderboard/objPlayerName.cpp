@@ -15,21 +15,21 @@ constexpr double kNamedDy = 10;       // the greeting by name below the position
 constexpr double kLineWidth = 370;    // the panel's lines end inside the leaderboard card
 }  // namespace
 
-bool objPlayerName::named() const { return globals(*this).uname != kNoName; }
+bool objPlayerName::named() const { return globals(*this).board.uname != kNoName; }
 
 void objPlayerName::onCreate() {
   GlobalState& g = globals(*this);
-  g.playername_x = x;
-  g.playername_y = y;
+  g.board.playername_x = x;
+  g.board.playername_y = y;
 }
 
 void objPlayerName::onStep() {
   GlobalState& g = globals(*this);
-  if (g.refresh == 1) {
+  if (g.board.refresh) {
     destroy();
     return;
   }
-  g.uname = firstCharacters(g.uname, kNameLength);
+  g.board.uname = firstCharacters(g.board.uname, kNameLength);
 }
 
 void objPlayerName::onGlobalPress() {
@@ -46,7 +46,7 @@ void objPlayerName::onGlobalPress() {
 void objPlayerName::onDialogResult(const DialogResult& result) {
   if (!msg || result.id != *msg) return;
   msg.reset();
-  if (result.status == 1 && !result.text.empty()) globals(*this).uname = result.text;
+  if (result.status == 1 && !result.text.empty()) globals(*this).board.uname = result.text;
 }
 
 void objPlayerName::onDraw() {
@@ -54,7 +54,7 @@ void objPlayerName::onDraw() {
   Draw& draw = game().draw();
   const TextStyle style = hudText(kBlack);
   if (named()) {
-    draw.text(x, y + kNamedDy, fitWidth(draw, style.font, "Hello " + g.uname, kLineWidth), style);
+    draw.text(x, y + kNamedDy, fitWidth(draw, style.font, "Hello " + g.board.uname, kLineWidth), style);
   } else {
     draw.text(x, y, kGreeting, style);
     draw.text(x, y + kInvitationDy, kInvitation, style);

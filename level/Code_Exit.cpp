@@ -29,20 +29,20 @@ void Code_Exit::onLeave() { xscale = yscale = 1; }
 
 void Code_Exit::onPress() {
   GlobalState& g = globals(*this);
-  if (g.muted == 1) game().sound().play("Click");
+  if (g.options.soundOn()) game().sound().play("Click");
   game().sound().stop("Timers");
   xscale = yscale = 1;
   image_index = 1;
-  if (g.start == 1 && g.gameover == 0 && g.levelclear == 0) ask();
+  if (g.scene.playing()) ask();
 }
 
 void Code_Exit::onBackKey() {
-  if (globals(*this).start == 1) ask();
+  if (globals(*this).scene.start) ask();
 }
 
 void Code_Exit::ask() {
   if (!game().dialogs().askModal(kQuestion)) return;
-  globals(*this).gameover = 1;
+  globals(*this).scene.gameover = true;
   alarm[0] = kLeaveDelay;
 }
 

@@ -26,7 +26,7 @@ void Code_L1_N::onCreate() {
 
 bool Code_L1_N::tapped() const {
   const Game& gm = game();
-  return gm.input().touch[0].pressed && globals(*this).start == 1 &&
+  return gm.input().touch[0].pressed && globals(*this).scene.start &&
          gm.hit(kind(), gm.pointerX(), gm.pointerY()) && L == 1;
 }
 
@@ -46,7 +46,7 @@ void Code_L1_N::onStep() {
 }
 
 void Code_L1_N::found() {
-  addUpTo(globals(*this).score, kFindPoints);
+  globals(*this).run.addPoints(kFindPoints);
   L = 0;
   for (Instance* inst : game().all(Code_L1_1_N::kindOf(n_)))
     if (auto* entry = dynamic_cast<Code_L1_1_N*>(inst)) entry->L_Dead = 1;

@@ -18,7 +18,7 @@ Code_Layout::Code_Layout() {
 
 void Code_Layout::onCreate() {
   test = 0;
-  if (globals(*this).test == 1) alarm[kOverlayAlarm] = kOverlayDelay;
+  if (globals(*this).edition.test == TestMode::On) alarm[kOverlayAlarm] = kOverlayDelay;
 }
 
 void Code_Layout::onAlarm(int n) {

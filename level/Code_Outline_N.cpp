@@ -15,8 +15,8 @@ Code_Outline_N::Code_Outline_N(int slot) : slot_(slot) {
 void Code_Outline_N::onCreate() {
   GlobalState& g = globals(*this);
   image_speed = 0;
-  g.outlinex[slot_] = x;
-  g.outliney[slot_] = y;
+  g.hud.outlinex[slot_] = x;
+  g.hud.outliney[slot_] = y;
   if (const auto object = objectForSlot(g, slot_))
     game().changeAll(kind(), Code_L1_1_N::kindOf(*object));  // this instance is gone afterwards
 }

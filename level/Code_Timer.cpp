@@ -12,8 +12,8 @@ constexpr int kWarningSeconds = 10;  // the warning starts when fewer seconds ar
 
 void Code_Timer::onCreate() {
   GlobalState& g = globals(*this);
-  g.timerkill = 0;
-  g.bonustime = 0;
+  g.scene.timerkill = false;
+  g.scene.bonustime = 0;
   seconds = 0;
   minutes = 1;
   once = 0;
@@ -29,19 +29,19 @@ void Code_Timer::onAlarm(int n) {
   alarm[0] = kFrameRate;
   if (seconds == 0 && minutes == 0) {
     GlobalState& g = globals(*this);
-    g.gameover = 1;
-    g.bonustime = 0;
+    g.scene.gameover = true;
+    g.scene.bonustime = 0;
     destroy();
   }
 }
 
 void Code_Timer::onStep() {
   const GlobalState& g = globals(*this);
-  if (g.timerkill == 1) {
+  if (g.scene.timerkill) {
     destroy();
     return;
   }
-  if (g.start == 1 && once == 0 && minutes == 0 && seconds < kWarningSeconds) {
+  if (g.scene.start && once == 0 && minutes == 0 && seconds < kWarningSeconds) {
     game().create<Code_Timer_Sound>(0, 0);
     once = 1;
   }
@@ -59,17 +59,17 @@ void Code_Timer::onDraw() {
 void Code_Timer::onDestroy() {
   game().sound().stop("Timers");
   GlobalState& g = globals(*this);
-  if (g.levelclear != 1) return;
-  g.bonustime = seconds;  // minutes never count: a clear in the first second earns 0
-  addUpTo(g.score, g.bonustime * g.multiplier);
+  if (g.scene.levelclear != LevelClear::Yes) return;
+  g.scene.bonustime = seconds;  // minutes never count: a clear in the first second earns 0
+  g.run.addMultiplied(g.scene.bonustime);
 }
 
 void Code_Timer_Sound::onCreate() {
-  if (globals(*this).muted == 1) game().sound().play("Timers", true);
+  if (globals(*this).options.soundOn()) game().sound().play("Timers", true);
 }
 
 void Code_Timer_Sound::onStep() {
-  if (globals(*this).muted == 0 && game().sound().playing("Timers")) game().sound().stop("Timers");
+  if (!globals(*this).options.soundOn() && game().sound().playing("Timers")) game().sound().stop("Timers");
 }
 
 }  // namespace hog

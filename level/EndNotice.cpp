@@ -18,7 +18,7 @@ EndNotice::EndNotice(std::string picture, std::string jingle) : jingle_(std::mov
 void EndNotice::onCreate() {
   game().sound().stop("Timers");
   game().sound().music("");
-  if (globals(*this).muted == 1) game().sound().play(jingle_);
+  if (globals(*this).options.soundOn()) game().sound().play(jingle_);
   move = 0;
   alarm[0] = kLeaveDelay;
   game().destroyAll<Code_Timer>();

@@ -21,9 +21,9 @@ HOG_Manager* levelManager(const Game& game) { return game.first<HOG_Manager>(); 
 
 void HOG_Manager::onCreate() {
   GlobalState& g = globals(*this);
-  g.start = 0;
-  g.gameover = 0;
-  g.levelclear = 0;
+  g.scene.start = false;
+  g.scene.gameover = false;
+  g.scene.levelclear = LevelClear::No;
   stop = 0;
   find = 4;
   oldfind = 4;
@@ -42,7 +42,7 @@ void HOG_Manager::onAlarm(int n) {
 void HOG_Manager::openGate() {
   const int live = game().instanceCount();
   if (live == kGateCount || (live == kGateCountWithLogo && game().exists(kStudioLogoKind)))
-    globals(*this).start = 1;
+    globals(*this).scene.start = true;
 }
 
 void HOG_Manager::onGlobalPress() {
@@ -59,8 +59,7 @@ void HOG_Manager::checkWrongTap() {
   const auto* lock = game().first<Global_Counter>();
   const int left = find - (lock && lock->animationplaying == 1 ? 1 : 0);
   const double px = game().pointerX(), py = game().pointerY();
-  const bool wrong = py > kPlayTop && py < kPlayBottom && g.start == 1 && oldfind == left &&
-                     g.gameover == 0 && g.levelclear == 0;
+  const bool wrong = py > kPlayTop && py < kPlayBottom && oldfind == left && g.scene.playing();
   if (wrong) game().create<Code_Wrong>(px, py);
   oldfind = left;
 }
@@ -75,15 +74,15 @@ void HOG_Manager::onStep() {
 
 void HOG_Manager::detectEnd() {
   GlobalState& g = globals(*this);
-  if (stop != 0 || g.levelclear != 0) return;
+  if (stop != 0 || g.scene.levelclear != LevelClear::No) return;
   // The last find and the time-out in one frame: the player did find all
   // four, so the clear wins over the failure.
   if (find == 0) {
-    g.gameover = 0;
-    g.levelclear = 1;  // before the notice: removing the countdown pays the bonus only then
+    g.scene.gameover = false;
+    g.scene.levelclear = LevelClear::Yes;  // before the notice: removing the countdown pays the bonus only then
     stop = 1;
     game().create<Code_Level_Clear>(480, 320);
-  } else if (g.gameover == 1) {
+  } else if (g.scene.gameover) {
     stop = 1;
     game().create<HOG_Game_Over>(480, 320);
   }

@@ -14,20 +14,18 @@ void drawHudNumber(const Instance& inst, double x, std::int64_t value) {
 }  // namespace
 
 void Code_Score::onStep() {
-  std::int64_t& score = globals(*this).score;
-  if (score < 1) score = 0;
+  globals(*this).run.floorScore();
 }
 
 void Code_Score::onDraw() {
-  const std::int64_t score = globals(*this).score;
+  const std::int64_t score = globals(*this).run.score;
   drawHudNumber(*this, score == 0 ? x + kZeroShift : x, score);
 }
 
 void Code_Multiplier::onStep() {
-  std::int64_t& multiplier = globals(*this).multiplier;
-  if (multiplier < 1) multiplier = 1;
+  globals(*this).run.floorMultiplier();
 }
 
-void Code_Multiplier::onDraw() { drawHudNumber(*this, x, globals(*this).multiplier); }
+void Code_Multiplier::onDraw() { drawHudNumber(*this, x, globals(*this).run.multiplier); }
 
 }  // namespace hog

@@ -39,10 +39,7 @@ void Level_N_BG::onGlobalPress() { click = 1; }
 void Level_N_BG::onStep() {
   // hog1 becomes 1 at the first press after all four listed objects are found.
   const HOG_Manager* manager = levelManager(game());
-  if (click == 1 && manager) {
-    int& hog1 = globals(*this).hog1;
-    if (hog1 < 1 - manager->find) hog1 = 1 - manager->find;
-  }
+  if (click == 1 && manager) globals(*this).run.reachProgress(1 - manager->find);
   click = 0;
 }
 

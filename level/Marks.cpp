@@ -25,18 +25,17 @@ void Mark::onDraw() {
 
 void Code_Right::onCreate() {
   GlobalState& g = globals(*this);
-  addUpTo(g.score, kRightStep * g.multiplier);
-  addUpTo(g.multiplier, 1);
-  if (g.muted == 1) game().sound().play("Right");
+  g.run.addMultiplied(kRightStep);
+  g.run.raiseMultiplier();
+  if (g.options.soundOn()) game().sound().play("Right");
 }
 
-std::string Code_Right::label() const { return "x" + std::to_string(globals(*this).multiplier); }
+std::string Code_Right::label() const { return "x" + std::to_string(globals(*this).run.multiplier); }
 
 void Code_Wrong::onCreate() {
   GlobalState& g = globals(*this);
-  g.score -= kWrongCost;
-  g.multiplier = 1;
-  if (g.muted == 1) game().sound().play("Wrong");
+  g.run.miss(kWrongCost);
+  if (g.options.soundOn()) game().sound().play("Wrong");
 }
 
 }  // namespace hog

@@ -7,7 +7,7 @@
 namespace hog {
 
 inline void playClick(const Instance& control) {
-  if (globals(control).muted == 1) control.game().sound().play("Click");
+  if (globals(control).options.soundOn()) control.game().sound().play("Click");
 }
 
 }  // namespace hog

@@ -27,16 +27,15 @@ void Global_Variables::onCreate() {
   game().random().randomize();
   copyHudLayout(game(), g);
   readSave(game().files(), g);
-  g.start = 0;
-  g.hintad = 0;
-  g.hintadshown = 0;
-  if (g.score == 0) {
+  g.scene.closeGate();
+  g.ads.forgetHintAd();
+  if (g.run.score == 0) {
     drawRunLayout(g, game().random());
   } else {
     // A run in progress goes on with its layout; a permutation the save
     // damaged could never be cleared, so that one alone is drawn anew.
-    if (!isPermutation(g.random_number)) drawPermutation(g.random_number, game().random());
-    if (!isPermutation(g.random_level)) drawPermutation(g.random_level, game().random());
+    if (!isPermutation(g.run.random_number)) drawPermutation(g.run.random_number, game().random());
+    if (!isPermutation(g.run.random_level)) drawPermutation(g.run.random_level, game().random());
   }
   alarm[0] = 1;
 }

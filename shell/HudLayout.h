@@ -23,12 +23,12 @@ inline std::string outlineKind(int slot) { return "Code_Outline_" + std::to_stri
 // them, x and y being the state's fields of its position.
 template <class F>
 void forEachPart(GlobalState& g, F part) {
-  part(kExit, g.hog_exit_x, g.hog_exit_y);
-  part(kHint, g.hintx, g.hinty);
-  for (int k = 1; k <= kOutlineSlots; ++k) part(outlineKind(k), g.outlinex[k], g.outliney[k]);
-  part(kTimer, g.timerx, g.timery);
-  part(kMultiplier, g.multiplierx, g.multipliery);
-  part(kScore, g.scorex, g.scorey);
+  part(kExit, g.hud.hog_exit_x, g.hud.hog_exit_y);
+  part(kHint, g.hud.hintx, g.hud.hinty);
+  for (int k = 1; k <= kOutlineSlots; ++k) part(outlineKind(k), g.hud.outlinex[k], g.hud.outliney[k]);
+  part(kTimer, g.hud.timerx, g.hud.timery);
+  part(kMultiplier, g.hud.multiplierx, g.hud.multipliery);
+  part(kScore, g.hud.scorex, g.hud.scorey);
 }
 
 }  // namespace hog::hud

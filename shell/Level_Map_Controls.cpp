@@ -34,14 +34,14 @@ Code_Play_Button_LevelMap::Code_Play_Button_LevelMap() : LevelMapButton(sprites:
 
 void Code_Play_Button_LevelMap::onCreate() {
   GlobalState& g = globals(*this);
-  if (g.level == kRunOver) g.gameover = 1;
-  if (g.gameover == 1) destroy();
+  if (g.run.level == kRunOver) g.scene.endRun();
+  if (g.scene.gameover) destroy();
 }
 
 void Code_Play_Button_LevelMap::onStep() {
   GlobalState& g = globals(*this);
-  if (g.level == kRunOver && g.gameover == 0) {
-    g.gameover = 1;
+  if (g.run.level == kRunOver && !g.scene.gameover) {
+    g.scene.endRun();
     destroy();
   }
 }
@@ -80,7 +80,7 @@ void Code_Exit_LevelMap::leave() {
   alarm[kExitAlarm] = kExitDelay;
   playClick(*this);
   GlobalState& g = globals(*this);
-  if (g.gameover == 1) startNewRun(g, game().random());
+  if (g.scene.gameover) startNewRun(g, game().random());
 }
 
 }  // namespace hog

@@ -8,7 +8,6 @@ namespace hog {
 
 namespace {
 constexpr int kObjectsPerLevel = 4;
-constexpr int kClearCounted = 2;  // `levelclear` once the level map has counted the clear
 }  // namespace
 
 void LevelMapText::onDraw() {
@@ -17,40 +16,40 @@ void LevelMapText::onDraw() {
 
 void Code_Level_LM::onCreate() {
   GlobalState& g = globals(*this);
-  if (g.levelclear == 1) {
-    ++g.level;
-    g.levelclear = kClearCounted;
+  if (g.scene.levelclear == LevelClear::Yes) {
+    ++g.run.level;
+    g.scene.countClear();
   }
 }
 
 std::string Code_Level_LM::text() const {
   const GlobalState& g = globals(*this);
-  const int shown = g.levelclear == kClearCounted ? g.level - 1 : g.level;
+  const int shown = g.scene.levelclear == LevelClear::Counted ? g.run.level - 1 : g.run.level;
   return std::to_string(shown) + " / " + std::to_string(kLastLevel);
 }
 
 std::string Code_Objects_Found_LM::text() const {
-  const int found = (globals(*this).level - 1) * kObjectsPerLevel;
+  const int found = (globals(*this).run.level - 1) * kObjectsPerLevel;
   return std::to_string(found) + " / " + std::to_string(kLastLevel * kObjectsPerLevel);
 }
 
 void Code_Score_LM::onStep() {
   GlobalState& g = globals(*this);
-  if (g.score < 1) g.score = 0;
+  g.run.floorScore();
 }
 
-std::string Code_Score_LM::text() const { return std::to_string(globals(*this).score); }
+std::string Code_Score_LM::text() const { return std::to_string(globals(*this).run.score); }
 
 void Code_Multiplier_LM::onStep() {
   GlobalState& g = globals(*this);
-  if (g.multiplier < 1) g.multiplier = 1;
+  g.run.floorMultiplier();
 }
 
-std::string Code_Multiplier_LM::text() const { return "x " + std::to_string(globals(*this).multiplier); }
+std::string Code_Multiplier_LM::text() const { return "x " + std::to_string(globals(*this).run.multiplier); }
 
 std::string Code_BonusTime_LM::text() const {
   const GlobalState& g = globals(*this);
-  return "+ " + std::to_string(g.bonustime * g.multiplier);
+  return "+ " + std::to_string(g.scene.bonustime * g.run.multiplier);
 }
 
 }  // namespace hog

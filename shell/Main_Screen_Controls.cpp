@@ -36,7 +36,7 @@ void Code_Play_Button::onAlarm(int n) {
   GlobalState& g = globals(*this);
   // Saved after level 100 was cleared but before the level map's exit
   // started the next run: that run starts here instead.
-  if (g.level == kRunOver) startNewRun(g, game().random());
+  if (g.run.level == kRunOver) startNewRun(g, game().random());
   enterLevelRoom(game(), g);
 }
 
@@ -71,24 +71,24 @@ void Code_Sound_Button::onLeave() { showSetting(); }
 void Code_Sound_Button::onPress() {
   playClick(*this);  // before the toggle: switching off clicks, switching on is silent
   GlobalState& g = globals(*this);
-  g.muted = g.muted == 0 ? 1 : 0;
+  g.options.muted = g.options.soundOn() ? SoundSetting::Silent : SoundSetting::On;
   playRoomMusic(*this);  // the music goes off, or on, with every other sound
   showSetting();
 }
 
-void Code_Sound_Button::showSetting() { image_index = globals(*this).muted == 1 ? kFrameNormal : kFrameSoundOff; }
+void Code_Sound_Button::showSetting() { image_index = globals(*this).options.soundOn() ? kFrameNormal : kFrameSoundOff; }
 
 // ---- Exit ----
 
 Code_Exit_Button::Code_Exit_Button() : MainScreenButton(sprites::spr_exit_button) {}
 
 void Code_Exit_Button::onCreate() {
-  if (globals(*this).ios == 1) destroy();
+  if (globals(*this).edition.ios) destroy();
 }
 
 void Code_Exit_Button::onPress() {
   image_index = kFrameHighlight;
-  if (globals(*this).free == 1 && game().dialogs().askModal("Exit Game?")) alarm[0] = kActDelay;
+  if (globals(*this).edition.free && game().dialogs().askModal("Exit Game?")) alarm[0] = kActDelay;
 }
 
 void Code_Exit_Button::onBackKey() { onPress(); }

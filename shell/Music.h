@@ -11,7 +11,7 @@ namespace hog {
 
 inline void playRoomMusic(const Instance& setUp) {
   Game& game = setUp.game();
-  game.sound().music(globals(setUp).muted == 1 ? game.roomMusic() : "");
+  game.sound().music(globals(setUp).options.soundOn() ? game.roomMusic() : "");
 }
 
 }  // namespace hog

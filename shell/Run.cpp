@@ -5,9 +5,9 @@
 namespace hog {
 
 void startNewRun(GlobalState& g, Random& random) {
-  g.level = 1;
-  g.score = 0;
-  g.multiplier = 1;
+  g.run.level = 1;
+  g.run.score = 0;
+  g.run.multiplier = 1;
   drawRunLayout(g, random);
 }
 

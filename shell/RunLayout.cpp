@@ -11,22 +11,22 @@ constexpr int kSlots = 4;
 }  // namespace
 
 void drawRunLayout(GlobalState& g, Random& random) {
-  drawPermutation(g.random_number, random);
-  drawPermutation(g.random_level, random);
+  drawPermutation(g.run.random_number, random);
+  drawPermutation(g.run.random_level, random);
 }
 
 std::optional<std::string> roomForLevel(const GlobalState& g) {
-  if (g.level < 1 || g.level > kLastLevel) return std::nullopt;
-  const int positionInBand = (g.level - 1) % kBandSize + 1;
-  const int room = g.random_level[positionInBand];
+  if (g.run.level < 1 || g.run.level > kLastLevel) return std::nullopt;
+  const int positionInBand = (g.run.level - 1) % kBandSize + 1;
+  const int room = g.run.random_level[positionInBand];
   if (room < 1 || room > kBandSize) return std::nullopt;
   return "Level_" + std::to_string(room);
 }
 
 std::optional<int> objectForSlot(const GlobalState& g, int slot) {
-  if (slot < 1 || slot > kSlots || g.level > kLastLevel) return std::nullopt;
-  const int band = g.level < 1 ? 0 : (g.level - 1) / kBandSize;
-  const int object = g.random_number[kSlots * band + slot];
+  if (slot < 1 || slot > kSlots || g.run.level > kLastLevel) return std::nullopt;
+  const int band = g.run.level < 1 ? 0 : (g.run.level - 1) / kBandSize;
+  const int object = g.run.random_number[kSlots * band + slot];
   if (object < 1 || object > 40) return std::nullopt;
   return object;
 }

@@ -1,6 +1,7 @@
-// The save file "settings.ini": section "Options", 58 keys, read once at
-// start-up and written at the level map's save points. docs/save-file.md
-// lists the keys and what a damaged value reads as.
+// The save file "settings.ini": section "Options", the saved fields of
+// shell/StateFields.h, read once at start-up and written at the level map's
+// save points. docs/save-file.md lists the keys and what a damaged value
+// reads as.
 #pragma once
 
 #include "runtime/Services.h"
@@ -15,7 +16,7 @@ inline constexpr const char* kSaveSection = "Options";
 // value the game cannot use gives the default or the nearest usable value.
 void readSave(Files& files, GlobalState& g);
 
-// Writes all 58 keys from memory; the storage puts them on disk in the
+// Writes every saved key from memory; the storage puts them on disk in the
 // background (its flush tells of a failed write). False when the save could
 // not be made at all; the game then goes on with the state in memory.
 bool writeSave(Files& files, const GlobalState& g);

@@ -32,9 +32,9 @@ Level_Map_BG::Level_Map_BG() : Screen_BG(kClearPicture, true) {}
 void Level_Map_BG::onCreate() {
   const GlobalState& g = globals(*this);
   const Files& files = game().files();
-  if (g.levelclear == 1 && files.assetExists(kClearPicture))
+  if (g.scene.levelclear == LevelClear::Yes && files.assetExists(kClearPicture))
     file_ = kClearPicture;
-  else if (g.gameover == 1 && files.assetExists(kFailPicture))
+  else if (g.scene.gameover && files.assetExists(kFailPicture))
     file_ = kFailPicture;
   else
     file_ = kClearPicture;

@@ -15,16 +15,16 @@ using sim::AdKind;
 TEST(AdBridge, StartsWithTheEditionFlagsAndAnIdleSchedule) {
   Scenario s;
   const GlobalState& g = s.g();
-  EXPECT_EQ(g.free, 1);
-  EXPECT_EQ(g.iap, 0);
-  EXPECT_EQ(g.play, 1);
-  EXPECT_EQ(g.amazon, 0);
-  EXPECT_EQ(g.ios, 0);
-  EXPECT_EQ(g.test, 0);
-  EXPECT_EQ(g.google, 1);
-  EXPECT_EQ(g.switcher, 0);
-  EXPECT_EQ(g.timerkill, 0);
-  EXPECT_EQ(g.ad_loaded + g.video_loaded + g.reward_loaded, 0);
+  EXPECT_TRUE(g.edition.free);
+  EXPECT_FALSE(g.edition.iap);
+  EXPECT_TRUE(g.edition.play);
+  EXPECT_FALSE(g.edition.amazon);
+  EXPECT_FALSE(g.edition.ios);
+  EXPECT_EQ(g.edition.test, TestMode::Off);
+  EXPECT_EQ(g.ads.google, AdMoment::Idle);
+  EXPECT_EQ(g.ads.switcher, MorePage::JustLaunched);
+  EXPECT_FALSE(g.scene.timerkill);
+  EXPECT_FALSE(g.ads.ad_loaded || g.ads.video_loaded || g.ads.reward_loaded);
   // Both survive the start-up room.
   EXPECT_TRUE(s.game().exists("ADs_Variables_NEVER_DELETE"));
   EXPECT_TRUE(s.game().exists("Code_LoadAD"));
@@ -33,7 +33,7 @@ TEST(AdBridge, StartsWithTheEditionFlagsAndAnIdleSchedule) {
 TEST(AdBridge, InitialisesTheNetworkOnceFiveFramesAfterStartInTheBuildsMode) {
   for (int test : {0, 1}) {
     Scenario s;                 // frame 1 has run
-    s.g().test = test;
+    s.g().edition.test = static_cast<TestMode>(test);
     s.wait(3);                  // frame 4
     EXPECT_FALSE(s.ads().initialised()) << "test " << test;
     s.wait(1);                  // frame 5
@@ -57,19 +57,19 @@ TEST(AdBridge, LoadsEveryKindThatIsNotReadyEverySixtyFrames) {
   EXPECT_EQ(callCount(s, "load interstitial"), 6);
   EXPECT_EQ(callCount(s, "load video"), 6);
   EXPECT_EQ(callCount(s, "load rewarded"), 6);
-  EXPECT_EQ(s.g().ad_loaded + s.g().video_loaded + s.g().reward_loaded, 0);
+  EXPECT_FALSE(s.g().ads.ad_loaded || s.g().ads.video_loaded || s.g().ads.reward_loaded);
 }
 
 TEST(AdBridge, AReadyKindIsNotLoadedAgainUntilALoadOfItFails) {
   Scenario s(adOptions(0, 10));
   makeReady(s, {AdKind::Video});
-  ASSERT_EQ(s.g().video_loaded, 1);
+  ASSERT_TRUE(s.g().ads.video_loaded);
   s.wait(60 * 3);
   EXPECT_EQ(callCount(s, "load video"), 0);
   EXPECT_EQ(callCount(s, "load rewarded"), 3);
 
   s.game().first<Code_LoadAD>()->onAdEvent({true, "video_loaded", 0.0});
-  EXPECT_EQ(s.g().video_loaded, 0);
+  EXPECT_FALSE(s.g().ads.video_loaded);
   s.wait(60);
   EXPECT_EQ(callCount(s, "load video"), 1);
 }
@@ -110,34 +110,34 @@ TEST(AdBridge, NetworkEventsSetTheReadinessFlagsAndLogTheirLines) {
   ASSERT_NE(bridge, nullptr);
   for (const Case& c : cases) {
     GlobalState& g = s.g();
-    g.ad_loaded = g.video_loaded = g.reward_loaded = 1;
+    g.ads.ad_loaded = g.ads.video_loaded = g.ads.reward_loaded = true;
     const std::size_t before = s.debugLog().size();
     bridge->onAdEvent(c.event);
     const std::vector<std::string> logged(s.debugLog().begin() + before, s.debugLog().end());
     ASSERT_FALSE(logged.empty()) << c.event.type;
     EXPECT_EQ(logged[0], "Ad network event: " + c.event.type);
     EXPECT_EQ(std::vector<std::string>(logged.begin() + 1, logged.end()), c.lines) << c.event.type;
-    EXPECT_EQ(g.ad_loaded, c.ad) << c.event.type;
-    EXPECT_EQ(g.video_loaded, c.video) << c.event.type;
-    EXPECT_EQ(g.reward_loaded, c.reward) << c.event.type;
+    EXPECT_EQ(g.ads.ad_loaded, c.ad) << c.event.type;
+    EXPECT_EQ(g.ads.video_loaded, c.video) << c.event.type;
+    EXPECT_EQ(g.ads.reward_loaded, c.reward) << c.event.type;
   }
 }
 
 TEST(AdBridge, AnEventWithoutDataIsLoggedAsCorruptedAndChangesNothing) {
   Scenario s;
-  s.g().ad_loaded = 1;
+  s.g().ads.ad_loaded = true;
   const std::size_t before = s.debugLog().size();
   s.game().first<Code_LoadAD>()->onAdEvent({false, "interstitial_loaded", 0.0});
   ASSERT_EQ(s.debugLog().size(), before + 1);
   EXPECT_EQ(s.debugLog().back(), "Ad network event data corrupted");
-  EXPECT_EQ(s.g().ad_loaded, 1);
+  EXPECT_TRUE(s.g().ads.ad_loaded);
 }
 
 TEST(AdBridge, TheNetworksOwnEventsReachTheFlags) {
   Scenario s(adOptions(1, 10));
-  ASSERT_TRUE(runUntil(s, [&] { return s.g().reward_loaded == 1; }, 200));
-  EXPECT_EQ(s.g().ad_loaded, 1);
-  EXPECT_EQ(s.g().video_loaded, 1);
+  ASSERT_TRUE(runUntil(s, [&] { return s.g().ads.reward_loaded; }, 200));
+  EXPECT_TRUE(s.g().ads.ad_loaded);
+  EXPECT_TRUE(s.g().ads.video_loaded);
   const auto& log = s.debugLog();
   EXPECT_NE(std::find(log.begin(), log.end(), "Reward loaded!"), log.end());
 }
@@ -181,9 +181,9 @@ TEST(AdsOverlay, ShowsTheRunLayoutAndTheAdStateInATestBuildOnly) {
   EXPECT_EQ(s.findText("ADs Info"), nullptr);
 
   GlobalState& g = s.g();
-  g.test = 1;
-  g.played = 3;
-  g.video_loaded = 1;
+  g.edition.test = TestMode::On;
+  g.ads.played = 3;
+  g.ads.video_loaded = true;
   s.wait(1);
   auto at = [&](double x, double y) -> std::string {
     for (const DrawCall* t : s.texts())
@@ -192,16 +192,16 @@ TEST(AdsOverlay, ShowsTheRunLayoutAndTheAdStateInATestBuildOnly) {
   };
   EXPECT_EQ(at(0, 0), "Instances");
   EXPECT_EQ(at(100, 0), std::to_string(s.game().instanceCount()));
-  EXPECT_EQ(at(280, 0), std::to_string(g.level));
+  EXPECT_EQ(at(280, 0), std::to_string(g.run.level));
   EXPECT_EQ(at(450, 0), "Main_Screen");
   EXPECT_EQ(at(865, 0), "ADs Info");
   EXPECT_EQ(at(0, 80), "Numbers 31 - 40");
-  EXPECT_EQ(at(200, 20), std::to_string(g.random_number[1]));
-  EXPECT_EQ(at(560, 80), std::to_string(g.random_number[40]));
+  EXPECT_EQ(at(200, 20), std::to_string(g.run.random_number[1]));
+  EXPECT_EQ(at(560, 80), std::to_string(g.run.random_number[40]));
   EXPECT_EQ(at(600, 0), "Room 1");
-  EXPECT_EQ(at(700, 40), std::to_string(g.random_level[3]));
+  EXPECT_EQ(at(700, 40), std::to_string(g.run.random_level[3]));
   EXPECT_EQ(at(730, 80), "Room 10");
-  EXPECT_EQ(at(830, 80), std::to_string(g.random_level[10]));
+  EXPECT_EQ(at(830, 80), std::to_string(g.run.random_level[10]));
   EXPECT_EQ(at(920, 20), "3");  // played
   EXPECT_EQ(at(920, 60), "1");  // video ready
   EXPECT_EQ(at(920, 40), "0");  // interstitial not ready

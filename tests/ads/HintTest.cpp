@@ -20,7 +20,7 @@ class HintFixture : public ::testing::Test {
  protected:
   void enterLevel(std::initializer_list<AdKind> ready) {
     s.gotoRoom("Level_1");
-    ASSERT_TRUE(runUntil(s, [&] { return s.g().start == 1; }, 30)) << "the level did not start";
+    ASSERT_TRUE(runUntil(s, [&] { return s.g().scene.start; }, 30)) << "the level did not start";
     makeReady(s, ready);
   }
   // The hidden-object numbers of the find list, lowest first.
@@ -62,13 +62,13 @@ TEST_F(HintFixture, YesShowsTheFirstReadyAdInRewardedVideoInterstitialOrder) {
     enterLevel(c.ready);
     const int before = shows();
     const int shownBefore = callCount(s, c.shown);
-    s.g().played = 3;
+    s.g().ads.played = 3;
     askForHint(true);
     EXPECT_EQ(shows(), before + 1) << c.shown;
     EXPECT_EQ(callCount(s, c.shown), shownBefore + 1);
-    EXPECT_EQ(s.g().played, 0);
-    EXPECT_EQ(s.g().hintad, 0);
-    EXPECT_EQ(s.g().hintadshown, 0);   // passed on to an object
+    EXPECT_EQ(s.g().ads.played, 0);
+    EXPECT_EQ(s.g().ads.hintad, HintAd::None);
+    EXPECT_FALSE(s.g().ads.hintadshown);   // passed on to an object
     EXPECT_EQ(hinted(), std::vector<int>{listed().front()}) << c.shown;
     EXPECT_FALSE(s.game().exists("Code_Timer")) << "the clock is stopped";
     s.ads().closeAd();
@@ -89,23 +89,23 @@ TEST_F(HintFixture, TheHintSkipsObjectsAlreadyHintedAndIsDroppedWhenNoneIsLeft) 
   makeReady(s, {AdKind::Rewarded});
   askForHint(true);
   EXPECT_EQ(callCount(s, "show rewarded"), 2);
-  EXPECT_EQ(s.g().hintadshown, 0);
+  EXPECT_FALSE(s.g().ads.hintadshown);
   EXPECT_EQ(hinted(), numbers);
 }
 
 TEST_F(HintFixture, NoOrNothingReadyGivesNoHintAndTheClockRuns) {
   enterLevel({});
   askForHint(true);  // nothing ready
-  EXPECT_EQ(s.g().hintad, 3);
+  EXPECT_EQ(s.g().ads.hintad, HintAd::Open);
   EXPECT_EQ(shows(), 0);
   EXPECT_TRUE(s.game().exists("Code_Timer"));
 
   makeReady(s, {AdKind::Rewarded});
   askForHint(false);
-  EXPECT_EQ(s.g().hintad, 0);
+  EXPECT_EQ(s.g().ads.hintad, HintAd::None);
   EXPECT_EQ(shows(), 0);
   EXPECT_TRUE(hinted().empty());
-  EXPECT_EQ(s.g().timerkill, 0);
+  EXPECT_FALSE(s.g().scene.timerkill);
   EXPECT_TRUE(s.game().exists("Code_Timer"));
 }
 
@@ -113,29 +113,29 @@ TEST_F(HintFixture, APressOutsideARunningLevelOnlyClicks) {
   s.gotoRoom("Level_1");  // the start gate is not open yet
   s.clearSoundLog();
   ASSERT_TRUE(s.tapInstance("Code_Hint"));
-  EXPECT_EQ(s.g().hintad, 0);
+  EXPECT_EQ(s.g().ads.hintad, HintAd::None);
   EXPECT_EQ(s.soundLog(), std::vector<std::string>{"play Click"});
   EXPECT_FALSE(s.game().dialogs().open());
 
-  ASSERT_TRUE(runUntil(s, [&] { return s.g().start == 1; }, 30));
-  s.g().levelclear = 1;
+  ASSERT_TRUE(runUntil(s, [&] { return s.g().scene.start; }, 30));
+  s.g().scene.levelclear = LevelClear::Yes;
   ASSERT_TRUE(s.tapInstance("Code_Hint"));
-  EXPECT_EQ(s.g().hintad, 0);
+  EXPECT_EQ(s.g().ads.hintad, HintAd::None);
 }
 
 TEST_F(HintFixture, OnlyTheAnswerToTheLastQuestionCounts) {
   enterLevel({AdKind::Rewarded});
-  s.g().hintad = 1;
+  s.g().ads.hintad = HintAd::Asked;
   s.wait(1);  // the question opens
   auto* question = s.game().first<Code_Wrong_AD>();
   ASSERT_NE(question, nullptr);
   const int first = question->hint;
-  s.g().hintad = 1;
+  s.g().ads.hintad = HintAd::Asked;
   s.wait(1);  // a second question
   ASSERT_NE(question->hint, first);
   question->onDialogResult({first, 1, ""});
   EXPECT_EQ(shows(), 0);
-  EXPECT_EQ(s.g().hintad, 3);
+  EXPECT_EQ(s.g().ads.hintad, HintAd::Open);
   question->onDialogResult({question->hint, 1, ""});
   EXPECT_EQ(callCount(s, "show rewarded"), 1);
 }

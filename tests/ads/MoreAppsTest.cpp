@@ -29,9 +29,9 @@ TEST(MoreApps, YesOpensTheStorePageOfEveryChannelTheBuildIsFor) {
     Scenario s;
     ASSERT_EQ(s.room(), "Main_Screen");
     GlobalState& g = s.g();
-    g.play = c.play;
-    g.amazon = c.amazon;
-    g.ios = c.ios;
+    g.edition.play = c.play;
+    g.edition.amazon = c.amazon;
+    g.edition.ios = c.ios;
     c.yes ? s.answerYes() : s.answerNo();
     ASSERT_TRUE(s.tapInstance("Code_More_Apps"));
     EXPECT_EQ(s.openedUrls(), c.opened) << c.name;

@@ -68,21 +68,21 @@ TEST_F(MoreGamesFixture, VisitsAlternateBetweenTheLatestAndTheBestPage) {
   struct Visit {
     const char* file;
     const char* header;
-    int switcherAfter;
+    MorePage switcherAfter;
   } visits[] = {
-      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", 1},
-      {"more_games_best_play.htm", "oMoreGames_Most_Played", 0},
-      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", 1},
+      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", MorePage::MostPlayed},
+      {"more_games_best_play.htm", "oMoreGames_Most_Played", MorePage::JustLaunched},
+      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", MorePage::MostPlayed},
   };
   std::size_t seen = 0;
   for (const Visit& v : visits) {
-    s.g().google = 0;
+    s.g().ads.google = AdMoment::Armed;
     s.gotoRoom("More_Games");
     EXPECT_TRUE(s.game().exists(v.header)) << v.file;
     EXPECT_EQ(s.game().count("oMoreGames_Just_Launched") + s.game().count("oMoreGames_Most_Played"), 1);
     EXPECT_TRUE(s.game().exists("oMoreGames_Exit"));
-    EXPECT_EQ(s.g().switcher, v.switcherAfter);
-    EXPECT_EQ(s.g().google, 1);
+    EXPECT_EQ(s.g().ads.switcher, v.switcherAfter);
+    EXPECT_EQ(s.g().ads.google, AdMoment::Idle);
     ASSERT_TRUE(runUntil(s, [&] { return site.requested().size() > seen; }));
     EXPECT_EQ(site.requested().back(), v.file);
     seen = site.requested().size();
@@ -102,20 +102,20 @@ TEST_F(MoreGamesFixture, TheStoreChannelChoosesThePageVariant) {
   };
   for (const Case& c : cases) {
     GlobalState& g = s.g();
-    g.play = c.play;
-    g.amazon = c.amazon;
-    g.ios = c.ios;
-    g.switcher = 0;
+    g.edition.play = c.play;
+    g.edition.amazon = c.amazon;
+    g.edition.ios = c.ios;
+    g.ads.switcher = MorePage::JustLaunched;
     const std::size_t before = site.requested().size();
     s.gotoRoom("More_Games");
     if (c.file) {
       ASSERT_TRUE(runUntil(s, [&] { return site.requested().size() > before; }));
       EXPECT_EQ(site.requested().back(), c.file);
-      EXPECT_EQ(g.switcher, 1);
+      EXPECT_EQ(g.ads.switcher, MorePage::MostPlayed);
     } else {
       s.wait(30);
       EXPECT_EQ(site.requested().size(), before);
-      EXPECT_EQ(g.switcher, 0);
+      EXPECT_EQ(g.ads.switcher, MorePage::JustLaunched);
     }
     s.gotoRoom("Level_Map");
   }
@@ -232,7 +232,7 @@ TEST_F(MoreGamesFixture, BrokenPagesAndPicturesLeaveThePageEmptyAndTheExitWorkin
   };
   for (const Case& c : cases) {
     if (c.page) latestPage(*c.page);
-    s.g().switcher = 0;
+    s.g().ads.switcher = MorePage::JustLaunched;
     const std::size_t before = site.requested().size();
     s.gotoRoom("More_Games");
     ASSERT_TRUE(runUntil(s, [&] { return site.requested().size() >= before + c.requests && s.game().web().pending() == 0; }))

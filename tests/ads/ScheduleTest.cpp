@@ -17,66 +17,67 @@ constexpr int kPastAdMoment = 6;
 TEST(AdSchedule, CountsEntriesOnceArmedAndFallsBackToMoreGamesWhenNothingIsReady) {
   struct Step {
     const char* room;
-    int played, google;
+    int played;
+    AdMoment google;
     const char* roomAfter;
   } journey[] = {
-      {"Help_Screen", 0, 1, "Help_Screen"},    // landed on Main_Screen with 1; help takes one away
-      {"Main_Screen", 1, 1, "Main_Screen"},
-      {"Level_Map", 1, 1, "Level_Map"},        // idle: not counted
-      {"Level_1", 1, 0, "Level_1"},            // a banner room arms the schedule
-      {"Level_Map", 2, 0, "Level_Map"},
-      {"Help_Screen", 1, 0, "Help_Screen"},
-      {"Help_Screen", 0, 0, "Help_Screen"},
-      {"Help_Screen", -1, 0, "Help_Screen"},   // may go below zero
-      {"Main_Screen", 0, 0, "Main_Screen"},
-      {"Level_Map", 1, 0, "Level_Map"},
-      {"Level_Map", 2, 0, "Level_Map"},
-      {"Main_Screen", 3, 0, "Main_Screen"},
-      {"Level_Map", 4, 0, "Level_Map"},        // not above 4 yet
-      {"Level_Map", 0, 5, "Level_Map"},        // 5: the ad moment finds nothing ready
+      {"Help_Screen", 0, AdMoment::Idle, "Help_Screen"},    // landed on Main_Screen with 1; help takes one away
+      {"Main_Screen", 1, AdMoment::Idle, "Main_Screen"},
+      {"Level_Map", 1, AdMoment::Idle, "Level_Map"},        // idle: not counted
+      {"Level_1", 1, AdMoment::Armed, "Level_1"},            // a banner room arms the schedule
+      {"Level_Map", 2, AdMoment::Armed, "Level_Map"},
+      {"Help_Screen", 1, AdMoment::Armed, "Help_Screen"},
+      {"Help_Screen", 0, AdMoment::Armed, "Help_Screen"},
+      {"Help_Screen", -1, AdMoment::Armed, "Help_Screen"},   // may go below zero
+      {"Main_Screen", 0, AdMoment::Armed, "Main_Screen"},
+      {"Level_Map", 1, AdMoment::Armed, "Level_Map"},
+      {"Level_Map", 2, AdMoment::Armed, "Level_Map"},
+      {"Main_Screen", 3, AdMoment::Armed, "Main_Screen"},
+      {"Level_Map", 4, AdMoment::Armed, "Level_Map"},        // not above 4 yet
+      {"Level_Map", 0, AdMoment::NothingReady, "Level_Map"},        // the ad moment finds nothing ready
   };
   Scenario s;
   ASSERT_EQ(s.room(), "Main_Screen");
-  ASSERT_EQ(s.g().played, 1);
+  ASSERT_EQ(s.g().ads.played, 1);
   for (const Step& step : journey) {
     s.gotoRoom(step.room);
     s.wait(kPastAdMoment);
-    EXPECT_EQ(s.g().played, step.played) << "after entering " << step.room;
-    EXPECT_EQ(s.g().google, step.google) << "after entering " << step.room;
+    EXPECT_EQ(s.g().ads.played, step.played) << "after entering " << step.room;
+    EXPECT_EQ(s.g().ads.google, step.google) << "after entering " << step.room;
     EXPECT_EQ(s.room(), step.roomAfter);
   }
   EXPECT_EQ(callCount(s, "show video") + callCount(s, "show rewarded") + callCount(s, "show interstitial"), 0);
 
   s.wait(5);  // the fallback
   EXPECT_EQ(s.room(), "More_Games");
-  EXPECT_EQ(s.g().google, 1);
+  EXPECT_EQ(s.g().ads.google, AdMoment::Idle);
   s.tapInstance("oMoreGames_Exit");
   s.wait(kPastAdMoment);
   EXPECT_EQ(s.room(), "Level_Map");
-  EXPECT_EQ(s.g().played, 0);  // back from the page nothing counts
+  EXPECT_EQ(s.g().ads.played, 0);  // back from the page nothing counts
 }
 
 TEST(AdSchedule, AfterAnAdOnlyTheMainScreenCountsUntilABannerRoom) {
   Scenario s;
   makeReady(s, {AdKind::Interstitial});
   GlobalState& g = s.g();
-  g.google = 0;
-  g.played = 4;
+  g.ads.google = AdMoment::Armed;
+  g.ads.played = 4;
   s.gotoRoom("Level_Map");
   s.wait(kPastAdMoment);
   ASSERT_EQ(callCount(s, "show interstitial"), 1);
-  EXPECT_EQ(g.google, 3);
-  EXPECT_EQ(g.played, 0);
-  EXPECT_EQ(g.ad_loaded, 0);
+  EXPECT_EQ(g.ads.google, AdMoment::Shown);
+  EXPECT_EQ(g.ads.played, 0);
+  EXPECT_FALSE(g.ads.ad_loaded);
   s.ads().closeAd();
 
   for (int i = 0; i < 6; ++i) {
     s.gotoRoom("Level_Map");
     s.wait(kPastAdMoment);
   }
-  EXPECT_EQ(g.played, 0);
+  EXPECT_EQ(g.ads.played, 0);
   s.gotoRoom("Main_Screen");
-  EXPECT_EQ(g.played, 1);
+  EXPECT_EQ(g.ads.played, 1);
   EXPECT_EQ(s.room(), "Main_Screen");
 }
 
@@ -100,16 +101,16 @@ TEST(AdSchedule, TheAdMomentPrefersVideoThenRewardedThenInterstitial) {
     for (AdKind kind : c.held) s.ads().makeReady(kind);
     s.wait(1);
     GlobalState& g = s.g();
-    for (AdKind kind : c.lagging) (kind == AdKind::Video ? g.video_loaded : g.ad_loaded) = 0;
-    g.google = 0;
-    g.played = 4;
+    for (AdKind kind : c.lagging) (kind == AdKind::Video ? g.ads.video_loaded : g.ads.ad_loaded) = 0;
+    g.ads.google = AdMoment::Armed;
+    g.ads.played = 4;
     s.gotoRoom("Level_Map");
     s.wait(kPastAdMoment);
     EXPECT_EQ(callCount(s, c.shown), 1) << c.name;
     EXPECT_EQ(callCount(s, "show video") + callCount(s, "show rewarded") + callCount(s, "show interstitial"), 1)
         << c.name;
-    EXPECT_EQ(g.ad_loaded, c.adLoadedAfter) << c.name;
-    EXPECT_EQ(g.google, 3) << c.name;
+    EXPECT_EQ(g.ads.ad_loaded, c.adLoadedAfter) << c.name;
+    EXPECT_EQ(g.ads.google, AdMoment::Shown) << c.name;
     EXPECT_EQ(s.room(), "Level_Map") << c.name;
   }
 }
@@ -118,13 +119,13 @@ TEST(AdSchedule, LeavingARoomBeforeItsAdMomentSkipsTheMomentButKeepsTheCount) {
   Scenario s;
   makeReady(s, {AdKind::Video});
   GlobalState& g = s.g();
-  g.google = 0;
-  g.played = 4;
+  g.ads.google = AdMoment::Armed;
+  g.ads.played = 4;
   s.gotoRoom("Level_Map");
   s.gotoRoom("Main_Screen");  // within 5 frames
   s.wait(kPastAdMoment);
   EXPECT_EQ(callCount(s, "show video"), 0);
-  EXPECT_EQ(g.played, 6);
+  EXPECT_EQ(g.ads.played, 6);
 }
 
 TEST(Banner, ALevelRoomShowsTheLogoFor150FramesThenAddsTheBanner) {
@@ -133,7 +134,7 @@ TEST(Banner, ALevelRoomShowsTheLogoFor150FramesThenAddsTheBanner) {
   s.wait(1);  // the banner set-up runs in the room's first step
   EXPECT_TRUE(s.game().exists("Logo_Corvane"));
   EXPECT_EQ(s.game().count("Code_Wrong_AD"), 1);
-  EXPECT_EQ(s.g().google, 0);
+  EXPECT_EQ(s.g().ads.google, AdMoment::Armed);
   s.wait(140);
   EXPECT_TRUE(s.drewSprite(sprites::spr_logo));
   EXPECT_EQ(callCount(s, "add banner 1"), 0);

@@ -86,11 +86,11 @@ void paced(Scenario& s, int frames) {
 bool allAnswered(Scenario& s) { return s.game().web().pending() == 0; }
 
 void openLevelMapAfterClear(Scenario& s, std::int64_t score, std::int64_t credits, const std::string& name) {
-  s.g().level = 3;
-  s.g().levelclear = 1;
-  s.g().score = score;
-  s.g().credits = credits;
-  s.g().uname = name;
+  s.g().run.level = 3;
+  s.g().scene.levelclear = LevelClear::Yes;
+  s.g().run.score = score;
+  s.g().board.credits = credits;
+  s.g().board.uname = name;
   s.gotoRoom("Level_Map");
 }
 

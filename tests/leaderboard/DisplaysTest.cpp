@@ -16,18 +16,18 @@ struct DisplayCase {
   const char* kind;
   const char* operation;
   const char* label;
-  std::string GlobalState::*value;
+  std::string Board::*value;
 };
 
 const DisplayCase kDisplays[] = {
-    {"objDrawHighScore", "hs", "High Score: ", &GlobalState::phighscore},
-    {"objDrawHighScoreGlobal", "os", "Leaderboard High Score: ", &GlobalState::ghighscore},
-    {"objDrawRank", "gr", "Leaderboard Ranking: ", &GlobalState::rank},
+    {"objDrawHighScore", "hs", "High Score: ", &Board::phighscore},
+    {"objDrawHighScoreGlobal", "os", "Leaderboard High Score: ", &Board::ghighscore},
+    {"objDrawRank", "gr", "Leaderboard Ranking: ", &Board::rank},
 };
 
 // A display made on the main screen (the rank display draws in the test build with `test` 2).
 void makeDisplay(Scenario& s, const DisplayCase& c) {
-  s.g().test = 2;
+  s.g().edition.test = TestMode::RankShown;
   s.game().create(c.kind, 40, 300);
 }
 
@@ -39,12 +39,12 @@ TEST(FetchingDisplays, ShowNAAfter50FramesUntilALateReplyReplacesIt) {
     board.hold(c.operation);
     Scenario s(board.options());
     makeDisplay(s, c);
-    EXPECT_EQ(s.g().*c.value, "e");
+    EXPECT_EQ(s.g().board.*c.value, "e");
     s.wait(49);
     EXPECT_NE(s.findText(c.label), nullptr) << "the label alone while pending";
     EXPECT_TRUE(s.game().exists("objLoading"));
     s.wait(1);
-    EXPECT_EQ(s.g().*c.value, "N/A");
+    EXPECT_EQ(s.g().board.*c.value, "N/A");
     s.wait(1);
     EXPECT_NE(s.findText(std::string(c.label) + "N/A"), nullptr);
     EXPECT_FALSE(s.game().exists("objLoading"));
@@ -109,7 +109,7 @@ TEST(BadReplies, LeaveTheDisplaysOnNAAndTheRowCountOnZero) {
     BoardDouble board;
     for (const char* op : {"hs", "os", "gr", "cr", "tr"}) board.reply(op, r.text, r.status);
     Scenario s(board.options());
-    s.g().test = 2;
+    s.g().edition.test = TestMode::RankShown;
     s.game().create("objDrawHighScore", 40, 100);
     s.game().create("objDrawHighScoreGlobal", 40, 130);
     s.game().create("objDrawRank", 40, 160);
@@ -155,8 +155,8 @@ TEST(RowCount, ShowsZeroUntilItsReplyThenTheCount) {
 TEST(PlainDisplays, NameAndIdShowOnlyInTestMode) {
   Scenario s;
   s.game().create("objGsController", 0, 0);
-  s.g().uname = "Ann";
-  s.g().uid = 4711;  // after the controller made the player's id
+  s.g().board.uname = "Ann";
+  s.g().board.uid = 4711;  // after the controller made the player's id
   s.game().create("objDrawUsername", 10, 10);
   s.game().create("objDraw_ID", 10, 40);
   s.game().create("objDrawScore", 10, 70);
@@ -164,7 +164,7 @@ TEST(PlainDisplays, NameAndIdShowOnlyInTestMode) {
   EXPECT_EQ(s.findText("Ann"), nullptr);
   EXPECT_EQ(s.findText("User ID = 4711"), nullptr);
   EXPECT_NE(s.findText("Score: 0"), nullptr);
-  s.g().test = 1;
+  s.g().edition.test = TestMode::On;
   s.wait(1);
   ASSERT_NE(s.findText("Ann"), nullptr);
   EXPECT_EQ(s.findText("Ann")->color, kBlue);
@@ -218,7 +218,7 @@ TEST(RefreshButton, RebuildsThePanels10FramesAfterTheLastTap) {
 
   s.press(button->x, button->y);
   s.wait(1);
-  EXPECT_EQ(s.g().refresh, 1);
+  EXPECT_TRUE(s.g().board.refresh);
   for (const char* kind : panels) EXPECT_FALSE(s.game().exists(kind)) << kind;
   EXPECT_EQ(s.soundLog(), std::vector<std::string>{"play Click"});
   s.release();
@@ -227,9 +227,9 @@ TEST(RefreshButton, RebuildsThePanels10FramesAfterTheLastTap) {
   s.wait(1);
   s.release();
   s.wait(4);
-  EXPECT_EQ(s.g().refresh, 1);
+  EXPECT_TRUE(s.g().board.refresh);
   s.wait(1);
-  EXPECT_EQ(s.g().refresh, 0);
+  EXPECT_FALSE(s.g().board.refresh);
   s.wait(4);
   for (const char* kind : panels) EXPECT_FALSE(s.game().exists(kind)) << kind;
   s.wait(1);
@@ -275,7 +275,7 @@ TEST(ReadsAfterASubmission, WaitForItsAnswerOrFailureThenTimeOutFromThere) {
     openLevelMapAfterClear(s, 5000, 100, "Ann");
     paced(s, 80);  // longer than the rank's time-out
     EXPECT_EQ(operations(board), std::vector<std::string>{"si"});
-    EXPECT_EQ(s.g().rank, "e");
+    EXPECT_EQ(s.g().board.rank, "e");
     EXPECT_EQ(rankLine(s)->name, "Your Rank : ");
     EXPECT_TRUE(s.game().exists("objLoading"));
 
@@ -283,9 +283,9 @@ TEST(ReadsAfterASubmission, WaitForItsAnswerOrFailureThenTimeOutFromThere) {
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
     board.hold("gr");
     s.wait(50);
-    EXPECT_EQ(s.g().rank, "e") << "50 frames after the rank was asked for";
+    EXPECT_EQ(s.g().board.rank, "e") << "50 frames after the rank was asked for";
     s.wait(1);
-    EXPECT_EQ(s.g().rank, "N/A");
+    EXPECT_EQ(s.g().board.rank, "N/A");
     board.release();
     ASSERT_TRUE(runUntil(s, [&] { return rankLine(s)->name == "Your Rank : 3"; }));
     const std::vector<std::string> sent = operations(board);

@@ -41,15 +41,15 @@ TEST(EndOfGameFlow, SubmitsAQualifyingScoreByModeAndEndsOnTheLevelMap) {
     BoardDouble board;
     board.reply("ls", c.lowest);
     Scenario s(board.options());
-    s.g().uname = "Ann";
+    s.g().board.uname = "Ann";
     objGsController& controller = controllerOn(s);
     controller.settings.set(15, c.mode);
     controller.settings.set(11, c.score);
-    s.g().phighscore = c.best;
+    s.g().board.phighscore = c.best;
     s.game().create("objCompareScore", 0, 0);
     ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
-    const std::string u = std::to_string(s.g().uid * s.game().settings().idFactor);
+    const std::string u = std::to_string(s.g().board.uid * s.game().settings().idFactor);
     const std::string expected = std::string(c.submitted).empty()
                                      ? ""
                                      : "f=" + std::string(c.submitted) + "&n=Ann&s=200&u=" + u + "&gi=1";
@@ -64,7 +64,7 @@ TEST(EndOfGameFlow, LeavesWithoutSubmittingWhenTheLowestScoreIsLate) {
   BoardDouble board;
   board.hold("ls");
   Scenario s(board.options());
-  s.g().uname = "Ann";
+  s.g().board.uname = "Ann";
   s.game().create("objCompareScore", 0, 0);
   s.wait(19);
   EXPECT_EQ(s.room(), "Main_Screen");
@@ -76,7 +76,7 @@ TEST(EndOfGameFlow, LeavesWithoutSubmittingWhenTheLowestScoreIsLate) {
 TEST(EndOfGameFlow, TheSubmissionLeaves25FramesAfterSubmitting) {
   BoardDouble board;
   Scenario s(board.options());
-  s.g().uname = "Ann";
+  s.g().board.uname = "Ann";
   controllerOn(s).settings.set(11, 700);
   s.game().create("objCompareScore", 0, 0);
   s.game().create("objSubmitScore", 0, 0);
@@ -92,7 +92,7 @@ TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
   Scenario s(board.options());
   objGsController& controller = controllerOn(s);
   controller.settings.set(11, 700);
-  s.g().uname = "Name";
+  s.g().board.uname = "Name";
 
   s.answerCancel();
   s.game().create("objSubmitScore", 0, 0);
@@ -103,7 +103,7 @@ TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
   s.answerText("Bea Long Name Here");
   s.game().create("objSubmitScore", 0, 0);
   ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
-  EXPECT_EQ(s.g().uname, "Bea Long Name ");
+  EXPECT_EQ(s.g().board.uname, "Bea Long Name ");
   auto ini = s.game().files().openIni("gameSync.ini");
   EXPECT_EQ(ini->readText("players", "uname", ""), "Bea Long Name ");
   ini->close();
@@ -112,7 +112,7 @@ TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
   EXPECT_NE(board.bodies("si")[0].find("&n=Bea%20Long%20Name%20&s=700&"), std::string::npos);
 
   // "Enter Name" is a name to this flow: no dialog, submitted under it.
-  s.g().uname = "Enter Name";
+  s.g().board.uname = "Enter Name";
   s.game().create("objSubmitScore", 0, 0);
   ASSERT_TRUE(runUntil(s, [&] { return board.bodies("si").size() == 2; }));
   EXPECT_NE(board.bodies("si")[1].find("&n=Enter%20Name&"), std::string::npos);
@@ -136,7 +136,7 @@ TEST(EndOfGameFlow, TheDemoRaisesTheScoreAndStartsTheComparison) {
   BoardDouble board;
   board.reply("ls", "0");
   Scenario s(board.options());
-  s.g().uname = "Ann";
+  s.g().board.uname = "Ann";
   s.game().create("objExample", 0, 0);
   s.key(Key::Up);
   s.wait(1);

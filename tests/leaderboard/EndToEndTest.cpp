@@ -105,13 +105,13 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
     options.leaderboardUrl =
         "http://127.0.0.1:" + std::to_string(server.port()) + "/alpha/Tessaly/myway/lbpdo.php?";
     Scenario s(options);
-    s.g().level = 5;
-    s.g().score = 4200;
-    s.g().credits = 1000;
-    s.g().levelclear = 1;
-    s.g().uname = "Ann Lee";
+    s.g().run.level = 5;
+    s.g().run.score = 4200;
+    s.g().board.credits = 1000;
+    s.g().scene.levelclear = LevelClear::Yes;
+    s.g().board.uname = "Ann Lee";
     s.gotoRoom("Level_Map");
-    EXPECT_EQ(s.g().credits, 4200);
+    EXPECT_EQ(s.g().board.credits, 4200);
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
 
     // The rank request of the opening may have passed the submission: refresh.
@@ -159,7 +159,7 @@ TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
     options.leaderboardUrl =
         "http://127.0.0.1:" + std::to_string(server.port()) + "/alpha/Tessaly/myway/lbpdo.php?";
     Scenario s(options);
-    s.g().uname = "Ann Lee";
+    s.g().board.uname = "Ann Lee";
     for (int i = 1; i <= 25; ++i) {
       SCOPED_TRACE("opening " + std::to_string(i));
       const int best = 1000 * i + 500;

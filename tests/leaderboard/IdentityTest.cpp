@@ -34,7 +34,7 @@ TEST(PlayerIdentity, IsDrawnOnceAndReadBackAtTheNextLaunch) {
     EXPECT_FALSE(s.game().files().storageExists("gameSync.ini"));
     s.gotoRoom("Level_Map");
     ASSERT_TRUE(s.game().files().storageExists("gameSync.ini"));
-    firstId = s.g().uid;
+    firstId = s.g().board.uid;
     EXPECT_EQ(fileUid(s), std::to_string(firstId));
     // The rank request of the level map carries it.
     ASSERT_TRUE(runUntil(s, [&] { return !board.bodies("gr").empty(); }));
@@ -45,9 +45,9 @@ TEST(PlayerIdentity, IsDrawnOnceAndReadBackAtTheNextLaunch) {
     options.seed = 99;  // another seed draws another id: the one read back must win
     Scenario again(options);
     again.gotoRoom("Level_Map");
-    EXPECT_EQ(again.g().uid, firstId);
+    EXPECT_EQ(again.g().board.uid, firstId);
     again.gotoRoom("Level_Map");
-    EXPECT_EQ(again.g().uid, firstId);
+    EXPECT_EQ(again.g().board.uid, firstId);
   }
   std::filesystem::remove_all(dataDir);
 }
@@ -59,22 +59,22 @@ TEST(PlayerIdentity, AFileWithoutAnUsableIdGivesIdZero) {
     Scenario s;
     std::ofstream(s.dataDir() + "/gameSync.ini") << content;
     s.gotoRoom("Level_Map");
-    EXPECT_EQ(s.g().uid, 0);
+    EXPECT_EQ(s.g().board.uid, 0);
   }
 }
 
 TEST(Logout, ForgetsTheIdAndRestartsWithANewOne) {
   Scenario s;
   s.gotoRoom("Level_Map");
-  const std::int64_t oldId = s.g().uid;
+  const std::int64_t oldId = s.g().board.uid;
   ASSERT_TRUE(s.tapInstance("objLogout"));
   EXPECT_FALSE(s.game().files().storageExists("gameSync.ini"));
   s.wait(2);
   EXPECT_EQ(s.room(), "Level_Map") << "the restart waits 3 frames";
   EXPECT_TRUE(runUntil(s, [&] { return s.room() == "Main_Screen"; }, 3)) << "the game restarted";
   s.gotoRoom("Level_Map");
-  EXPECT_NE(s.g().uid, oldId);
-  EXPECT_EQ(fileUid(s), std::to_string(s.g().uid));
+  EXPECT_NE(s.g().board.uid, oldId);
+  EXPECT_EQ(fileUid(s), std::to_string(s.g().board.uid));
 }
 
 TEST(Logout, OnlyATapThatBeganOnItCounts) {
@@ -95,11 +95,11 @@ TEST(Logout, DoesNothingWithoutTheFile) {
   Scenario s;
   s.gotoRoom("Level_Map");
   ASSERT_TRUE(s.game().files().storageDelete("gameSync.ini"));
-  const std::int64_t id = s.g().uid;
+  const std::int64_t id = s.g().board.uid;
   ASSERT_TRUE(s.tapInstance("objLogout"));
   s.wait(10);
   EXPECT_EQ(s.room(), "Level_Map");
-  EXPECT_EQ(s.g().uid, id);
+  EXPECT_EQ(s.g().board.uid, id);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(LevelMapLayout, TheGreetingEndsInsideTheCard) {
   Scenario s;
   for (const std::string& name : kNames) {
     SCOPED_TRACE(name);
-    s.g().uname = name;
+    s.g().board.uname = name;
     s.gotoRoom("Level_Map");
     s.wait(1);
     const Instance* panel = s.game().first("objPlayerName");

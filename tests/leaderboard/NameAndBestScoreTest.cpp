@@ -37,7 +37,7 @@ TEST(NamePanel, TakesAConfirmedNonEmptyNameCutTo14Characters) {
     c.cancelled ? s.answerCancel() : s.answerText(c.answer);
     tapNamePanel(s);
     s.wait(3);
-    EXPECT_EQ(s.g().uname, c.uname);
+    EXPECT_EQ(s.g().board.uname, c.uname);
   }
 }
 
@@ -55,7 +55,7 @@ TEST(NamePanel, AsksAgainAfterACancelAndNeverOnceNamed) {
   s.answerText("Ann#Lee");
   tapNamePanel(s);
   s.wait(3);
-  ASSERT_EQ(s.g().uname, "Ann#Lee");
+  ASSERT_EQ(s.g().board.uname, "Ann#Lee");
   const DrawCall* greeting = textAt(s, panel->x, panel->y + 10);
   ASSERT_NE(greeting, nullptr);
   EXPECT_EQ(greeting->name, "Hello Ann#Lee");
@@ -63,15 +63,15 @@ TEST(NamePanel, AsksAgainAfterACancelAndNeverOnceNamed) {
   s.answerText("Someone Else");
   tapNamePanel(s);
   s.wait(3);
-  EXPECT_EQ(s.g().uname, "Ann#Lee") << "a name once given is kept";
+  EXPECT_EQ(s.g().board.uname, "Ann#Lee") << "a name once given is kept";
 }
 
 TEST(NamePanel, CutsALongSavedNameInTheNextFrame) {
   Scenario s;
-  s.g().uname = "A name of twenty chr";
+  s.g().board.uname = "A name of twenty chr";
   s.gotoRoom("Level_Map");
   s.wait(1);
-  EXPECT_EQ(s.g().uname, "A name of twen");
+  EXPECT_EQ(s.g().board.uname, "A name of twen");
 }
 
 struct BestCase {
@@ -96,13 +96,13 @@ TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
     BoardDouble board;
     Scenario s(board.options());
     openLevelMapAfterClear(s, c.score, c.credits, c.name);
-    EXPECT_EQ(s.g().credits, c.creditsAfter) << "settled when the map opens";
+    EXPECT_EQ(s.g().board.credits, c.creditsAfter) << "settled when the map opens";
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
     const auto sent = board.bodies("si");
     if (c.submitted) {
       ASSERT_EQ(sent.size(), 1u);
       EXPECT_EQ(sent[0], "f=si&n=Ann%20Lee&s=" + std::to_string(c.score) +
-                             "&u=" + std::to_string(s.g().uid * s.game().settings().idFactor) + "&gi=1");
+                             "&u=" + std::to_string(s.g().board.uid * s.game().settings().idFactor) + "&gi=1");
     } else {
       EXPECT_TRUE(sent.empty());
     }
@@ -122,7 +122,7 @@ TEST(BestScorePanel, AfterNamingOnlyALaterHigherScoreIsSent) {
   s.gotoRoom("Level_Map");  // again, same score
   ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
   EXPECT_TRUE(board.bodies("si").empty());
-  openLevelMapAfterClear(s, 650, s.g().credits, s.g().uname);
+  openLevelMapAfterClear(s, 650, s.g().board.credits, s.g().board.uname);
   ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
   ASSERT_EQ(board.bodies("si").size(), 1u);
   EXPECT_NE(board.bodies("si")[0].find("&s=650&"), std::string::npos);
@@ -149,8 +149,8 @@ TEST(BestScorePanel, KeepsAFailedSubmissionUntilTheBoardTakesIt) {
   options.dataDir = s.dataDir();
   {
     Scenario later(options);
-    later.g().credits = kBest;
-    later.g().uname = "Ann";
+    later.g().board.credits = kBest;
+    later.g().board.uname = "Ann";
     later.gotoRoom("Level_Map");
     ASSERT_TRUE(runUntil(later, [&] { return allAnswered(later); }));
     ASSERT_EQ(board.bodies("si").size(), 3u);

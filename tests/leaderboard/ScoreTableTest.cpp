@@ -84,7 +84,7 @@ TEST_F(ScoreTable, DrawsTenOfTwelveRows) {
   EXPECT_EQ(numberAt(10), "10. ");
   EXPECT_EQ(textAtRow(40, 10), "P10");
   EXPECT_EQ(s.findText("11. "), nullptr);
-  EXPECT_EQ(s.g().liste, 24);
+  EXPECT_EQ(s.g().board.liste, 24);
 }
 
 TEST_F(ScoreTable, ScrollsByWheelKeysAndButtons) {
@@ -98,8 +98,8 @@ TEST_F(ScoreTable, ScrollsByWheelKeysAndButtons) {
   s.wait(1);
   s.key(Key::Down);
   s.wait(2);
-  EXPECT_EQ(s.g().listc, 4);
-  EXPECT_EQ(s.g().listd, 2);
+  EXPECT_EQ(s.g().board.listc, 4);
+  EXPECT_EQ(s.g().board.listd, 2);
   // Rows 3 to 10, the first one row below the table's top; the end stays.
   EXPECT_EQ(numberAt(1), "3. ");
   EXPECT_EQ(textAtRow(40, 1), "P3");
@@ -108,22 +108,22 @@ TEST_F(ScoreTable, ScrollsByWheelKeysAndButtons) {
   EXPECT_TRUE(up->visible);
 
   ASSERT_TRUE(s.tapInstance("objScrollUp"));
-  EXPECT_EQ(s.g().listc, 2);
+  EXPECT_EQ(s.g().board.listc, 2);
   s.key(Key::Up);
   s.wait(2);
-  EXPECT_EQ(s.g().listc, 0);
+  EXPECT_EQ(s.g().board.listc, 0);
   EXPECT_FALSE(up->visible);
   s.wheel(1);
   s.wait(2);
-  EXPECT_EQ(s.g().listc, 0) << "not above the top";
+  EXPECT_EQ(s.g().board.listc, 0) << "not above the top";
 
   ASSERT_TRUE(s.tapInstance("objScrollDown"));
-  EXPECT_EQ(s.g().listc, 2);
+  EXPECT_EQ(s.g().board.listc, 2);
   for (int i = 0; i < 15; ++i) {
     s.wheel(-1);
     s.wait(1);
   }
-  EXPECT_EQ(s.g().listc, 22) << "the last row is the lowest first row";
+  EXPECT_EQ(s.g().board.listc, 22) << "the last row is the lowest first row";
   s.wait(1);
   EXPECT_FALSE(down->visible);
 }
@@ -135,11 +135,11 @@ TEST_F(ScoreTable, AOneRowListDoesNotScroll) {
   s.wait(1);
   s.key(Key::Down);
   s.wait(1);
-  EXPECT_EQ(s.g().listc, 0);
+  EXPECT_EQ(s.g().board.listc, 0);
   // A release over a hidden button does nothing either.
   const Instance* down = s.game().first("objScrollDown");
   s.tap(down->x, down->y);
-  EXPECT_EQ(s.g().listc, 0);
+  EXPECT_EQ(s.g().board.listc, 0);
 }
 
 TEST_F(ScoreTable, AFailedListShowsNoRows) {

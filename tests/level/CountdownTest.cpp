@@ -18,13 +18,13 @@ class Countdown : public LevelTest {
  protected:
   std::string shown() {
     for (const DrawCall* c : s.texts())
-      if (c->font == "timer" && c->x == s.g().timerx && c->y == s.g().timery) return c->name;
+      if (c->font == "timer" && c->x == s.g().hud.timerx && c->y == s.g().hud.timery) return c->name;
     return "(none)";
   }
 };
 
 TEST_F(Countdown, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
-  s.g().muted = 1;
+  s.g().options.muted = SoundSetting::On;
   open("Level_6");
   s.clearSoundLog();
   s.wait(1);
@@ -40,14 +40,14 @@ TEST_F(Countdown, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
     std::snprintf(expected, sizeof expected, "%02d", left);
     ASSERT_EQ(shown(), expected) << "at " << 60 - left << " s";
     EXPECT_EQ(count(s.soundLog(), "loop Timers"), left <= 9 ? 1 : 0) << left << " s left";
-    EXPECT_EQ(s.g().gameover, 0);
+    EXPECT_FALSE(s.g().scene.gameover);
   }
   s.wait(59);
-  EXPECT_EQ(s.g().gameover, 0);
+  EXPECT_FALSE(s.g().scene.gameover);
   EXPECT_TRUE(s.game().exists("Code_Timer"));
   s.wait(1);
-  EXPECT_EQ(s.g().gameover, 1) << "60 seconds after the countdown was made";
-  EXPECT_EQ(s.g().bonustime, 0);
+  EXPECT_TRUE(s.g().scene.gameover) << "60 seconds after the countdown was made";
+  EXPECT_EQ(s.g().scene.bonustime, 0);
   EXPECT_FALSE(s.game().exists("Code_Timer"));
   EXPECT_TRUE(s.game().exists("HOG_Game_Over"));
   EXPECT_GE(count(s.soundLog(), "stop Timers"), 1);
@@ -63,7 +63,7 @@ TEST_F(Countdown, TheStudioLogoNeverHidesIt) {
   ASSERT_TRUE(logo && art) << "the logo shows at the start of every level";
   Draw& draw = s.game().draw();
   for (const char* seconds : {"00", "59", "48"}) {
-    const double left = s.g().timerx, top = s.g().timery;
+    const double left = s.g().hud.timerx, top = s.g().hud.timery;
     const double right = left + draw.textWidth("timer", seconds), bottom = top + draw.textHeight("timer", seconds);
     ASSERT_GT(right, left);
     const double logoLeft = logo->x - art->xorigin, logoTop = logo->y - art->yorigin;
@@ -73,16 +73,16 @@ TEST_F(Countdown, TheStudioLogoNeverHidesIt) {
 }
 
 TEST_F(Countdown, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
-  s.g().muted = 1;
+  s.g().options.muted = SoundSetting::On;
   play();
   s.clearSoundLog();
   fastForward(9);
   EXPECT_EQ(count(s.soundLog(), "loop Timers"), 1);
   EXPECT_TRUE(s.game().sound().playing("Timers"));
-  s.g().muted = 0;
+  s.g().options.muted = SoundSetting::Silent;
   s.wait(1);
   EXPECT_FALSE(s.game().sound().playing("Timers"));
-  s.g().muted = 1;
+  s.g().options.muted = SoundSetting::On;
   s.wait(120);
   EXPECT_FALSE(s.game().sound().playing("Timers"));
   EXPECT_EQ(count(s.soundLog(), "loop Timers"), 1);
@@ -92,7 +92,7 @@ TEST_F(Countdown, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
 // second and the frames to the next one, the warning is held, not stopped;
 // back in front both go on from there.
 TEST_F(Countdown, StandsStillWhileTheAppIsInTheBackground) {
-  s.g().muted = 1;
+  s.g().options.muted = SoundSetting::On;
   play();
   fastForward(9);
   Code_Timer* t = timer();
@@ -108,11 +108,11 @@ TEST_F(Countdown, StandsStillWhileTheAppIsInTheBackground) {
   s.wait(1);
   EXPECT_EQ(t->seconds, seconds - 1);
   EXPECT_EQ(s.soundLog(), (std::vector<std::string>{"pause", "resume"}));
-  EXPECT_EQ(s.g().gameover, 0);
+  EXPECT_FALSE(s.g().scene.gameover);
 }
 
 TEST_F(Countdown, SilentWhileTheSoundIsOff) {
-  s.g().muted = 0;
+  s.g().options.muted = SoundSetting::Silent;
   play();
   s.clearSoundLog();
   fastForward(9);
@@ -121,33 +121,33 @@ TEST_F(Countdown, SilentWhileTheSoundIsOff) {
 
 TEST_F(Countdown, AStoppedClockNeverFailsAndPaysNoBonus) {
   play();
-  s.g().timerkill = 1;
+  s.g().scene.timerkill = true;
   s.wait(1);
   EXPECT_FALSE(s.game().exists("Code_Timer"));
   s.game().setDrawEnabled(false);
   s.wait(61 * kFrameRate);
   s.game().setDrawEnabled(true);
-  EXPECT_EQ(s.g().gameover, 0);
+  EXPECT_FALSE(s.g().scene.gameover);
   for (int n : kListed) ASSERT_TRUE(find(n));
-  EXPECT_EQ(s.g().levelclear, 1);
-  EXPECT_EQ(s.g().bonustime, 0);
+  EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes);
+  EXPECT_EQ(s.g().scene.bonustime, 0);
 }
 
 TEST_F(Countdown, AClearInTheFirstSecondEarnsNoBonus) {
-  s.g().score = 0;
-  s.g().multiplier = 1;
+  s.g().run.score = 0;
+  s.g().run.multiplier = 1;
   play();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(find(kListed[i]));
   ASSERT_EQ(timer()->minutes, 1) << "still in the first second";
   ASSERT_TRUE(find(kListed[3]));
-  ASSERT_EQ(s.g().levelclear, 1);
-  EXPECT_EQ(s.g().bonustime, 0);
-  EXPECT_EQ(s.g().score, 350 + 450 + 550 + 650);
+  ASSERT_EQ(s.g().scene.levelclear, LevelClear::Yes);
+  EXPECT_EQ(s.g().scene.bonustime, 0);
+  EXPECT_EQ(s.g().run.score, 350 + 450 + 550 + 650);
 }
 
 TEST_F(Countdown, TheLastFindInTheFrameOfTheTimeOutClearsTheLevel) {
-  s.g().score = 0;
-  s.g().multiplier = 1;
+  s.g().run.score = 0;
+  s.g().run.multiplier = 1;
   play();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(find(kListed[i]));
   Code_Timer* t = timer();
@@ -157,10 +157,10 @@ TEST_F(Countdown, TheLastFindInTheFrameOfTheTimeOutClearsTheLevel) {
   ASSERT_TRUE(find(kListed[3]));
   EXPECT_FALSE(s.game().exists("Code_Timer"));
   EXPECT_EQ(manager().find, 0);
-  EXPECT_EQ(s.g().levelclear, 1);
-  EXPECT_EQ(s.g().gameover, 0);
-  EXPECT_EQ(s.g().bonustime, 0);
-  EXPECT_EQ(s.g().score, 350 + 450 + 550 + 650);
+  EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes);
+  EXPECT_FALSE(s.g().scene.gameover);
+  EXPECT_EQ(s.g().scene.bonustime, 0);
+  EXPECT_EQ(s.g().run.score, 350 + 450 + 550 + 650);
   EXPECT_TRUE(s.game().exists("Code_Level_Clear"));
   EXPECT_FALSE(s.game().exists("HOG_Game_Over"));
   s.wait(30);

@@ -15,18 +15,18 @@ TEST_F(LevelTest, ExitAnsweredYesFailsTheLevelAndLeavesThirtyFramesLater) {
   play();
   s.answerYes();
   ASSERT_TRUE(s.tapInstance("Code_Exit"));  // pressed in the first of these two frames
-  EXPECT_EQ(s.g().gameover, 1);
+  EXPECT_TRUE(s.g().scene.gameover);
   EXPECT_TRUE(s.game().exists("HOG_Game_Over"));
   EXPECT_FALSE(s.game().exists("Code_Timer"));
   s.wait(28);
   EXPECT_EQ(s.room(), "Level_3");
   s.wait(1);
   EXPECT_EQ(s.room(), "Level_Map") << "30 frames after the answer, without a tap";
-  EXPECT_EQ(s.g().bonustime, 0);
+  EXPECT_EQ(s.g().scene.bonustime, 0);
 }
 
 TEST_F(LevelTest, ExitAnsweredNoGoesOnWithTheWarningSoundStopped) {
-  s.g().muted = 1;
+  s.g().options.muted = SoundSetting::On;
   play();
   fastForward(9);
   ASSERT_TRUE(s.game().sound().playing("Timers"));
@@ -38,8 +38,8 @@ TEST_F(LevelTest, ExitAnsweredNoGoesOnWithTheWarningSoundStopped) {
   EXPECT_EQ(s.game().first("Code_Exit")->image_index, 1) << "the pressed image stays";
   s.wait(120);
   EXPECT_EQ(s.room(), "Level_3");
-  EXPECT_EQ(s.g().gameover, 0);
-  EXPECT_EQ(s.g().start, 1);
+  EXPECT_FALSE(s.g().scene.gameover);
+  EXPECT_TRUE(s.g().scene.start);
   EXPECT_FALSE(s.game().sound().playing("Timers"));
   ASSERT_TRUE(find(7));
   EXPECT_EQ(manager().find, 3) << "the level goes on";
@@ -48,18 +48,18 @@ TEST_F(LevelTest, ExitAnsweredNoGoesOnWithTheWarningSoundStopped) {
 TEST_F(LevelTest, ExitAfterAClearAsksNothingButTheBackKeyStillDoes) {
   play();
   for (int n : kListed) ASSERT_TRUE(find(n));
-  ASSERT_EQ(s.g().levelclear, 1);
+  ASSERT_EQ(s.g().scene.levelclear, LevelClear::Yes);
   s.clearSoundLog();
   s.answerYes();
   ASSERT_TRUE(s.tapInstance("Code_Exit"));
-  EXPECT_EQ(s.g().gameover, 0) << "no question after the end";
+  EXPECT_FALSE(s.g().scene.gameover) << "no question after the end";
   EXPECT_TRUE(logged(s, "play Click"));
   EXPECT_TRUE(logged(s, "stop Timers"));
 
   s.key(Key::Backspace);  // takes the Yes queued above
   s.wait(1);
-  EXPECT_EQ(s.g().gameover, 1);
-  EXPECT_EQ(s.g().levelclear, 1);
+  EXPECT_TRUE(s.g().scene.gameover);
+  EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes);
   EXPECT_FALSE(s.game().exists("HOG_Game_Over")) << "one end notice only";
   s.wait(30);
   EXPECT_EQ(s.room(), "Level_Map");
@@ -70,7 +70,7 @@ TEST_F(LevelTest, TheBackKeyAnsweredNoChangesNothing) {
   s.answerNo();
   s.key(Key::Backspace);
   s.wait(40);
-  EXPECT_EQ(s.g().gameover, 0);
+  EXPECT_FALSE(s.g().scene.gameover);
   EXPECT_EQ(s.room(), "Level_3");
 }
 

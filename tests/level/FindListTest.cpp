@@ -8,7 +8,7 @@ namespace {
 
 // A run layout that lists object 41 - i from key i, so each key is visible.
 void reversedLayout(GlobalState& g) {
-  for (int i = 1; i <= 40; ++i) g.random_number[i] = 41 - i;
+  for (int i = 1; i <= 40; ++i) g.run.random_number[i] = 41 - i;
 }
 
 class FindListBand : public LevelTest, public ::testing::WithParamInterface<int> {};
@@ -16,15 +16,15 @@ class FindListBand : public LevelTest, public ::testing::WithParamInterface<int>
 TEST_P(FindListBand, SlotsListTheKeysOfTheLevelsBand) {
   const int level = GetParam();
   reversedLayout(s.g());
-  s.g().level = level;
+  s.g().run.level = level;
   s.gotoRoom("Level_4");
   const int band = (level - 1) / 10;
   for (int k = 1; k <= 4; ++k) {
     const int object = 41 - (4 * band + k);
     Instance* entry = s.game().first(Code_L1_1_N::kindOf(object));
     ASSERT_NE(entry, nullptr) << "slot " << k << " lists object " << object;
-    EXPECT_EQ(entry->x, s.g().outlinex[k]);
-    EXPECT_EQ(entry->y, s.g().outliney[k]);
+    EXPECT_EQ(entry->x, s.g().hud.outlinex[k]);
+    EXPECT_EQ(entry->y, s.g().hud.outliney[k]);
     EXPECT_FALSE(s.game().exists("Code_Outline_" + std::to_string(k)));
   }
 }
@@ -33,18 +33,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, FindListBand, ::testing::Values(1, 10, 11, 91, 
 
 TEST_F(LevelTest, SlotsWithoutAnObjectStayBare) {
   reversedLayout(s.g());
-  s.g().random_number[2] = 0;
-  s.g().random_number[3] = 41;
-  s.g().level = 5;
+  s.g().run.random_number[2] = 0;
+  s.g().run.random_number[3] = 41;
+  s.g().run.level = 5;
   s.gotoRoom("Level_1");
   EXPECT_TRUE(s.game().exists(Code_L1_1_N::kindOf(40)));
   EXPECT_TRUE(s.game().exists("Code_Outline_2"));
   EXPECT_TRUE(s.game().exists("Code_Outline_3"));
   EXPECT_TRUE(s.game().exists(Code_L1_1_N::kindOf(37)));
   s.wait(kGateFrames);
-  EXPECT_EQ(s.g().start, 1) << "a bare slot counts like an entry";
+  EXPECT_TRUE(s.g().scene.start) << "a bare slot counts like an entry";
 
-  s.g().level = 101;
+  s.g().run.level = 101;
   s.gotoRoom("Level_1");
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(s.game().exists("Code_Outline_" + std::to_string(k)));
   s.wait(1);

@@ -27,9 +27,9 @@ class LevelTest : public ::testing::Test {
 
   // Lists `objects` at `level` (in its band's slots) and opens the room.
   void open(const std::string& room, std::array<int, 4> objects = kListed, int level = 1) {
-    s.g().level = level;
+    s.g().run.level = level;
     const int band = level < 11 ? 0 : (level - 1) / 10;
-    for (int k = 0; k < 4; ++k) s.g().random_number[4 * band + k + 1] = objects[k];
+    for (int k = 0; k < 4; ++k) s.g().run.random_number[4 * band + k + 1] = objects[k];
     s.gotoRoom(room);
     ASSERT_EQ(s.room(), room);
   }
@@ -37,7 +37,7 @@ class LevelTest : public ::testing::Test {
   void play(const std::string& room = "Level_3", std::array<int, 4> objects = kListed) {
     open(room, objects);
     s.wait(kGateFrames);
-    ASSERT_EQ(s.g().start, 1) << "live instances: " << s.game().instanceCount();
+    ASSERT_TRUE(s.g().scene.start) << "live instances: " << s.game().instanceCount();
   }
   // Opens the room and runs it until wrong taps count.
   void playArmed(const std::string& room = "Level_3") {

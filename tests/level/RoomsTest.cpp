@@ -24,16 +24,16 @@ TEST_P(SceneRoom, EveryHiddenObjectIsFoundByATapAtZoomOne) {
       EXPECT_FALSE(listed(n)) << room << ": a tap on object " << n << " did not find it";
       EXPECT_EQ(manager().find, before - 1) << room << " object " << n;
     }
-    EXPECT_EQ(s.g().levelclear, 1) << room;
+    EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes) << room;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SceneRoom, ::testing::Range(1, 11));
 
 TEST_F(LevelTest, TheHudStandsAtItsSavedPlaces) {
-  s.g().timerx = 300;
-  s.g().timery = 12;
-  s.g().hog_exit_x = 70;
+  s.g().hud.timerx = 300;
+  s.g().hud.timery = 12;
+  s.g().hud.hog_exit_x = 70;
   play();
   EXPECT_EQ(timer()->x, 300);
   EXPECT_EQ(timer()->y, 12);
@@ -44,7 +44,7 @@ TEST_F(LevelTest, TheHudStandsAtItsSavedPlaces) {
 }
 
 TEST_F(LevelTest, ATestBuildShowsTheTileOverlayAfter250Frames) {
-  s.g().test = 1;
+  s.g().edition.test = TestMode::On;
   play();
   s.wait(244);
   bool tiled = false;

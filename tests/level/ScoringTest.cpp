@@ -13,34 +13,34 @@ const DrawCall* hudText(Scenario& s, const std::string& font, double x, double y
 }
 
 TEST_F(LevelTest, FindsScoreMoreWithEveryFindAndTheClearPaysSecondsTimesMultiplier) {
-  s.g().score = 0;
-  s.g().multiplier = 1;
+  s.g().run.score = 0;
+  s.g().run.multiplier = 1;
   play();
   const int gains[] = {350, 450, 550};
   for (int i = 0; i < 3; ++i) {
-    const std::int64_t before = s.g().score;
+    const std::int64_t before = s.g().run.score;
     ASSERT_TRUE(find(kListed[i]));
-    EXPECT_EQ(s.g().score - before, gains[i]) << "find " << i + 1;
-    EXPECT_EQ(s.g().multiplier, i + 2);
+    EXPECT_EQ(s.g().run.score - before, gains[i]) << "find " << i + 1;
+    EXPECT_EQ(s.g().run.multiplier, i + 2);
     EXPECT_NE(s.findText("x" + std::to_string(i + 2)), nullptr) << "the right mark's label";
   }
-  EXPECT_EQ(s.g().levelclear, 0);
+  EXPECT_EQ(s.g().scene.levelclear, LevelClear::No);
   fastForward(37);
   ASSERT_TRUE(find(kListed[3]));
-  EXPECT_EQ(s.g().levelclear, 1);
-  EXPECT_EQ(s.g().bonustime, 37);
-  EXPECT_EQ(s.g().score, 350 + 450 + 550 + 650 + 37 * 5);
+  EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes);
+  EXPECT_EQ(s.g().scene.bonustime, 37);
+  EXPECT_EQ(s.g().run.score, 350 + 450 + 550 + 650 + 37 * 5);
   EXPECT_FALSE(s.game().exists("Code_Timer"));
   EXPECT_TRUE(s.game().exists("Code_Level_Clear"));
 }
 
 TEST_F(LevelTest, ScoreAndMultiplierStopAtTheHighestScoreKept) {
-  s.g().score = kMaxScore - 300;
-  s.g().multiplier = kMaxScore;  // as a tampered save may hold
+  s.g().run.score = kMaxScore - 300;
+  s.g().run.multiplier = kMaxScore;  // as a tampered save may hold
   play();
   ASSERT_TRUE(find(kListed[0]));
-  EXPECT_EQ(s.g().score, kMaxScore);
-  EXPECT_EQ(s.g().multiplier, kMaxScore);
+  EXPECT_EQ(s.g().run.score, kMaxScore);
+  EXPECT_EQ(s.g().run.multiplier, kMaxScore);
   EXPECT_NE(s.findText(std::to_string(kMaxScore)), nullptr) << "the HUD shows the whole score";
 }
 
@@ -67,15 +67,15 @@ TEST_F(LevelTest, AFindCrossesOutItsEntryAndRemovesTheObjectOneFrameLater) {
 }
 
 TEST_F(LevelTest, AWrongTapCostsTwentyFiveAndResetsTheMultiplierOfEveryLabel) {
-  s.g().score = 1000;
-  s.g().multiplier = 3;
+  s.g().run.score = 1000;
+  s.g().run.multiplier = 3;
   playArmed();
   ASSERT_TRUE(find(7));  // 1000 + 250 + 300, multiplier 4
   s.wait(kCheckFrames);  // the find's own check has passed
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 1);
-  EXPECT_EQ(s.g().score, 1550 - 25);
-  EXPECT_EQ(s.g().multiplier, 1);
+  EXPECT_EQ(s.g().run.score, 1550 - 25);
+  EXPECT_EQ(s.g().run.multiplier, 1);
   ASSERT_TRUE(s.game().exists("Code_Right")) << "the right mark is still showing";
   int x1 = 0;
   for (const DrawCall* c : s.texts()) x1 += c->name == "x1" && c->font == "timer";
@@ -83,25 +83,25 @@ TEST_F(LevelTest, AWrongTapCostsTwentyFiveAndResetsTheMultiplierOfEveryLabel) {
 }
 
 TEST_F(LevelTest, TheScoreNeverShowsBelowZeroAndZeroStandsFurtherRight) {
-  s.g().score = 10;
+  s.g().run.score = 10;
   playArmed();
-  const double sx = s.g().scorex, sy = s.g().scorey;
+  const double sx = s.g().hud.scorex, sy = s.g().hud.scorey;
   const DrawCall* ten = hudText(s, "hud", sx, sy);
   ASSERT_NE(ten, nullptr);
   EXPECT_EQ(ten->name, "10");
   tapNothing(300);
-  EXPECT_EQ(s.g().score, 0);
+  EXPECT_EQ(s.g().run.score, 0);
   const DrawCall* zero = hudText(s, "hud", sx + 65, sy);
   ASSERT_NE(zero, nullptr) << "0 is drawn 65 to the right";
   EXPECT_EQ(zero->name, "0");
-  const DrawCall* multiplier = hudText(s, "hud", s.g().multiplierx, s.g().multipliery);
+  const DrawCall* multiplier = hudText(s, "hud", s.g().hud.multiplierx, s.g().hud.multipliery);
   ASSERT_NE(multiplier, nullptr);
   EXPECT_EQ(multiplier->name, "1");
 }
 
 TEST_F(LevelTest, OneTapOverTwoOverlappingListedObjectsFindsOne) {
-  s.g().score = 0;
-  s.g().multiplier = 1;
+  s.g().run.score = 0;
+  s.g().run.multiplier = 1;
   play();
   Code_L1_N* a = hidden(7);
   Code_L1_N* b = hidden(3);
@@ -111,11 +111,11 @@ TEST_F(LevelTest, OneTapOverTwoOverlappingListedObjectsFindsOne) {
   b->setSprite(a->sprite);
   ASSERT_TRUE(find(7));
   EXPECT_EQ(manager().find, 3);
-  EXPECT_EQ(s.g().score, 350);
+  EXPECT_EQ(s.g().run.score, 350);
   EXPECT_EQ(int(listed(7)) + int(listed(3)), 1) << "exactly one entry crossed out";
   ASSERT_TRUE(find(listed(7) ? 7 : 3));
   EXPECT_EQ(manager().find, 2);
-  EXPECT_EQ(s.g().score, 350 + 450);
+  EXPECT_EQ(s.g().run.score, 350 + 450);
 }
 
 TEST_F(LevelTest, ObjectsNotListedFindNothing) {

@@ -12,9 +12,9 @@ class EveryRoom : public LevelTest, public ::testing::WithParamInterface<int> {}
 TEST_P(EveryRoom, StartsAtTheGate) {
   open("Level_" + std::to_string(GetParam()));
   s.wait(kGateFrames - 1);
-  EXPECT_EQ(s.g().start, 0) << "not before the gate";
+  EXPECT_FALSE(s.g().scene.start) << "not before the gate";
   s.wait(1);
-  EXPECT_EQ(s.g().start, 1) << "live instances at the gate: " << s.game().instanceCount();
+  EXPECT_TRUE(s.g().scene.start) << "live instances at the gate: " << s.game().instanceCount();
   EXPECT_TRUE(s.game().exists("Logo_Corvane"));
 }
 
@@ -38,7 +38,7 @@ TEST_P(GateCount, StartsOnlyAtTheExactCount) {
   for (int i = 0; i < c.extra; ++i) s.game().create("Scene_Decor", 0, 0);
   for (int i = 0; i < -c.extra; ++i) s.game().destroy(s.game().first("Scene_Decor"));
   s.wait(kGateFrames - 1);
-  EXPECT_EQ(s.g().start, c.starts ? 1 : 0) << c.name << ": " << s.game().instanceCount() << " live";
+  EXPECT_EQ(s.g().scene.start, c.starts ? 1 : 0) << c.name << ": " << s.game().instanceCount() << " live";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, GateCount,
@@ -55,20 +55,20 @@ TEST_F(LevelTest, ALevelThatDidNotStartCannotBePlayedButStillTimesOut) {
   open("Level_2");
   s.game().create("Scene_Decor", 0, 0);
   s.wait(kGateFrames + 15);
-  ASSERT_EQ(s.g().start, 0);
+  ASSERT_FALSE(s.g().scene.start);
   ASSERT_TRUE(find(7));
   EXPECT_EQ(manager().find, 4);
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 0);
   s.answerYes();
   ASSERT_TRUE(s.tapInstance("Code_Exit"));
-  EXPECT_EQ(s.g().gameover, 0) << "the exit asks nothing";
+  EXPECT_FALSE(s.g().scene.gameover) << "the exit asks nothing";
   s.clearSoundLog();
   fastForward(9);
   s.wait(1);
   for (const std::string& line : s.soundLog()) EXPECT_NE(line, "loop Timers");
   fastForward(0);
-  EXPECT_EQ(s.g().gameover, 1);
+  EXPECT_TRUE(s.g().scene.gameover);
   EXPECT_TRUE(s.game().exists("HOG_Game_Over"));
 }
 

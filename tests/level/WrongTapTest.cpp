@@ -13,11 +13,11 @@ struct BandCase {
 class WrongTapBand : public LevelTest, public ::testing::WithParamInterface<BandCase> {};
 
 TEST_P(WrongTapBand, OnlyTapsStrictlyInsideThePlayBandCount) {
-  s.g().score = 1000;
+  s.g().run.score = 1000;
   playArmed();
   tapNothing(GetParam().y);
   EXPECT_EQ(wrongMarks(), GetParam().wrong ? 1 : 0);
-  EXPECT_EQ(s.g().score, GetParam().wrong ? 975 : 1000);
+  EXPECT_EQ(s.g().run.score, GetParam().wrong ? 975 : 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, WrongTapBand,
@@ -45,8 +45,8 @@ struct FindAfterMissCase {
 class FindAfterMiss : public LevelTest, public ::testing::WithParamInterface<FindAfterMissCase> {};
 
 TEST_P(FindAfterMiss, AFindWithinFiveFramesCancelsTheMark) {
-  s.g().score = 1000;
-  s.g().multiplier = 1;
+  s.g().run.score = 1000;
+  s.g().run.multiplier = 1;
   playArmed();
   const auto x = emptyX(300);
   ASSERT_TRUE(x);
@@ -58,10 +58,10 @@ TEST_P(FindAfterMiss, AFindWithinFiveFramesCancelsTheMark) {
   s.wait(10);
   const bool wrong = GetParam().wrong;
   EXPECT_EQ(wrongMarks(), wrong ? 1 : 0);
-  EXPECT_EQ(s.g().score, wrong ? 1000 - 25 + 350 : 1000 + 350);
-  EXPECT_EQ(s.g().multiplier, 2) << "a mark before the find resets the multiplier before the find raises it";
+  EXPECT_EQ(s.g().run.score, wrong ? 1000 - 25 + 350 : 1000 + 350);
+  EXPECT_EQ(s.g().run.multiplier, 2) << "a mark before the find resets the multiplier before the find raises it";
   tapNothing(300);
-  EXPECT_EQ(s.g().score, wrong ? 1000 - 50 + 350 : 1000 - 25 + 350) << "the next miss counts again";
+  EXPECT_EQ(s.g().run.score, wrong ? 1000 - 50 + 350 : 1000 - 25 + 350) << "the next miss counts again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, FindAfterMiss,
@@ -110,33 +110,33 @@ TEST_F(LevelTest, TheFirstTapAfterFifteenFramesCounts) {
 }
 
 TEST_F(LevelTest, NoWrongMarksAfterAClearAndTheNoticeWaitsBeforeLeaving) {
-  s.g().hog1 = 0;
+  s.g().run.hog1 = 0;
   playArmed();
   for (int n : kListed) ASSERT_TRUE(find(n));
-  ASSERT_EQ(s.g().levelclear, 1);
-  EXPECT_EQ(s.g().hog1, 0) << "the press that found the last object came before the clear";
+  ASSERT_EQ(s.g().scene.levelclear, LevelClear::Yes);
+  EXPECT_EQ(s.g().run.hog1, 0) << "the press that found the last object came before the clear";
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 0);
   EXPECT_EQ(s.room(), "Level_3") << "the notice ignores presses in its first 25 frames";
-  EXPECT_EQ(s.g().hog1, 1) << "first press after all four were found";
+  EXPECT_EQ(s.g().run.hog1, 1) << "first press after all four were found";
   s.wait(25);
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 0);
   EXPECT_EQ(s.room(), "Level_Map");
-  EXPECT_EQ(s.g().hog1, 1);
+  EXPECT_EQ(s.g().run.hog1, 1);
 }
 
 TEST_F(LevelTest, AfterAFailureTapsMakeNoWrongMarksButListedObjectsStillScore) {
-  s.g().score = 0;
-  s.g().multiplier = 1;
+  s.g().run.score = 0;
+  s.g().run.multiplier = 1;
   playArmed();
   fastForward(0);
-  ASSERT_EQ(s.g().gameover, 1);
+  ASSERT_TRUE(s.g().scene.gameover);
   ASSERT_TRUE(s.game().exists("HOG_Game_Over"));
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 0);
   ASSERT_TRUE(find(7));
-  EXPECT_EQ(s.g().score, 350);
+  EXPECT_EQ(s.g().run.score, 350);
   EXPECT_EQ(manager().find, 3);
   EXPECT_FALSE(s.game().exists("Code_Level_Clear"));
 }

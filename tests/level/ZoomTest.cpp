@@ -116,8 +116,8 @@ TEST_F(LevelTest, TheNextLevelRoomStartsUnzoomed) {
 
 // Taps are read in room units through the zoomed camera.
 TEST_F(LevelTest, TapsFindAndMissThroughTheZoomedCamera) {
-  s.g().score = 1000;
-  s.g().multiplier = 1;
+  s.g().run.score = 1000;
+  s.g().run.multiplier = 1;
   playArmed("Level_1");
   s.press(430, 320);
   s.touch2(530, 320);

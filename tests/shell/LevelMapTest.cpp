@@ -22,13 +22,13 @@ constexpr double kNowhereX = 700, kNowhereY = 600;  // over no control
 // How a level room leaves the flags when it goes to the level map.
 void endLevel(Scenario& s, int level, bool cleared, int score, int multiplier, int bonustime) {
   GlobalState& g = s.g();
-  g.level = level;
-  g.levelclear = cleared ? 1 : 0;
-  g.gameover = cleared ? 0 : 1;
-  g.score = score;
-  g.multiplier = multiplier;
-  g.bonustime = bonustime;
-  g.start = 1;
+  g.run.level = level;
+  g.scene.levelclear = cleared ? LevelClear::Yes : LevelClear::No;
+  g.scene.gameover = !cleared;
+  g.run.score = score;
+  g.run.multiplier = multiplier;
+  g.scene.bonustime = bonustime;
+  g.scene.start = true;
 }
 
 std::string background(Scenario& s) {
@@ -50,8 +50,8 @@ TEST(LevelMap, AfterAClearItCountsTheLevelAndOffersTheNext) {
   endLevel(s, 1, true, 1450, 5, 42);
   s.gotoRoom("Level_Map");
   s.wait(1);
-  EXPECT_EQ(s.g().level, 2);
-  EXPECT_EQ(s.g().levelclear, 2);
+  EXPECT_EQ(s.g().run.level, 2);
+  EXPECT_EQ(s.g().scene.levelclear, LevelClear::Counted);
   expectTexts(s, {"1 / 100", "4 / 400", "1450", "x 5", "+ 210"});
   EXPECT_TRUE(s.game().exists("Code_Play_Button_LevelMap"));
   EXPECT_EQ(background(s), "Level_Map_Clear.jpg");
@@ -73,7 +73,7 @@ TEST(LevelMap, AfterAFailureOnlyExitLeadsOn) {
   endLevel(s, 7, false, 800, 3, 0);
   s.gotoRoom("Level_Map");
   s.wait(1);
-  EXPECT_EQ(s.g().level, 7);
+  EXPECT_EQ(s.g().run.level, 7);
   expectTexts(s, {"7 / 100", "24 / 400", "800", "x 3", "+ 0"});
   EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
   EXPECT_EQ(background(s), "Level_Map_Fail.jpg");
@@ -84,8 +84,8 @@ TEST(LevelMap, AfterTheLastLevelTheRunIsComplete) {
   endLevel(s, 100, true, 250000, 90, 12);
   s.gotoRoom("Level_Map");
   s.wait(1);
-  EXPECT_EQ(s.g().level, 101);
-  EXPECT_EQ(s.g().gameover, 1);
+  EXPECT_EQ(s.g().run.level, 101);
+  EXPECT_TRUE(s.g().scene.gameover);
   expectTexts(s, {"100 / 100", "400 / 400"});
   EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
   EXPECT_EQ(background(s), "Level_Map_Clear.jpg");
@@ -94,7 +94,7 @@ TEST(LevelMap, AfterTheLastLevelTheRunIsComplete) {
   s.gotoRoom("More_Games");
   s.gotoRoom("Level_Map");
   s.wait(1);
-  EXPECT_EQ(s.g().level, 101);
+  EXPECT_EQ(s.g().run.level, 101);
   expectTexts(s, {"100 / 100"});
   EXPECT_EQ(background(s), "Level_Map_Fail.jpg");
 }
@@ -106,7 +106,7 @@ TEST(LevelMap, OpenedAgainAfterAClearItDoesNotCountTheClearTwice) {
   s.gotoRoom("More_Games");
   s.gotoRoom("Level_Map");
   s.wait(1);
-  EXPECT_EQ(s.g().level, 13);
+  EXPECT_EQ(s.g().run.level, 13);
   expectTexts(s, {"12 / 100", "48 / 400"});
   EXPECT_TRUE(s.game().exists("Code_Play_Button_LevelMap"));
 }
@@ -116,8 +116,8 @@ TEST(LevelMap, AScoreBelowOneAndAMultiplierBelowOneAreSetRight) {
   endLevel(s, 3, false, -75, 0, 0);
   s.gotoRoom("Level_Map");
   s.wait(1);
-  EXPECT_EQ(s.g().score, 0);
-  EXPECT_EQ(s.g().multiplier, 1);
+  EXPECT_EQ(s.g().run.score, 0);
+  EXPECT_EQ(s.g().run.multiplier, 1);
   expectTexts(s, {"0", "x 1"});
 }
 
@@ -146,12 +146,12 @@ TEST(LevelMap, SavesTenFramesAfterOpening) {
   s.wait(1);
   const auto saved = savedIn(s);
   ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->level, 2);
-  EXPECT_EQ(saved->score, 700);
-  EXPECT_EQ(saved->multiplier, 3);
-  EXPECT_EQ(saved->credits, 700) << "the best score is settled before the first save";
-  EXPECT_EQ(saved->random_number, s.g().random_number);
-  EXPECT_EQ(saved->random_level, s.g().random_level);
+  EXPECT_EQ(saved->run.level, 2);
+  EXPECT_EQ(saved->run.score, 700);
+  EXPECT_EQ(saved->run.multiplier, 3);
+  EXPECT_EQ(saved->board.credits, 700) << "the best score is settled before the first save";
+  EXPECT_EQ(saved->run.random_number, s.g().run.random_number);
+  EXPECT_EQ(saved->run.random_level, s.g().run.random_level);
 }
 
 TEST(LevelMap, SavesAtEveryRelease) {
@@ -159,30 +159,30 @@ TEST(LevelMap, SavesAtEveryRelease) {
   endLevel(s, 5, true, 2000, 2, 15);
   s.gotoRoom("Level_Map");
   s.wait(12);
-  s.g().muted = 0;  // as the main screen's sound control would
-  s.g().uname = "Ola";
+  s.g().options.muted = SoundSetting::Silent;  // as the main screen's sound control would
+  s.g().board.uname = "Ola";
   s.press(kNowhereX, kNowhereY);
   s.wait(1);
-  EXPECT_EQ(savedIn(s)->muted, 1) << "nothing is saved on the press";
+  EXPECT_EQ(savedIn(s)->options.muted, SoundSetting::On) << "nothing is saved on the press";
   s.release();
   s.wait(1);
-  EXPECT_EQ(savedIn(s)->muted, 0);
-  EXPECT_EQ(savedIn(s)->uname, "Ola");
+  EXPECT_EQ(savedIn(s)->options.muted, SoundSetting::Silent);
+  EXPECT_EQ(savedIn(s)->board.uname, "Ola");
 }
 
 TEST(LevelMap, ExitAfterAClearGoesOnWithTheRun) {
   Scenario s;
   endLevel(s, 9, true, 5000, 6, 25);
   s.gotoRoom("Level_Map");
-  const auto layout = s.g().random_number;
+  const auto layout = s.g().run.random_number;
   s.tap(kExitX, kExitY);
   s.wait(8);
   EXPECT_EQ(s.room(), "Level_Map");
   s.wait(1);
   EXPECT_EQ(s.room(), "Main_Screen");
-  EXPECT_EQ(s.g().level, 10);
-  EXPECT_EQ(s.g().score, 5000);
-  EXPECT_EQ(s.g().random_number, layout);
+  EXPECT_EQ(s.g().run.level, 10);
+  EXPECT_EQ(s.g().run.score, 5000);
+  EXPECT_EQ(s.g().run.random_number, layout);
 }
 
 TEST(LevelMap, ExitAfterAGameOverStartsANewRunAndSavesItOnTheRelease) {
@@ -195,30 +195,30 @@ TEST(LevelMap, ExitAfterAGameOverStartsANewRunAndSavesItOnTheRelease) {
       endLevel(s, 7, false, 800, 3, 0);
     s.gotoRoom("Level_Map");
     s.wait(10);
-    const auto oldObjects = s.g().random_number;
-    const auto oldRooms = s.g().random_level;
-    s.g().credits = 260000;
+    const auto oldObjects = s.g().run.random_number;
+    const auto oldRooms = s.g().run.random_level;
+    s.g().board.credits = 260000;
 
     s.press(kExitX, kExitY);
     s.wait(1);
-    EXPECT_EQ(s.g().level, 1);
-    EXPECT_EQ(s.g().score, 0);
-    EXPECT_EQ(s.g().multiplier, 1);
-    EXPECT_TRUE(isPermutation(s.g().random_number));
-    EXPECT_TRUE(isPermutation(s.g().random_level));
-    EXPECT_NE(s.g().random_number, oldObjects);
-    EXPECT_NE(s.g().random_level, oldRooms);
-    EXPECT_EQ(s.g().credits, 260000);
-    EXPECT_EQ(savedIn(s)->level, runComplete ? 101 : 7) << "saved on the release, not the press";
+    EXPECT_EQ(s.g().run.level, 1);
+    EXPECT_EQ(s.g().run.score, 0);
+    EXPECT_EQ(s.g().run.multiplier, 1);
+    EXPECT_TRUE(isPermutation(s.g().run.random_number));
+    EXPECT_TRUE(isPermutation(s.g().run.random_level));
+    EXPECT_NE(s.g().run.random_number, oldObjects);
+    EXPECT_NE(s.g().run.random_level, oldRooms);
+    EXPECT_EQ(s.g().board.credits, 260000);
+    EXPECT_EQ(savedIn(s)->run.level, runComplete ? 101 : 7) << "saved on the release, not the press";
 
     s.release();
     s.wait(1);
     const auto saved = savedIn(s);
-    EXPECT_EQ(saved->level, 1);
-    EXPECT_EQ(saved->score, 0);
-    EXPECT_EQ(saved->multiplier, 1);
-    EXPECT_EQ(saved->random_number, s.g().random_number);
-    EXPECT_EQ(saved->credits, 260000);
+    EXPECT_EQ(saved->run.level, 1);
+    EXPECT_EQ(saved->run.score, 0);
+    EXPECT_EQ(saved->run.multiplier, 1);
+    EXPECT_EQ(saved->run.random_number, s.g().run.random_number);
+    EXPECT_EQ(saved->board.credits, 260000);
     s.wait(8);
     EXPECT_EQ(s.room(), "Level_Map");
     s.wait(1);
@@ -235,13 +235,13 @@ TEST(LevelMap, BackAfterAGameOverStartsANewRunThatIsNotSavedYet) {
   s.wait(10);
   s.key(Key::Backspace);
   s.wait(1);
-  EXPECT_EQ(s.g().level, 1);
+  EXPECT_EQ(s.g().run.level, 1);
   s.wait(9);
   EXPECT_EQ(s.room(), "Level_Map");
   s.wait(1);
   EXPECT_EQ(s.room(), "Main_Screen");
-  EXPECT_EQ(savedIn(s)->level, 7);
-  EXPECT_EQ(savedIn(s)->score, 800);
+  EXPECT_EQ(savedIn(s)->run.level, 7);
+  EXPECT_EQ(savedIn(s)->run.score, 800);
 }
 
 TEST(LevelMap, AFailedWriteIsNotShownAndTheGameGoesOn) {
@@ -253,7 +253,7 @@ TEST(LevelMap, AFailedWriteIsNotShownAndTheGameGoesOn) {
   s.wait(12);
   s.tap(kNowhereX, kNowhereY);
   EXPECT_EQ(s.room(), "Level_Map");
-  EXPECT_EQ(s.g().level, 5);
+  EXPECT_EQ(s.g().run.level, 5);
   s.tap(kPlayX, kPlayY);
   s.wait(4);
   EXPECT_EQ(s.room(), *roomForLevel(s.g()));

@@ -41,7 +41,7 @@ void pressAndLetGo(Scenario& s, double x, double y) {
 
 TEST(MainScreen, PlayOpensTheCurrentLevelsRoomTenFramesAfterThePress) {
   Scenario s;
-  s.g().level = 23;
+  s.g().run.level = 23;
   const std::string room = *roomForLevel(s.g());
   s.clearSoundLog();
   pressAndLetGo(s, kPlayX, kPlayY);
@@ -56,24 +56,24 @@ TEST(MainScreen, PlayOpensTheCurrentLevelsRoomTenFramesAfterThePress) {
 TEST(MainScreen, PlayAfterTheLastLevelStartsANewRun) {
   Scenario s;
   GlobalState& g = s.g();
-  g.level = 101;
-  g.score = 98000;
-  g.multiplier = 40;
-  const auto oldObjects = g.random_number;
+  g.run.level = 101;
+  g.run.score = 98000;
+  g.run.multiplier = 40;
+  const auto oldObjects = g.run.random_number;
   pressAndLetGo(s, kPlayX, kPlayY);
   s.wait(10);
-  EXPECT_EQ(g.level, 1);
-  EXPECT_EQ(g.score, 0);
-  EXPECT_EQ(g.multiplier, 1);
-  EXPECT_TRUE(isPermutation(g.random_number));
-  EXPECT_NE(g.random_number, oldObjects);
-  EXPECT_EQ(s.room(), "Level_" + std::to_string(g.random_level[1]));
+  EXPECT_EQ(g.run.level, 1);
+  EXPECT_EQ(g.run.score, 0);
+  EXPECT_EQ(g.run.multiplier, 1);
+  EXPECT_TRUE(isPermutation(g.run.random_number));
+  EXPECT_NE(g.run.random_number, oldObjects);
+  EXPECT_EQ(s.room(), "Level_" + std::to_string(g.run.random_level[1]));
 }
 
 TEST(MainScreen, PlayWithoutARoomForTheLevelStays) {
   Scenario s;
-  s.g().level = 4;
-  s.g().random_level[4] = 0;
+  s.g().run.level = 4;
+  s.g().run.random_level[4] = 0;
   pressAndLetGo(s, kPlayX, kPlayY);
   s.wait(20);
   EXPECT_EQ(s.room(), "Main_Screen");
@@ -115,7 +115,7 @@ TEST(MainScreen, TheSoundControlShowsFrameZeroForItsFirstTwentyFiveFrames) {
   SaveFolder dir;
   dir.writeRaw("[Options]\nmuted = 0\n");
   Scenario s(dir.scenario());  // the control is made now
-  ASSERT_EQ(s.g().muted, 0);
+  ASSERT_EQ(s.g().options.muted, SoundSetting::Silent);
   s.wait(24);
   EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 0);
   s.wait(1);
@@ -127,7 +127,7 @@ TEST(MainScreen, SwitchingSoundOffClicksSwitchingItOnIsSilent) {
   s.wait(30);
   s.clearSoundLog();
   pressAndLetGo(s, kSoundX, kSoundY);
-  EXPECT_EQ(s.g().muted, 0);
+  EXPECT_EQ(s.g().options.muted, SoundSetting::Silent);
   EXPECT_EQ(clicks(s), 1);
   EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 2);
 
@@ -137,14 +137,14 @@ TEST(MainScreen, SwitchingSoundOffClicksSwitchingItOnIsSilent) {
 
   s.clearSoundLog();
   pressAndLetGo(s, kSoundX, kSoundY);
-  EXPECT_EQ(s.g().muted, 1);
+  EXPECT_EQ(s.g().options.muted, SoundSetting::On);
   EXPECT_EQ(clicks(s), 0);
   EXPECT_EQ(shownFrame(s, sprites::spr_sound_button), 0);
 }
 
 TEST(MainScreen, SoundOffSilencesTheOtherControls) {
   Scenario s;
-  s.g().muted = 0;
+  s.g().options.muted = SoundSetting::Silent;
   s.clearSoundLog();
   pressAndLetGo(s, kHelpX, kHelpY);
   EXPECT_EQ(clicks(s), 0);
@@ -158,7 +158,7 @@ TEST(MainScreen, ExitAsksAndEndsTenFramesAfterYes) {
   for (const Case c : {Case{"press", false}, Case{"Back key", true}}) {
     SCOPED_TRACE(c.what);
     Scenario s;
-    ASSERT_EQ(s.g().free, 1);
+    ASSERT_TRUE(s.g().edition.free);
     s.clearSoundLog();
     s.answerYes();
     if (c.back) {
@@ -188,7 +188,7 @@ TEST(MainScreen, ExitAnsweredNoGoesOn) {
 // is never taken) and no end.
 TEST(MainScreen, ExitOutsideTheFreeEditionDoesNothing) {
   Scenario s;
-  s.g().free = 0;
+  s.g().edition.free = false;
   s.answerYes();
   pressAndLetGo(s, kExitX, kExitY);
   EXPECT_EQ(shownFrame(s, sprites::spr_exit_button), 1);
@@ -201,7 +201,7 @@ TEST(MainScreen, AnIosBuildHasNoExitControl) {
   ScenarioOptions options;
   options.start = false;
   Scenario s(options);
-  s.g().ios = 1;  // as an iOS build's edition flags say
+  s.g().edition.ios = true;  // as an iOS build's edition flags say
   s.wait(1);
   ASSERT_EQ(s.room(), "Main_Screen");
   EXPECT_FALSE(s.game().exists("Code_Exit_Button"));

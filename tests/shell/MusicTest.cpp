@@ -40,7 +40,7 @@ TEST(Music, TheMenusShareATuneThatTheSoundControlSwitchesWithEverythingElse) {
   tapAndWait(s, 100, 100, 30);
   ASSERT_EQ(s.room(), "Main_Screen");
   tapAndWait(s, kSoundX, kSoundY, 1);
-  ASSERT_EQ(s.g().muted, 0);
+  ASSERT_EQ(s.g().options.muted, SoundSetting::Silent);
   EXPECT_EQ(s.music(), "") << "the sound control left the music on";
   tapAndWait(s, kHelpX, kHelpY, 12);
   EXPECT_EQ(s.music(), "") << "a room started its tune with sound off";
@@ -62,13 +62,13 @@ TEST(Music, ALevelPlaysItsRoomsTuneAndEndsOnAJingle) {
     s.clearSoundLog();
     if (clear) {
       for (int slot = 1; slot <= 4; ++slot) {
-        ASSERT_TRUE(s.tapInstance("Code_L1_" + std::to_string(s.g().random_number[slot])));
+        ASSERT_TRUE(s.tapInstance("Code_L1_" + std::to_string(s.g().run.random_number[slot])));
         s.wait(1);
       }
     } else {
       runOutTheClock(s);
     }
-    ASSERT_EQ(s.g().levelclear == 1, clear);
+    ASSERT_EQ(s.g().scene.levelclear == LevelClear::Yes, clear);
     EXPECT_EQ(s.music(), "");
     EXPECT_TRUE(heard(s, clear ? "play Jingle_Clear" : "play Jingle_Fail"));
     EXPECT_FALSE(heard(s, clear ? "play Jingle_Fail" : "play Jingle_Clear"));
@@ -81,12 +81,12 @@ TEST(Music, ALevelPlaysItsRoomsTuneAndEndsOnAJingle) {
 
 TEST(Music, WithSoundOffALevelIsSilentToTheEnd) {
   Scenario s;
-  s.g().muted = 0;
+  s.g().options.muted = SoundSetting::Silent;
   s.wait(1);
   tapAndWait(s, kPlayX, kPlayY, 20);
   ASSERT_EQ(s.room().rfind("Level_", 0), 0u);
   runOutTheClock(s);
-  ASSERT_EQ(s.g().gameover, 1);
+  ASSERT_TRUE(s.g().scene.gameover);
   EXPECT_EQ(s.music(), "");
   EXPECT_FALSE(heard(s, "play Jingle_Fail"));
 }

@@ -13,8 +13,8 @@ namespace {
 // A layout easy to read back: room entry k is 11 - k, object entry i is 41 - i.
 GlobalState reversedLayout() {
   GlobalState g;
-  for (int k = 1; k <= 10; ++k) g.random_level[k] = 11 - k;
-  for (int i = 1; i <= 40; ++i) g.random_number[i] = 41 - i;
+  for (int k = 1; k <= 10; ++k) g.run.random_level[k] = 11 - k;
+  for (int i = 1; i <= 40; ++i) g.run.random_number[i] = 41 - i;
   return g;
 }
 
@@ -29,8 +29,8 @@ TEST(RunLayout, DrawsObjectsFirstThenRoomsWithTheGamesGenerator) {
   std::iota(rooms.begin(), rooms.end(), 1);
   replay.shuffle(objects.begin(), objects.end());
   replay.shuffle(rooms.begin(), rooms.end());
-  for (int i = 1; i <= 40; ++i) EXPECT_EQ(g.random_number[i], objects[i - 1]) << "random_number_" << i;
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(g.random_level[k], rooms[k - 1]) << "random_level_" << k;
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(g.run.random_number[i], objects[i - 1]) << "random_number_" << i;
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(g.run.random_level[k], rooms[k - 1]) << "random_level_" << k;
 }
 
 TEST(RunLayout, EveryDrawReplacesBothPermutations) {
@@ -39,10 +39,10 @@ TEST(RunLayout, EveryDrawReplacesBothPermutations) {
   drawRunLayout(g, random);
   const GlobalState before = g;
   drawRunLayout(g, random);
-  EXPECT_TRUE(isPermutation(g.random_number));
-  EXPECT_TRUE(isPermutation(g.random_level));
-  EXPECT_NE(g.random_number, before.random_number);
-  EXPECT_NE(g.random_level, before.random_level);
+  EXPECT_TRUE(isPermutation(g.run.random_number));
+  EXPECT_TRUE(isPermutation(g.run.random_level));
+  EXPECT_NE(g.run.random_number, before.run.random_number);
+  EXPECT_NE(g.run.random_level, before.run.random_level);
 }
 
 TEST(RunLayout, RoomForLevel) {
@@ -57,7 +57,7 @@ TEST(RunLayout, RoomForLevel) {
   };
   GlobalState g = reversedLayout();
   for (const Case& c : cases) {
-    g.level = c.level;
+    g.run.level = c.level;
     EXPECT_EQ(roomForLevel(g), c.room) << "level " << c.level;
   }
 }
@@ -65,10 +65,10 @@ TEST(RunLayout, RoomForLevel) {
 TEST(RunLayout, NoRoomForABadRoomEntry) {
   for (int bad : {0, -1, 11, 99}) {
     GlobalState g = reversedLayout();
-    g.random_level[3] = bad;
-    g.level = 23;
+    g.run.random_level[3] = bad;
+    g.run.level = 23;
     EXPECT_EQ(roomForLevel(g), std::nullopt) << "entry " << bad;
-    g.level = 24;
+    g.run.level = 24;
     EXPECT_EQ(roomForLevel(g), "Level_7") << "the other entries still count";
   }
 }
@@ -86,7 +86,7 @@ TEST(RunLayout, ObjectForSlot) {
   const GlobalState layout = reversedLayout();
   for (const Case& c : cases) {
     GlobalState g = layout;
-    g.level = c.level;
+    g.run.level = c.level;
     EXPECT_EQ(objectForSlot(g, c.slot), c.object) << "level " << c.level << " slot " << c.slot;
   }
 }
@@ -94,8 +94,8 @@ TEST(RunLayout, ObjectForSlot) {
 TEST(RunLayout, NoObjectForABadObjectEntry) {
   for (int bad : {0, -2, 41}) {
     GlobalState g = reversedLayout();
-    g.random_number[6] = bad;
-    g.level = 12;
+    g.run.random_number[6] = bad;
+    g.run.level = 12;
     EXPECT_EQ(objectForSlot(g, 2), std::nullopt) << "entry " << bad;
     EXPECT_EQ(objectForSlot(g, 1), 36);
   }
@@ -109,13 +109,13 @@ TEST(RunLayout, AWholeRunListsEveryObjectOfEveryRoomOnce) {
   drawRunLayout(g, random);
   std::map<std::string, int> plays;
   std::set<std::pair<std::string, int>> listed;
-  for (g.level = 1; g.level <= 100; ++g.level) {
+  for (g.run.level = 1; g.run.level <= 100; ++g.run.level) {
     const auto room = roomForLevel(g);
-    ASSERT_TRUE(room) << "level " << g.level;
+    ASSERT_TRUE(room) << "level " << g.run.level;
     ++plays[*room];
     for (int slot = 1; slot <= 4; ++slot) {
       const auto object = objectForSlot(g, slot);
-      ASSERT_TRUE(object) << "level " << g.level << " slot " << slot;
+      ASSERT_TRUE(object) << "level " << g.run.level << " slot " << slot;
       EXPECT_TRUE(listed.emplace(*room, *object).second) << *room << " object " << *object << " listed twice";
     }
   }

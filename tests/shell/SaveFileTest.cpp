@@ -49,16 +49,16 @@ class SaveFileTest : public ::testing::Test {
 // Every saved field with a value unlike its default and unlike the others.
 GlobalState everyFieldSet() {
   GlobalState g;
-  g.muted = 0;
-  g.credits = kMaxScore;
-  g.current = "Level_Map";
-  g.uname = "Zoë = \"#1\"; ";
-  g.level = 101;
-  g.hog1 = 17;
-  g.score = 9414300;  // a run continued after a failed level
-  g.multiplier = 437;
-  for (int i = 1; i <= 40; ++i) g.random_number[i] = (i * 7) % 40 + 1;
-  for (int k = 1; k <= 10; ++k) g.random_level[k] = (k * 3) % 10 + 1;
+  g.options.muted = SoundSetting::Silent;
+  g.board.credits = kMaxScore;
+  g.options.current = "Level_Map";
+  g.board.uname = "Zoë = \"#1\"; ";
+  g.run.level = 101;
+  g.run.hog1 = 17;
+  g.run.score = 9414300;  // a run continued after a failed level
+  g.run.multiplier = 437;
+  for (int i = 1; i <= 40; ++i) g.run.random_number[i] = (i * 7) % 40 + 1;
+  for (int k = 1; k <= 10; ++k) g.run.random_level[k] = (k * 3) % 10 + 1;
   return g;
 }
 
@@ -78,16 +78,16 @@ TEST_F(SaveFileTest, EveryKeyReadsBackAsWritten) {
 
   GlobalState read;
   readSave(*files_, read);
-  EXPECT_EQ(read.muted, saved.muted);
-  EXPECT_EQ(read.credits, saved.credits);
-  EXPECT_EQ(read.current, saved.current);
-  EXPECT_EQ(read.uname, saved.uname);
-  EXPECT_EQ(read.level, saved.level);
-  EXPECT_EQ(read.hog1, saved.hog1);
-  EXPECT_EQ(read.score, saved.score);
-  EXPECT_EQ(read.multiplier, saved.multiplier);
-  for (int i = 1; i <= 40; ++i) EXPECT_EQ(read.random_number[i], saved.random_number[i]) << "random_number_" << i;
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(read.random_level[k], saved.random_level[k]) << "random_level_" << k;
+  EXPECT_EQ(read.options.muted, saved.options.muted);
+  EXPECT_EQ(read.board.credits, saved.board.credits);
+  EXPECT_EQ(read.options.current, saved.options.current);
+  EXPECT_EQ(read.board.uname, saved.board.uname);
+  EXPECT_EQ(read.run.level, saved.run.level);
+  EXPECT_EQ(read.run.hog1, saved.run.hog1);
+  EXPECT_EQ(read.run.score, saved.run.score);
+  EXPECT_EQ(read.run.multiplier, saved.run.multiplier);
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(read.run.random_number[i], saved.run.random_number[i]) << "random_number_" << i;
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(read.run.random_level[k], saved.run.random_level[k]) << "random_level_" << k;
 }
 
 TEST_F(SaveFileTest, HoldsTheFiftyEightKeysInOrderInOneSection) {
@@ -110,12 +110,12 @@ TEST_F(SaveFileTest, ANameReadsBackExactly) {
                                "back\\slash", "Zoë 北",  "tab\there",      "[Options]",  "line\nbreak", "Enter Name"};
   for (const std::string& name : names) {
     GlobalState g;
-    g.uname = name;
+    g.board.uname = name;
     ASSERT_TRUE(writeSave(*files_, g));
     GlobalState read;
     readSave(*files_, read);
-    EXPECT_EQ(read.uname, name);
-    EXPECT_EQ(read.level, 1) << "the keys after the name survive " << name;
+    EXPECT_EQ(read.board.uname, name);
+    EXPECT_EQ(read.run.level, 1) << "the keys after the name survive " << name;
   }
 }
 
@@ -123,14 +123,14 @@ TEST_F(SaveFileTest, ReadingWithoutAFileGivesDefaultsAndCreatesNone) {
   GlobalState read = everyFieldSet();
   readSave(*files_, read);
   const GlobalState fresh;
-  EXPECT_EQ(read.muted, 1);
-  EXPECT_EQ(read.uname, "Enter Name");
-  EXPECT_EQ(read.current, "Main_Screen");
-  EXPECT_EQ(read.level, 1);
-  EXPECT_EQ(read.multiplier, 1);
-  EXPECT_EQ(read.score, 0);
-  EXPECT_EQ(read.random_number, fresh.random_number);
-  EXPECT_EQ(read.random_level, fresh.random_level);
+  EXPECT_EQ(read.options.muted, SoundSetting::On);
+  EXPECT_EQ(read.board.uname, "Enter Name");
+  EXPECT_EQ(read.options.current, "Main_Screen");
+  EXPECT_EQ(read.run.level, 1);
+  EXPECT_EQ(read.run.multiplier, 1);
+  EXPECT_EQ(read.run.score, 0);
+  EXPECT_EQ(read.run.random_number, fresh.run.random_number);
+  EXPECT_EQ(read.run.random_level, fresh.run.random_level);
   EXPECT_FALSE(fs::exists(dir_ / kSaveFile));
 }
 
@@ -167,16 +167,16 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
 TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
   // Two saves that differ in every key; the child alternates between them.
   GlobalState a = everyFieldSet(), b;
-  b.muted = 1;
-  b.credits = 5;
-  b.current = "Main_Screen";
-  b.uname = "Bo";
-  b.level = 3;
-  b.hog1 = 2;
-  b.score = 900;
-  b.multiplier = 4;
-  for (int i = 1; i <= 40; ++i) b.random_number[i] = 41 - i;
-  for (int k = 1; k <= 10; ++k) b.random_level[k] = 11 - k;
+  b.options.muted = SoundSetting::On;
+  b.board.credits = 5;
+  b.options.current = "Main_Screen";
+  b.board.uname = "Bo";
+  b.run.level = 3;
+  b.run.hog1 = 2;
+  b.run.score = 900;
+  b.run.multiplier = 4;
+  for (int i = 1; i <= 40; ++i) b.run.random_number[i] = 41 - i;
+  for (int k = 1; k <= 10; ++k) b.run.random_level[k] = 11 - k;
   ASSERT_TRUE(writeSave(*files_, a));
   ASSERT_TRUE(files_->flush());
 
@@ -197,17 +197,17 @@ TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
 
     GlobalState read;
     readSave(*files_, read);
-    const GlobalState& expected = read.uname == a.uname ? a : b;
-    ASSERT_TRUE(read.uname == a.uname || read.uname == b.uname) << "kill " << kill << ": " << read.uname;
-    ASSERT_EQ(read.muted, expected.muted) << "kill " << kill;
-    ASSERT_EQ(read.credits, expected.credits) << "kill " << kill;
-    ASSERT_EQ(read.current, expected.current) << "kill " << kill;
-    ASSERT_EQ(read.level, expected.level) << "kill " << kill;
-    ASSERT_EQ(read.hog1, expected.hog1) << "kill " << kill;
-    ASSERT_EQ(read.score, expected.score) << "kill " << kill;
-    ASSERT_EQ(read.multiplier, expected.multiplier) << "kill " << kill;
-    ASSERT_EQ(read.random_number, expected.random_number) << "kill " << kill;
-    ASSERT_EQ(read.random_level, expected.random_level) << "kill " << kill;
+    const GlobalState& expected = read.board.uname == a.board.uname ? a : b;
+    ASSERT_TRUE(read.board.uname == a.board.uname || read.board.uname == b.board.uname) << "kill " << kill << ": " << read.board.uname;
+    ASSERT_EQ(read.options.muted, expected.options.muted) << "kill " << kill;
+    ASSERT_EQ(read.board.credits, expected.board.credits) << "kill " << kill;
+    ASSERT_EQ(read.options.current, expected.options.current) << "kill " << kill;
+    ASSERT_EQ(read.run.level, expected.run.level) << "kill " << kill;
+    ASSERT_EQ(read.run.hog1, expected.run.hog1) << "kill " << kill;
+    ASSERT_EQ(read.run.score, expected.run.score) << "kill " << kill;
+    ASSERT_EQ(read.run.multiplier, expected.run.multiplier) << "kill " << kill;
+    ASSERT_EQ(read.run.random_number, expected.run.random_number) << "kill " << kill;
+    ASSERT_EQ(read.run.random_level, expected.run.random_level) << "kill " << kill;
   }
   // The next start clears the temporary files the kills left half-written.
   files_ = std::make_unique<sdl::StorageFiles>("", dir_.string());

@@ -17,48 +17,48 @@ using test::ScenarioOptions;
 
 GlobalState runInProgress() {
   GlobalState g;
-  g.muted = 0;
-  g.credits = 4000;
-  g.uname = "Mia";
-  g.level = 37;
-  g.hog1 = 3;
-  g.score = 2750;
-  g.multiplier = 6;
-  for (int i = 1; i <= 40; ++i) g.random_number[i] = 41 - i;
-  for (int k = 1; k <= 10; ++k) g.random_level[k] = 11 - k;
+  g.options.muted = SoundSetting::Silent;
+  g.board.credits = 4000;
+  g.board.uname = "Mia";
+  g.run.level = 37;
+  g.run.hog1 = 3;
+  g.run.score = 2750;
+  g.run.multiplier = 6;
+  for (int i = 1; i <= 40; ++i) g.run.random_number[i] = 41 - i;
+  for (int k = 1; k <= 10; ++k) g.run.random_level[k] = 11 - k;
   return g;
 }
 
 void expectDefaults(const GlobalState& g) {
-  EXPECT_EQ(g.muted, 1);
-  EXPECT_EQ(g.credits, 0);
-  EXPECT_EQ(g.current, "Main_Screen");
-  EXPECT_EQ(g.uname, "Enter Name");
-  EXPECT_EQ(g.level, 1);
-  EXPECT_EQ(g.hog1, 0);
-  EXPECT_EQ(g.score, 0);
-  EXPECT_EQ(g.multiplier, 1);
-  EXPECT_TRUE(isPermutation(g.random_number));
-  EXPECT_TRUE(isPermutation(g.random_level));
+  EXPECT_EQ(g.options.muted, SoundSetting::On);
+  EXPECT_EQ(g.board.credits, 0);
+  EXPECT_EQ(g.options.current, "Main_Screen");
+  EXPECT_EQ(g.board.uname, "Enter Name");
+  EXPECT_EQ(g.run.level, 1);
+  EXPECT_EQ(g.run.hog1, 0);
+  EXPECT_EQ(g.run.score, 0);
+  EXPECT_EQ(g.run.multiplier, 1);
+  EXPECT_TRUE(isPermutation(g.run.random_number));
+  EXPECT_TRUE(isPermutation(g.run.random_level));
 }
 
 TEST(StartUp, AFirstStartHasDefaultsAFreshLayoutAndTheHudPositions) {
   Scenario s;
   EXPECT_EQ(s.room(), "Main_Screen");
   expectDefaults(s.g());
-  EXPECT_EQ(s.g().start, 0);
-  EXPECT_EQ(s.g().hintad, 0);
-  EXPECT_EQ(s.g().hintadshown, 0);
+  EXPECT_FALSE(s.g().scene.start);
+  EXPECT_EQ(s.g().ads.hintad, HintAd::None);
+  EXPECT_FALSE(s.g().ads.hintadshown);
 
   const GlobalState& g = s.g();
-  EXPECT_EQ(std::make_pair(g.hog_exit_x, g.hog_exit_y), std::make_pair(52.0, 50.0));
-  EXPECT_EQ(std::make_pair(g.hintx, g.hinty), std::make_pair(908.0, 50.0));
+  EXPECT_EQ(std::make_pair(g.hud.hog_exit_x, g.hud.hog_exit_y), std::make_pair(52.0, 50.0));
+  EXPECT_EQ(std::make_pair(g.hud.hintx, g.hud.hinty), std::make_pair(908.0, 50.0));
   const double slotX[] = {0, 240, 400, 560, 720};
   for (int i = 1; i <= 4; ++i)
-    EXPECT_EQ(std::make_pair(g.outlinex[i], g.outliney[i]), std::make_pair(slotX[i], 566.0)) << "slot " << i;
-  EXPECT_EQ(std::make_pair(g.timerx, g.timery), std::make_pair(688.0, 20.0));
-  EXPECT_EQ(std::make_pair(g.scorex, g.scorey), std::make_pair(118.0, 30.0));
-  EXPECT_EQ(std::make_pair(g.multiplierx, g.multipliery), std::make_pair(806.0, 30.0));
+    EXPECT_EQ(std::make_pair(g.hud.outlinex[i], g.hud.outliney[i]), std::make_pair(slotX[i], 566.0)) << "slot " << i;
+  EXPECT_EQ(std::make_pair(g.hud.timerx, g.hud.timery), std::make_pair(688.0, 20.0));
+  EXPECT_EQ(std::make_pair(g.hud.scorex, g.hud.scorey), std::make_pair(118.0, 30.0));
+  EXPECT_EQ(std::make_pair(g.hud.multiplierx, g.hud.multipliery), std::make_pair(806.0, 30.0));
 
   EXPECT_FALSE(test::savedIn(s)) << "start-up writes nothing";
 }
@@ -77,8 +77,8 @@ TEST(StartUp, TwoSeedsDrawTwoLayouts) {
   one.seed = 1;
   two.seed = 2;
   Scenario first(one), second(two);
-  EXPECT_NE(first.g().random_number, second.g().random_number);
-  EXPECT_NE(first.g().random_level, second.g().random_level);
+  EXPECT_NE(first.g().run.random_number, second.g().run.random_number);
+  EXPECT_NE(first.g().run.random_level, second.g().run.random_level);
 }
 
 TEST(StartUp, ARunInProgressGoesOnWithItsLayout) {
@@ -86,30 +86,30 @@ TEST(StartUp, ARunInProgressGoesOnWithItsLayout) {
   const GlobalState saved = runInProgress();
   dir.writeSaveOf(saved);
   Scenario s(dir.scenario());
-  EXPECT_EQ(s.g().muted, 0);
-  EXPECT_EQ(s.g().credits, 4000);
-  EXPECT_EQ(s.g().uname, "Mia");
-  EXPECT_EQ(s.g().level, 37);
-  EXPECT_EQ(s.g().hog1, 3);
-  EXPECT_EQ(s.g().score, 2750);
-  EXPECT_EQ(s.g().multiplier, 6);
-  EXPECT_EQ(s.g().random_number, saved.random_number);
-  EXPECT_EQ(s.g().random_level, saved.random_level);
+  EXPECT_EQ(s.g().options.muted, SoundSetting::Silent);
+  EXPECT_EQ(s.g().board.credits, 4000);
+  EXPECT_EQ(s.g().board.uname, "Mia");
+  EXPECT_EQ(s.g().run.level, 37);
+  EXPECT_EQ(s.g().run.hog1, 3);
+  EXPECT_EQ(s.g().run.score, 2750);
+  EXPECT_EQ(s.g().run.multiplier, 6);
+  EXPECT_EQ(s.g().run.random_number, saved.run.random_number);
+  EXPECT_EQ(s.g().run.random_level, saved.run.random_level);
 }
 
 TEST(StartUp, AScoreOfZeroDrawsANewLayoutAndKeepsTheRest) {
   SaveFolder dir;
   GlobalState saved = runInProgress();
-  saved.score = 0;
+  saved.run.score = 0;
   dir.writeSaveOf(saved);
   Scenario s(dir.scenario());
-  EXPECT_TRUE(isPermutation(s.g().random_number));
-  EXPECT_TRUE(isPermutation(s.g().random_level));
-  EXPECT_NE(s.g().random_number, saved.random_number);
-  EXPECT_NE(s.g().random_level, saved.random_level);
-  EXPECT_EQ(s.g().level, 37);
-  EXPECT_EQ(s.g().multiplier, 6);
-  EXPECT_EQ(s.g().credits, 4000);
+  EXPECT_TRUE(isPermutation(s.g().run.random_number));
+  EXPECT_TRUE(isPermutation(s.g().run.random_level));
+  EXPECT_NE(s.g().run.random_number, saved.run.random_number);
+  EXPECT_NE(s.g().run.random_level, saved.run.random_level);
+  EXPECT_EQ(s.g().run.level, 37);
+  EXPECT_EQ(s.g().run.multiplier, 6);
+  EXPECT_EQ(s.g().board.credits, 4000);
 }
 
 // A run in progress whose saved permutation is broken could never be
@@ -132,21 +132,21 @@ TEST(StartUp, ABrokenPermutationOfARunInProgressIsDrawnAnew) {
     SCOPED_TRACE(c.what);
     SaveFolder dir;
     GlobalState saved = runInProgress();
-    if (c.objectIndex) saved.random_number[c.objectIndex] = c.objectValue;
-    if (c.roomIndex) saved.random_level[c.roomIndex] = c.roomValue;
+    if (c.objectIndex) saved.run.random_number[c.objectIndex] = c.objectValue;
+    if (c.roomIndex) saved.run.random_level[c.roomIndex] = c.roomValue;
     dir.writeSaveOf(saved);
     Scenario s(dir.scenario());
-    EXPECT_TRUE(isPermutation(s.g().random_number));
-    EXPECT_TRUE(isPermutation(s.g().random_level));
+    EXPECT_TRUE(isPermutation(s.g().run.random_number));
+    EXPECT_TRUE(isPermutation(s.g().run.random_level));
     if (!c.objectIndex) {
-      EXPECT_EQ(s.g().random_number, saved.random_number);
+      EXPECT_EQ(s.g().run.random_number, saved.run.random_number);
     }
     if (!c.roomIndex) {
-      EXPECT_EQ(s.g().random_level, saved.random_level);
+      EXPECT_EQ(s.g().run.random_level, saved.run.random_level);
     }
-    EXPECT_EQ(s.g().level, 37);
-    EXPECT_EQ(s.g().score, 2750);
-    EXPECT_EQ(s.g().multiplier, 6);
+    EXPECT_EQ(s.g().run.level, 37);
+    EXPECT_EQ(s.g().run.score, 2750);
+    EXPECT_EQ(s.g().run.multiplier, 6);
   }
 }
 
@@ -173,9 +173,9 @@ TEST(StartUp, ABrokenFileGivesTheDefaults) {
 }
 
 // A field of the state as a whole number, whatever its type.
-template <class Number>
-std::function<std::int64_t(const GlobalState&)> of(Number GlobalState::*field) {
-  return [field](const GlobalState& g) { return static_cast<std::int64_t>(g.*field); };
+template <class Group, class Number>
+std::function<std::int64_t(const GlobalState&)> of(Group GlobalState::*group, Number Group::*field) {
+  return [group, field](const GlobalState& g) { return static_cast<std::int64_t>((g.*group).*field); };
 }
 
 TEST(StartUp, ADamagedValueReadsAsItsDefaultOrTheNearestUsableValue) {
@@ -185,37 +185,37 @@ TEST(StartUp, ADamagedValueReadsAsItsDefaultOrTheNearestUsableValue) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {"level=abc", of(&GlobalState::level), 1},
-      {"level=12abc", of(&GlobalState::level), 1},
-      {"level=", of(&GlobalState::level), 1},
-      {"level=0", of(&GlobalState::level), 1},
-      {"level=-7", of(&GlobalState::level), 1},
-      {"level=500", of(&GlobalState::level), 101},
-      {"level=1e300", of(&GlobalState::level), 101},
-      {"level=nan", of(&GlobalState::level), 1},
-      {"level=7.9", of(&GlobalState::level), 7},
-      {"level= 42 ", of(&GlobalState::level), 42},
-      {"level=5\nlevel=9", of(&GlobalState::level), 5},
-      {"muted=0", of(&GlobalState::muted), 0},
-      {"muted=5", of(&GlobalState::muted), 1},
-      {"muted=-1", of(&GlobalState::muted), 1},
-      {"muted=off", of(&GlobalState::muted), 1},
-      {"credits=-100", of(&GlobalState::credits), 0},
+      {"level=abc", of(&GlobalState::run, &Run::level), 1},
+      {"level=12abc", of(&GlobalState::run, &Run::level), 1},
+      {"level=", of(&GlobalState::run, &Run::level), 1},
+      {"level=0", of(&GlobalState::run, &Run::level), 1},
+      {"level=-7", of(&GlobalState::run, &Run::level), 1},
+      {"level=500", of(&GlobalState::run, &Run::level), 101},
+      {"level=1e300", of(&GlobalState::run, &Run::level), 101},
+      {"level=nan", of(&GlobalState::run, &Run::level), 1},
+      {"level=7.9", of(&GlobalState::run, &Run::level), 7},
+      {"level= 42 ", of(&GlobalState::run, &Run::level), 42},
+      {"level=5\nlevel=9", of(&GlobalState::run, &Run::level), 5},
+      {"muted=0", of(&GlobalState::options, &Options::muted), 0},
+      {"muted=5", of(&GlobalState::options, &Options::muted), 1},
+      {"muted=-1", of(&GlobalState::options, &Options::muted), 1},
+      {"muted=off", of(&GlobalState::options, &Options::muted), 1},
+      {"credits=-100", of(&GlobalState::board, &Board::credits), 0},
       // A run continued after a failed level passes what one pass reaches.
-      {"credits=1000000000000", of(&GlobalState::credits), 1'000'000'000'000},
-      {"score=9414300", of(&GlobalState::score), 9'414'300},
-      {"multiplier=402", of(&GlobalState::multiplier), 402},
-      {"credits=9007199254740991", of(&GlobalState::credits), kMaxScore},
-      {"score=9007199254740992", of(&GlobalState::score), kMaxScore},
-      {"credits=1e300", of(&GlobalState::credits), kMaxScore},
-      {"multiplier=1e19", of(&GlobalState::multiplier), kMaxScore},
-      {"credits=inf", of(&GlobalState::credits), 0},
-      {"score=-5\nlevel=4", of(&GlobalState::score), 0},
-      {"score=-5\nlevel=4", of(&GlobalState::level), 4},
-      {"hog1=-3", of(&GlobalState::hog1), 0},
-      {"multiplier=0", of(&GlobalState::multiplier), 1},
-      {"multiplier=-4", of(&GlobalState::multiplier), 1},
-      {"multiplier=x2", of(&GlobalState::multiplier), 1},
+      {"credits=1000000000000", of(&GlobalState::board, &Board::credits), 1'000'000'000'000},
+      {"score=9414300", of(&GlobalState::run, &Run::score), 9'414'300},
+      {"multiplier=402", of(&GlobalState::run, &Run::multiplier), 402},
+      {"credits=9007199254740991", of(&GlobalState::board, &Board::credits), kMaxScore},
+      {"score=9007199254740992", of(&GlobalState::run, &Run::score), kMaxScore},
+      {"credits=1e300", of(&GlobalState::board, &Board::credits), kMaxScore},
+      {"multiplier=1e19", of(&GlobalState::run, &Run::multiplier), kMaxScore},
+      {"credits=inf", of(&GlobalState::board, &Board::credits), 0},
+      {"score=-5\nlevel=4", of(&GlobalState::run, &Run::score), 0},
+      {"score=-5\nlevel=4", of(&GlobalState::run, &Run::level), 4},
+      {"hog1=-3", of(&GlobalState::run, &Run::hog1), 0},
+      {"multiplier=0", of(&GlobalState::run, &Run::multiplier), 1},
+      {"multiplier=-4", of(&GlobalState::run, &Run::multiplier), 1},
+      {"multiplier=x2", of(&GlobalState::run, &Run::multiplier), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -232,17 +232,17 @@ TEST(StartUp, AFileCutShortKeepsItsWholeLines) {
   SaveFolder dir;
   dir.writeRaw("[Options]\nmuted=0\ncredits=350\nlevel=8");
   Scenario s(dir.scenario());
-  EXPECT_EQ(s.g().muted, 0);
-  EXPECT_EQ(s.g().credits, 350);
-  EXPECT_EQ(s.g().level, 1);
+  EXPECT_EQ(s.g().options.muted, SoundSetting::Silent);
+  EXPECT_EQ(s.g().board.credits, 350);
+  EXPECT_EQ(s.g().run.level, 1);
 }
 
 TEST(StartUp, AnEmptyTextReadsAsItsDefault) {
   SaveFolder dir;
   dir.writeRaw("[Options]\ncurrent=\nplayername=\n");
   Scenario s(dir.scenario());
-  EXPECT_EQ(s.g().uname, "Enter Name");
-  EXPECT_EQ(s.g().current, "Main_Screen");
+  EXPECT_EQ(s.g().board.uname, "Enter Name");
+  EXPECT_EQ(s.g().options.current, "Main_Screen");
 }
 
 }  // namespace
