@@ -29,13 +29,41 @@ void code_zoom::onStep() {
   }
   if (!touch[1].down) return;
   if (spread > 0) view_scale = std::clamp(initial_zoom / spread, kMinScale, 1.0);
+  setSize();
   View& view = gm.view();
-  view.w = initial_w * view_scale;
-  view.h = initial_h * view_scale;
   view.x += initial_x - mx;
   view.y += initial_y - my;
-  view.x = std::min(std::max(view.x, 0.0), gm.roomWidth() - view.w);
-  view.y = std::min(std::max(view.y, 0.0), gm.roomHeight() - view.h);
+  keepInRoom();
+}
+
+void code_zoom::onWheelUp() { wheel(1); }
+
+void code_zoom::onWheelDown() { wheel(-1); }
+
+// The room point under the pointer stays under it, unless the room's edge
+// stops the camera. A pinch in progress decides alone.
+void code_zoom::wheel(int direction) {
+  Game& gm = game();
+  if (gm.secondTouchHeld()) return;
+  const TouchPoint& pointer = gm.input().touch[0];
+  const double rx = gm.pointerX(0), ry = gm.pointerY(0);
+  view_scale = std::clamp(view_scale * std::pow(kMinScale, direction / kWheelSteps), kMinScale, 1.0);
+  setSize();
+  View& view = gm.view();
+  view.x = rx - pointer.x * view.w / kPortWidth;
+  view.y = ry - pointer.y * view.h / kPortHeight;
+  keepInRoom();
+}
+
+void code_zoom::setSize() {
+  game().view().w = initial_w * view_scale;
+  game().view().h = initial_h * view_scale;
+}
+
+void code_zoom::keepInRoom() {
+  View& view = game().view();
+  view.x = std::min(std::max(view.x, 0.0), game().roomWidth() - view.w);
+  view.y = std::min(std::max(view.y, 0.0), game().roomHeight() - view.h);
 }
 
 }  // namespace hog

@@ -1,5 +1,6 @@
 #include "runtime/sdl/PointerInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hog::sdl {
@@ -17,21 +18,25 @@ void PointerInput::set(int index, bool down, double x, double y) {
   t.y = y;
 }
 
-void PointerInput::mirrorSecondFinger() {
-  const TouchPoint& first = touch_[0];
-  const bool spread = std::hypot(first.x - pinchX_, first.y - pinchY_) >= kPinchStartDistance;
-  set(1, touch_[1].down || spread, 2 * pinchX_ - first.x, 2 * pinchY_ - first.y);
+void PointerInput::placePinch() {
+  const double half = kPinchSpan / 2 * std::exp2(std::clamp((mouseX_ - pinchX_) / kDoublingDrag, -8.0, 8.0));
+  set(0, touch_[0].down, pinchX_ + half, pinchY_);
+  set(1, true, pinchX_ - half, pinchY_);
 }
 
 void PointerInput::mouseMove(double x, double y) {
-  set(0, touch_[0].down, x, y);
-  if (pinching_) mirrorSecondFinger();
+  mouseX_ = x;
+  mouseY_ = y;
+  if (pinching_) placePinch();
+  else set(0, touch_[0].down, x, y);
 }
 
 void PointerInput::mouseButton(bool right, bool down, double x, double y) {
+  mouseX_ = x;
+  mouseY_ = y;
   if (!right) {
-    set(0, down, x, y);
-    if (pinching_) mirrorSecondFinger();
+    if (pinching_) set(0, down, touch_[0].x, touch_[0].y);
+    else set(0, down, x, y);
     return;
   }
   if (down == pinching_) return;
@@ -39,10 +44,10 @@ void PointerInput::mouseButton(bool right, bool down, double x, double y) {
   if (down) {
     pinchX_ = x;
     pinchY_ = y;
-    set(0, touch_[0].down, x, y);
-    mirrorSecondFinger();
+    placePinch();
   } else {
     set(1, false, touch_[1].x, touch_[1].y);
+    set(0, touch_[0].down, x, y);
   }
 }
 

@@ -1,5 +1,7 @@
 // Pinch zoom: the spread of two fingers sets the camera's size, their
-// midpoint drags it, and it never shows anything outside the room.
+// midpoint drags it, and it never shows anything outside the room; the mouse
+// wheel zooms in steps around the pointer.
+#include <cmath>
 #include <vector>
 
 #include "tests/level/LevelFixture.h"
@@ -154,6 +156,76 @@ TEST_F(LevelTest, TapsFindAndMissThroughTheZoomedCamera) {
     break;
   }
   EXPECT_TRUE(foundOne) << "no listed object in the zoomed view";
+}
+
+// ---- the mouse wheel ----
+
+struct WheelCase {
+  const char* name;
+  double px, py;                 // the pointer, port pixels
+  std::vector<int> steps;        // +1 in, -1 out
+  double scale;
+  bool pinned;                   // the room point under the pointer stays there
+};
+
+class WheelZoom : public LevelTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelZoom, ZoomsAroundThePointerWithinTheRoom) {
+  const WheelCase& c = GetParam();
+  play("Level_1");
+  s.move(c.px, c.py);
+  s.wait(1);
+  const View& v = s.game().view();
+  for (int step : c.steps) {
+    const double rx = v.x + c.px * v.w / kPortWidth, ry = v.y + c.py * v.h / kPortHeight;
+    s.wheel(step);
+    s.wait(1);
+    EXPECT_GE(v.x, 0);
+    EXPECT_GE(v.y, 0);
+    EXPECT_LE(v.x + v.w, s.game().roomWidth());
+    EXPECT_LE(v.y + v.h, s.game().roomHeight());
+    if (c.pinned) {
+      EXPECT_NEAR(v.x + c.px * v.w / kPortWidth, rx, 1e-9);
+      EXPECT_NEAR(v.y + c.py * v.h / kPortHeight, ry, 1e-9);
+    }
+  }
+  EXPECT_NEAR(zoom().view_scale, c.scale, 1e-9);
+  EXPECT_NEAR(v.w, kPortWidth * c.scale, 1e-6);
+  EXPECT_NEAR(v.h, kPortHeight * c.scale, 1e-6);
+  EXPECT_EQ(wrongMarks(), 0) << "the wheel is no tap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wheel, WheelZoom,
+    ::testing::Values(WheelCase{"four steps in at the centre", 480, 320, {1, 1, 1, 1}, 0.5, true},
+                      WheelCase{"further in stays at twice the size", 480, 320, {1, 1, 1, 1, 1, 1}, 0.5, true},
+                      WheelCase{"one step in", 300, 200, {1}, 0.8408964152537145, true},
+                      WheelCase{"in and back out", 200, 500, {1, 1, 1, -1, -1, -1}, 1, true},
+                      WheelCase{"out at the normal size stays", 700, 100, {-1, -1}, 1, true},
+                      WheelCase{"in at the corner, the room's edge holds", 955, 635, {1, 1, 1, 1}, 0.5, false}),
+    [](const auto& info) { return caseName(info.param.name); });
+
+// A pinch goes on from the wheel's zoom, and the wheel waits while one runs.
+TEST_F(LevelTest, APinchGoesOnFromTheWheelsZoom) {
+  play("Level_1");
+  s.move(480, 320);
+  s.wheel(1);
+  s.wait(1);
+  s.wheel(1);
+  s.wait(1);
+  const double wheeled = zoom().view_scale;
+  ASSERT_NEAR(wheeled, std::sqrt(0.5), 1e-9);
+  s.press(430, 320);
+  s.touch2(530, 320);
+  s.wait(1);
+  EXPECT_NEAR(zoom().view_scale, wheeled, 1e-9) << "the pinch starts at the scale in force";
+  s.wheel(-1);
+  s.wait(1);
+  EXPECT_NEAR(zoom().view_scale, wheeled, 1e-9) << "no wheel step during a pinch";
+  s.move(380, 320);
+  s.touch2(580, 320);
+  s.wait(1);
+  EXPECT_NEAR(zoom().view_scale, 0.5, 1e-9);
 }
 
 }  // namespace

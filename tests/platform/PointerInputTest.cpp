@@ -1,4 +1,6 @@
 // The frame's touch points from mouse and touch events.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "runtime/sdl/PointerInput.h"
@@ -42,34 +44,54 @@ TEST(PointerInput, HeldStaysDownWithoutNewEdgesAndFollowsTheMouse) {
   EXPECT_EQ(p.touch(0).x, 90);
 }
 
-TEST(PointerInput, TheRightButtonMirrorsASecondFingerThroughWhereItWentDown) {
+// The right button puts the two fingers at once around where it went down
+// (the second one down, the first where it stands for the pinch);
+// the mouse's move to the right spreads them, to the left brings them
+// together, by one factor for one distance either way.
+TEST(PointerInput, TheRightButtonPinchesAroundWhereItWentDown) {
   PointerInput p;
   p.newFrame();
+  p.mouseMove(400, 300);
   p.mouseButton(true, true, 400, 300);
-  EXPECT_FALSE(p.touch(1).down);  // not yet: the fingers would start at one point
-  EXPECT_FALSE(p.touch(0).down);  // the right button is no tap
-  p.newFrame();
-  p.mouseMove(410, 300);
-  EXPECT_FALSE(p.touch(1).down);
-  p.mouseMove(420, 300);
   EXPECT_TRUE(p.touch(1).down);
   EXPECT_TRUE(p.touch(1).pressed);
-  EXPECT_EQ(p.touch(1).x, 380);
+  EXPECT_FALSE(p.touch(0).down) << "the right button is no tap";
+  EXPECT_EQ(p.touch(0).y, 300);
   EXPECT_EQ(p.touch(1).y, 300);
+  EXPECT_EQ(p.touch(0).x, 500);
+  EXPECT_EQ(p.touch(1).x, 300);
+  const auto spread = [&] { return p.touch(0).x - p.touch(1).x; };
+
+  struct Drag {
+    double x, y;
+    double spread;
+  } drags[] = {
+      {500, 300, 400},  // 100 to the right: twice as far apart (zoomed in twice)
+      {300, 300, 100},  // 100 to the left of the start: half as far (zoomed out by as much)
+      {400, 300, 200},  // back: as at the start
+      {400, 100, 200},  // up and down change nothing
+      {450, 380, 200 * std::sqrt(2.0)},
+  };
+  for (const Drag& d : drags) {
+    p.newFrame();
+    p.mouseMove(d.x, d.y);
+    EXPECT_NEAR(spread(), d.spread, 1e-9) << d.x << "," << d.y;
+    EXPECT_DOUBLE_EQ((p.touch(0).x + p.touch(1).x) / 2, 400) << "around where the button went down";
+    EXPECT_EQ(p.touch(0).y, 300);
+    EXPECT_FALSE(p.touch(1).pressed);
+    EXPECT_FALSE(p.touch(0).down) << "the first finger is no tap";
+  }
+
   p.newFrame();
-  p.mouseMove(400, 340);  // back near the centre: still held, still mirrored
-  EXPECT_TRUE(p.touch(1).down);
-  EXPECT_FALSE(p.touch(1).pressed);
-  EXPECT_EQ(p.touch(1).x, 400);
-  EXPECT_EQ(p.touch(1).y, 260);
-  p.newFrame();
-  p.mouseButton(true, false, 400, 340);
-  EXPECT_FALSE(p.touch(1).down);
+  p.mouseButton(true, false, 450, 380);
   EXPECT_TRUE(p.touch(1).released);
+  EXPECT_FALSE(p.touch(1).down);
+  EXPECT_EQ(p.touch(0).x, 450) << "the first finger is the mouse again";
+  EXPECT_EQ(p.touch(0).y, 380);
   p.newFrame();
   p.mouseMove(500, 500);
   EXPECT_FALSE(p.touch(1).down);
-  EXPECT_FALSE(p.touch(1).pressed);
+  EXPECT_EQ(p.touch(0).x, 500);
 }
 
 TEST(PointerInput, TouchFingersTakeTheFirstFreePoint) {
