@@ -49,54 +49,69 @@ bool inflateExactly(const Bytes& in, Bytes& out, std::size_t size) {
 #endif
 }
 
-// Undoes one row's filter in place; prior is the row above, unfiltered (zeros for the first).
-template <int kBpp>
-bool unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* prior, std::size_t n) {
-  switch (type) {
-    case 0:
-      return true;
-    case 1:
-      for (std::size_t i = kBpp; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - kBpp]);
-      return true;
-    case 2:
-      for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
-      return true;
-    case 3:
-      for (std::size_t i = 0; i < kBpp; ++i) row[i] = static_cast<std::uint8_t>(row[i] + (prior[i] >> 1));
-      for (std::size_t i = kBpp; i < n; ++i)
-        row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - kBpp] + prior[i]) >> 1));
-      return true;
-    case 4:
-      for (std::size_t i = 0; i < kBpp; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
-      for (std::size_t i = kBpp; i < n; ++i) {
-        const int a = row[i - kBpp], b = prior[i], c = prior[i - kBpp];
-        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-        row[i] = static_cast<std::uint8_t>(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+// One row unfiltered straight into B, G, R, A pixels: each output byte is
+// its source byte plus what the filter predicts from the same channel of
+// the pixel to the left (a), the one above (b) and the one above that (d),
+// which have been reordered alike, so the filter runs the same on them.
+template <int kBpp, int kFilter>
+void unfilterRow(const std::uint8_t* __restrict in, std::uint8_t* __restrict o, const std::uint8_t* __restrict up,
+                 int w) {
+  if constexpr (kFilter == 0) {  // the rows the generator writes: the bytes reordered, nothing predicted
+    for (int x = 0; x < w; ++x, in += kBpp, o += 4) {
+      o[0] = in[2];
+      o[1] = in[1];
+      o[2] = in[0];
+      o[3] = kBpp == 4 ? in[3] : 255;
+    }
+    return;
+  }
+  int a[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+  for (int x = 0; x < w; ++x, in += kBpp, o += 4, up += 4) {
+    const int source[4] = {in[2], in[1], in[0], kBpp == 4 ? in[3] : 255};
+    for (int c = 0; c < 4; ++c) {
+      if (kBpp == 3 && c == 3) {
+        o[3] = 255;
+        continue;
       }
-      return true;
-    default:
-      return false;
+      const int b = up[c];
+      int predicted = 0;
+      if constexpr (kFilter == 1) predicted = a[c];
+      if constexpr (kFilter == 2) predicted = b;
+      if constexpr (kFilter == 3) predicted = (a[c] + b) >> 1;
+      if constexpr (kFilter == 4) {
+        const int pa = std::abs(b - d[c]), pb = std::abs(a[c] - d[c]), pc = std::abs(a[c] + b - 2 * d[c]);
+        predicted = pa <= pb && pa <= pc ? a[c] : pb <= pc ? b : d[c];
+      }
+      a[c] = (source[c] + predicted) & 0xFF;
+      d[c] = b;
+      o[c] = static_cast<std::uint8_t>(a[c]);
+    }
   }
 }
 
-// The rows of an unfiltered picture, each behind its filter byte, as B, G, R, A.
+// Every row of the inflated picture (each behind its filter byte) into out,
+// which may be the same buffer: each row is copied aside before the pixels
+// it becomes, which lie a little nearer the front, are written. The
+// generator writes its rows unfiltered, the quickest to read back.
 template <int kBpp>
-bool unfilterToBgra(Bytes& raw, int w, int h, Pixels& out) {
-  const std::size_t n = static_cast<std::size_t>(w) * kBpp, stride = n + 1;
-  const Bytes zeros(n, 0);
-  out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+bool unfilterToBgra(const std::uint8_t* raw, std::uint8_t* out, int w, int h) {
+  const std::size_t stride = static_cast<std::size_t>(w) * kBpp + 1, line = static_cast<std::size_t>(w) * 4;
+  const Bytes zeros(line, 0);
+  Bytes row(stride);
   for (int y = 0; y < h; ++y) {
-    std::uint8_t* row = raw.data() + y * stride + 1;
-    if (!unfilter<kBpp>(row[-1], row, y ? row - stride : zeros.data(), n)) return false;
-    std::uint8_t* o = out.rgba.data() + static_cast<std::size_t>(y) * w * 4;
-    for (int x = 0; x < w; ++x, o += 4, row += kBpp) {
-      o[0] = row[2];
-      o[1] = row[1];
-      o[2] = row[0];
-      o[3] = kBpp == 4 ? row[3] : 255;
+    std::memcpy(row.data(), raw + y * stride, stride);
+    const std::uint8_t* in = row.data() + 1;
+    std::uint8_t* o = out + y * line;
+    const std::uint8_t* up = y ? o - line : zeros.data();
+    switch (row[0]) {
+      case 0: unfilterRow<kBpp, 0>(in, o, up, w); break;
+      case 1: unfilterRow<kBpp, 1>(in, o, up, w); break;
+      case 2: unfilterRow<kBpp, 2>(in, o, up, w); break;
+      case 3: unfilterRow<kBpp, 3>(in, o, up, w); break;
+      case 4: unfilterRow<kBpp, 4>(in, o, up, w); break;
+      default: return false;
     }
   }
-  out.bgra = true;
   return true;
 }
 
@@ -129,13 +144,22 @@ bool decodePlainPng(std::string_view bytes, Pixels& out) {
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       compressed.insert(compressed.end(), data, data + length);
     } else if (std::memcmp(type, "IEND", 4) == 0) {
-      Bytes raw;
-      if (!bpp || !inflateExactly(compressed, raw, static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * bpp + 1)))
-        return false;
+      if (!bpp) return false;
+      // Rows with alpha are unfiltered where they were inflated (every pixel
+      // moves a little towards the front): no second picture-sized buffer.
       Pixels decoded;
+      Bytes rgb;
+      Bytes& inflated = bpp == 4 ? decoded.rgba : rgb;
+      if (!inflateExactly(compressed, inflated, static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * bpp + 1)))
+        return false;
+      if (bpp == 3) decoded.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+      if (!(bpp == 4 ? unfilterToBgra<4>(inflated.data(), decoded.rgba.data(), w, h)
+                     : unfilterToBgra<3>(inflated.data(), decoded.rgba.data(), w, h)))
+        return false;
+      decoded.rgba.resize(static_cast<std::size_t>(w) * h * 4);  // with alpha: the filter bytes' room given back
       decoded.w = w;
       decoded.h = h;
-      if (!(bpp == 4 ? unfilterToBgra<4>(raw, w, h, decoded) : unfilterToBgra<3>(raw, w, h, decoded))) return false;
+      decoded.bgra = true;
       out = std::move(decoded);
       return true;
     } else if (!(type[0] & 0x20)) {

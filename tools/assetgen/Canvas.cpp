@@ -334,6 +334,9 @@ bool writePng(const std::string& path, const Image& img) {
   png_set_IHDR(png, info, img.w, img.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
+  // Rows unfiltered: the game reads them back without a prediction per byte,
+  // and the sheets, mostly flat or clear, come out no larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   for (int y = 0; y < img.h; ++y) png_write_row(png, data.data.data() + static_cast<size_t>(y) * img.w * 4);
   png_write_end(png, nullptr);
