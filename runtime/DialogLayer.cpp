@@ -50,9 +50,13 @@ void dropLastCharacter(std::string& text) {
   }
 }
 
-// Adds typed text to the field a whole UTF-8 character at a time, leaving out
-// control characters, while the field has room for the next character.
-void type(std::string& field, const std::string& typed) {
+bool tapped(const InputState& in, const Rect& r) {
+  return in.touch[0].pressed && r.contains(in.touch[0].x, in.touch[0].y);
+}
+
+}  // namespace
+
+void DialogLayer::typeInto(std::string& field, const std::string& typed) {
   for (size_t i = 0; i < typed.size();) {
     size_t n = 1;
     while (i + n < typed.size() && (static_cast<unsigned char>(typed[i + n]) & 0xC0) == 0x80) ++n;
@@ -64,12 +68,6 @@ void type(std::string& field, const std::string& typed) {
     i += n;
   }
 }
-
-bool tapped(const InputState& in, const Rect& r) {
-  return in.touch[0].pressed && r.contains(in.touch[0].x, in.touch[0].y);
-}
-
-}  // namespace
 
 void DialogLayer::drawQuestionCard(Draw& draw, const std::string& question) {
   card(draw, question);
@@ -126,7 +124,7 @@ bool DialogLayer::handleInput(const InputState& in) {
   if (stack_.empty()) return false;
   Open& top = stack_.back();
   if (top.input) {
-    type(top.text, in.typed);
+    typeInto(top.text, in.typed);
     if (in.backKey) dropLastCharacter(top.text);
   }
   if (in.enterPressed || tapped(in, kConfirmButton)) {

@@ -33,6 +33,10 @@ class DialogLayer : public Dialogs {
   // Without a runner (headless) a modal question with no answer queued is No.
   void setModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
 
+  // Adds typed text to a text field a whole UTF-8 character at a time,
+  // leaving out control characters, while it has room for the next one.
+  static void typeInto(std::string& field, const std::string& typed);
+
   // Draws a question card (the blocking question's look); the platform's modal loop uses it.
   static void drawQuestionCard(Draw& draw, const std::string& question);
 

@@ -1,5 +1,7 @@
 #include "runtime/Services.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 
 namespace hog {
@@ -16,6 +18,16 @@ void Random::randomize() {
 
 long long Random::range(long long lo, long long hi) {
   return std::uniform_int_distribution<long long>(lo, hi)(gen_);
+}
+
+bool Device::openable(const std::string& url) {
+  static const char* const kSchemes[] = {"http", "https", "market", "amzn", "itms-apps"};
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  const bool printable = std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c < 0x7F; });
+  return printable && std::any_of(std::begin(kSchemes), std::end(kSchemes), [&](const char* s) { return scheme == s; });
 }
 
 void DebugLog::line(const std::string& text) {

@@ -17,9 +17,6 @@ class DesktopDevice : public Device {
   DesktopDevice(bool isIos, bool launch) : ios_(isIos), launch_(launch) {}
   ~DesktopDevice() override;
 
-  // The schemes opened; anything else is refused.
-  static bool allowed(const std::string& url);
-
   const std::vector<std::string>& opened() const { return opened_; }
   // Called by the platform once a frame: collects the openers that finished.
   void reap();

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -49,6 +50,33 @@ bool isLeftoverTemporary(const std::string& name) {
   const std::string_view stem = std::string_view(name).substr(0, name.size() - std::min(name.size(), kRandom + 1));
   if (stem.size() <= 4 || !stem.ends_with(".ini") || name[stem.size()] != '.') return false;
   return std::all_of(name.end() - kRandom, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// A whole decimal number (from_chars's general format); false for anything else.
+bool parseDecimal(const std::string& text, double& value) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+#else  // a library without floating-point from_chars (the browser build's)
+  if (text.empty() || text.find_first_of("xX \t") != std::string::npos) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && errno != ERANGE;
+#endif
+}
+
+// The shortest decimal form that reads back as the same number.
+std::string shortestDecimal(double value) {
+  char buf[64];
+#if defined(__cpp_lib_to_chars)
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+#else  // a library without floating-point to_chars (the browser build's)
+  for (int digits = 1;; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+    if (digits >= 17 || std::strtod(buf, nullptr) == value) return buf;
+  }
+#endif
 }
 
 int hexDigit(char c) {
@@ -177,11 +205,22 @@ void DiskWriter::run() {
 
 // ---- INI documents ---------------------------------------------------------------
 
-IniDocument::IniDocument(std::string path, DiskWriter* writer) : path_(std::move(path)), writer_(writer) {
+IniDocument::IniDocument(const std::string& path, DiskWriter* writer) {
   std::string data;
-  const auto waiting = writer_ ? writer_->waiting(path_) : std::nullopt;
+  const auto waiting = writer ? writer->waiting(path) : std::nullopt;
   if (waiting) data = *waiting;
-  else if (!readWholeFile(path_, data)) return;
+  else readWholeFile(path, data);
+  load(std::move(data));
+  commit_ = [path, writer](std::string text) {
+    if (!writer) return writeFileAtomically(path, text);
+    writer->write(path, std::move(text));
+    return true;
+  };
+}
+
+IniDocument::IniDocument(const std::string& text, Commit commit) : commit_(std::move(commit)) { load(text); }
+
+void IniDocument::load(std::string data) {
   if (binary(data)) return;
   data.erase(data.find_last_of('\n') == std::string::npos ? 0 : data.find_last_of('\n') + 1);
   // Load keeping every duplicate, then keep each key's first value only.
@@ -210,9 +249,7 @@ double IniDocument::readNumber(const std::string& section, const std::string& ke
   std::string text = trimmed(stored);
   if (!text.empty() && text.front() == '+') text.erase(0, 1);
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return def;
+  if (!parseDecimal(text, value) || !std::isfinite(value)) return def;
   return value;
 }
 
@@ -227,11 +264,8 @@ void IniDocument::write(const std::string& section, const std::string& key, cons
 }
 
 void IniDocument::writeNumber(const std::string& section, const std::string& key, double value) {
-  char buf[64];
   const bool whole = std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15;
-  const auto result = whole ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value))
-                            : std::to_chars(buf, buf + sizeof buf, value);
-  write(section, key, std::string(buf, result.ptr));
+  write(section, key, whole ? std::to_string(static_cast<long long>(value)) : shortestDecimal(value));
 }
 
 void IniDocument::writeText(const std::string& section, const std::string& key, const std::string& value) {
@@ -246,8 +280,7 @@ bool IniDocument::close() {
   if (!dirty_) return true;
   std::string data;
   if (ini_.Save(data) < 0) return false;
-  if (writer_) writer_->write(path_, std::move(data));
-  else if (!writeFileAtomically(path_, data)) return false;  // the change is kept for another try
+  if (!commit_(std::move(data))) return false;  // the change is kept for another try
   dirty_ = false;
   return true;
 }

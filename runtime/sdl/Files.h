@@ -16,6 +16,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,8 +59,13 @@ class DiskWriter {
 
 class IniDocument : public IniFile {
  public:
-  // Without a writer, close() writes at once and tells whether it could.
-  explicit IniDocument(std::string path, DiskWriter* writer = nullptr);
+  // Keeps a committed document (its whole text); false when it could not.
+  using Commit = std::function<bool(std::string text)>;
+
+  // A file of a folder. Without a writer, close() writes at once and tells whether it could.
+  explicit IniDocument(const std::string& path, DiskWriter* writer = nullptr);
+  // A document kept elsewhere (the browser's storage): its text, and where a commit goes.
+  IniDocument(const std::string& text, Commit commit);
   ~IniDocument() override;  // commits what close() did not
 
   double readNumber(const std::string& section, const std::string& key, double def) override;
@@ -74,9 +80,9 @@ class IniDocument : public IniFile {
   static std::string decode(const std::string& stored);
 
  private:
+  void load(std::string data);
   void write(const std::string& section, const std::string& key, const std::string& stored);
-  std::string path_;
-  DiskWriter* writer_;
+  Commit commit_;
   CSimpleIniA ini_;
   bool dirty_ = false;
 };
