@@ -714,46 +714,67 @@ bool buildScreen(const std::string& file, const std::string& dir) {
   return writeJpeg(dir + "/" + file, img, 90);
 }
 
-// ---- promotion icons -----------------------------------------------------------
+// ---- promotion icons and the game's own icon ------------------------------------
+
+namespace {
+
+struct Icon {
+  Color top, bottom;
+  char32_t main, accent;
+};
+
+// The six games of the sample promotion pages, in their order there; the
+// last is this game, whose icon is also the app's.
+const Icon kPromoIcons[6] = {
+    {rgb(60, 80, 160), rgb(20, 20, 70), 0x1F3EE, 0x2693},     // Lantern Harbor
+    {rgb(120, 210, 90), rgb(40, 130, 50), 0x1F33C, 0x2699},   // Clockwork Garden
+    {rgb(80, 200, 220), rgb(20, 100, 160), 0x1FAA8, 0x1F3D4}, // Pebble Pilots
+    {rgb(110, 70, 170), rgb(30, 20, 70), 0x1F950, 0x1F319},   // Moonlit Bakery
+    {rgb(250, 190, 90), rgb(30, 150, 200), 0x1F41A, 0x1F980}, // Tiny Tidepools
+    {rgb(150, 90, 220), rgb(50, 20, 100), 0x1F50E, 0x2728},   // this game
+};
+
+// A rounded square with rays, the game's emoji and an accent, drawn on a
+// 256-unit square scaled to size pixels.
+Image iconPicture(const Icon& ic, int size) {
+  const float u = size / 256.f;
+  Image img(size, size);
+  fill(img, roundRect(0, 0, size, size, 48 * u), linear(0, 0, ic.top, 0, size, ic.bottom));
+  const float c = 128 * u, far = 300 * u;
+  for (int k = 0; k < 12; ++k) {
+    float a0 = k * kPi / 6, a1 = a0 + kPi / 12;
+    fill(img, polygon({{c, c}, {c + far * std::cos(a0), c + far * std::sin(a0)}, {c + far * std::cos(a1), c + far * std::sin(a1)}}),
+         solid({1, 1, 1, 0.07f}), 0, 0, size, size);
+  }
+  Image clip(size, size);  // keep the rays inside the rounded square
+  fill(clip, roundRect(0, 0, size, size, 48 * u), solid({1, 1, 1, 1}));
+  for (size_t p = 0; p < img.px.size(); ++p) {
+    float k = clip.px[p].a;
+    img.px[p] = {img.px[p].r * k, img.px[p].g * k, img.px[p].b * k, img.px[p].a * k};
+  }
+  glow(img, c, 136 * u, 110 * u, {1, 1, 0.9f, 0.3f});
+  Image accent = emojiFitted(ic.accent, static_cast<int>(80 * u));
+  if (accent.w) drawTransformed(img, accent, 190 * u, 70 * u, accent.w / 2.f, accent.h / 2.f, 1, 12);
+  Image main = emojiFitted(ic.main, static_cast<int>(150 * u));
+  const int pad = static_cast<int>(12 * u);
+  composite(img, silhouette(main, {0, 0, 0, 0.4f}, 6 * u, pad), static_cast<int>(c) - main.w / 2 - pad + static_cast<int>(4 * u),
+            static_cast<int>(140 * u) - main.h / 2 - pad + static_cast<int>(8 * u));
+  composite(img, main, static_cast<int>(c) - main.w / 2, static_cast<int>(140 * u) - main.h / 2);
+  stroke(img, roundRect(2 * u, 2 * u, size - 2 * u, size - 2 * u, 46 * u), 3 * u, {1, 1, 1, 0.35f}, 0, 0, size, size);
+  return img;
+}
+
+}  // namespace
 
 bool buildPromoIcons(const std::string& dir) {
-  struct Icon {
-    Color top, bottom;
-    char32_t main, accent;
-  };
-  // The six games of the sample promotion pages, in their order there.
-  const Icon icons[6] = {
-      {rgb(60, 80, 160), rgb(20, 20, 70), 0x1F3EE, 0x2693},     // Lantern Harbor
-      {rgb(120, 210, 90), rgb(40, 130, 50), 0x1F33C, 0x2699},   // Clockwork Garden
-      {rgb(80, 200, 220), rgb(20, 100, 160), 0x1FAA8, 0x1F3D4}, // Pebble Pilots
-      {rgb(110, 70, 170), rgb(30, 20, 70), 0x1F950, 0x1F319},   // Moonlit Bakery
-      {rgb(250, 190, 90), rgb(30, 150, 200), 0x1F41A, 0x1F980}, // Tiny Tidepools
-      {rgb(150, 90, 220), rgb(50, 20, 100), 0x1F50E, 0x2728},   // this game
-  };
-  for (int i = 0; i < 6; ++i) {
-    const Icon& ic = icons[i];
-    Image img(256, 256);
-    fill(img, roundRect(0, 0, 256, 256, 48), linear(0, 0, ic.top, 0, 256, ic.bottom));
-    for (int k = 0; k < 12; ++k) {
-      float a0 = k * kPi / 6, a1 = a0 + kPi / 12;
-      fill(img, polygon({{128, 128}, {128 + 300 * std::cos(a0), 128 + 300 * std::sin(a0)}, {128 + 300 * std::cos(a1), 128 + 300 * std::sin(a1)}}),
-           solid({1, 1, 1, 0.07f}), 0, 0, 256, 256);
-    }
-    Image clip(256, 256);  // keep the rays inside the rounded square
-    fill(clip, roundRect(0, 0, 256, 256, 48), solid({1, 1, 1, 1}));
-    for (size_t p = 0; p < img.px.size(); ++p) {
-      float k = clip.px[p].a;
-      img.px[p] = {img.px[p].r * k, img.px[p].g * k, img.px[p].b * k, img.px[p].a * k};
-    }
-    glow(img, 128, 136, 110, {1, 1, 0.9f, 0.3f});
-    Image accent = emojiFitted(ic.accent, 80);
-    if (accent.w) drawTransformed(img, accent, 190, 70, accent.w / 2.f, accent.h / 2.f, 1, 12);
-    Image main = emojiFitted(ic.main, 150);
-    composite(img, silhouette(main, {0, 0, 0, 0.4f}, 6, 12), 128 - main.w / 2 - 12 + 4, 140 - main.h / 2 - 12 + 8);
-    composite(img, main, 128 - main.w / 2, 140 - main.h / 2);
-    stroke(img, roundRect(2, 2, 254, 254, 46), 3, {1, 1, 1, 0.35f}, 0, 0, 256, 256);
-    if (!writePng(dir + "/promo/img/game" + std::to_string(i + 1) + ".png", img)) return false;
-  }
+  for (int i = 0; i < 6; ++i)
+    if (!writePng(dir + "/promo/img/game" + std::to_string(i + 1) + ".png", iconPicture(kPromoIcons[i], 256))) return false;
+  return true;
+}
+
+bool buildAppIcons(const std::string& dir) {
+  for (int size : kAppIconSizes)
+    if (!writePng(dir + "/icons/icon-" + std::to_string(size) + ".png", iconPicture(kPromoIcons[5], size))) return false;
   return true;
 }
 

@@ -74,7 +74,7 @@ bool writeSpriteNames(const json& interface, const std::string& file) {
 
 int generate(const std::string& dir, const std::string& spriteNames) {
   auto start = std::chrono::steady_clock::now();
-  for (const char* sub : {"", "/sprites", "/fonts", "/sounds", "/rooms", "/promo/img"}) fs::create_directories(dir + sub);
+  for (const char* sub : {"", "/sprites", "/fonts", "/sounds", "/rooms", "/promo/img", "/icons"}) fs::create_directories(dir + sub);
 
   using Task = std::function<bool(json&)>;
   std::vector<Task> tasks;
@@ -85,6 +85,7 @@ int generate(const std::string& dir, const std::string& spriteNames) {
   tasks.push_back([&dir](json& idx) { return assetgen::buildInterface(dir, idx); });
   for (const char* screen : assetgen::kScreens) tasks.push_back([&dir, screen](json&) { return assetgen::buildScreen(screen, dir); });
   tasks.push_back([&dir](json&) { return assetgen::buildPromoIcons(dir); });
+  tasks.push_back([&dir](json&) { return assetgen::buildAppIcons(dir); });
   tasks.push_back([&dir](json&) { return assetgen::writeSounds(dir); });
   tasks.push_back([&dir](json&) { return writeFonts(dir); });
 
