@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/pictures/Decoding.h"
 #include "runtime/pictures/PictureDecoder.h"
 
 namespace hog::pictures {
@@ -26,26 +27,21 @@ struct DecodeBudget {
   std::size_t waitingBytes = std::size_t{64} << 20;  // pictures submitted, not decoded yet
 };
 
-struct DecodedPicture {
-  int id = 0;
-  Decoded decoded;
-};
-
-class PictureWorker {
+class PictureWorker : public Decoding {
  public:
   explicit PictureWorker(Limits limits = {}, DecodeBudget budget = {});
-  ~PictureWorker();  // abandons the decode under way, drops what waits
+  ~PictureWorker() override;  // abandons the decode under way, drops what waits
   PictureWorker(const PictureWorker&) = delete;
   PictureWorker& operator=(const PictureWorker&) = delete;
 
   // Queues a picture's bytes; false (nothing queued) when they would take
   // the waiting bytes over the budget.
-  bool submit(int id, std::string bytes);
+  bool submit(int id, std::string bytes) override;
   // Forgets a picture: dropped if waiting, abandoned if under way, its
   // result thrown away if finished.
-  void cancel(int id);
+  void cancel(int id) override;
   // The pictures finished since the last call, in the order they finished; never waits.
-  std::vector<DecodedPicture> takeFinished();
+  std::vector<DecodedPicture> takeFinished() override;
   // Pictures submitted whose result has not been taken.
   int unfinished() const;
 

@@ -4,10 +4,11 @@
 
 #include <utility>
 
+#include "runtime/pictures/PictureWorker.h"
 
 namespace hog::sdl {
 
-CurlWeb::CurlWeb(SdlDraw& draw) : pictures_(draw) {
+CurlWeb::CurlWeb(SdlDraw& draw) : pictures_(draw, std::make_unique<pictures::PictureWorker>()) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
 }

@@ -7,14 +7,15 @@
 
 namespace hog::sdl {
 
-WebPictures::WebPictures(SdlDraw& draw) : draw_(draw) {}
+WebPictures::WebPictures(SdlDraw& draw, std::unique_ptr<pictures::Decoding> decoder)
+    : draw_(draw), decoder_(std::move(decoder)) {}
 
 int WebPictures::reserve() { return draw_.reservePicture(); }
 
 void WebPictures::arrived(int handle, std::string bytes) {
   if (!draw_.pictureReserved(handle))
     ready_.push_back({handle, {{}, "freed before it arrived"}});
-  else if (worker_.submit(handle, std::move(bytes)))
+  else if (decoder_->submit(handle, std::move(bytes)))
     decoding_.push_back(handle);
   else
     ready_.push_back({handle, {{}, "over the budget of pictures waiting to be decoded"}});
@@ -26,13 +27,13 @@ void WebPictures::failed(int handle, std::vector<ImageLoaded>& images) {
 }
 
 void WebPictures::poll(std::vector<ImageLoaded>& images) {
-  for (pictures::DecodedPicture& r : worker_.takeFinished()) {
+  for (pictures::DecodedPicture& r : decoder_->takeFinished()) {
     std::erase(decoding_, r.id);
     ready_.push_back(std::move(r));
   }
   std::erase_if(decoding_, [&](int handle) {
     if (draw_.pictureReserved(handle)) return false;
-    worker_.cancel(handle);
+    decoder_->cancel(handle);
     images.push_back({handle, -1});
     return true;
   });

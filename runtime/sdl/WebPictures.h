@@ -1,16 +1,18 @@
 // Pictures from the web on their way to the screen: the bytes that arrived
-// are decoded by a worker thread (pictures::PictureWorker, strict PNG and
-// JPEG decoders with their limits); the texture is made on the frame loop's
-// thread when the pixels are ready, at most kUploadPixelsPerFrame a frame,
-// so that no frame waits for a decode or a large upload.
+// are decoded off the frame loop (pictures::Decoding: on a desktop a worker
+// thread, pictures::PictureWorker, with strict PNG and JPEG decoders and
+// their limits); the texture is made on the frame loop's thread when the
+// pixels are ready, at most kUploadPixelsPerFrame a frame, so that no frame
+// waits for a decode or a large upload.
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/Types.h"
-#include "runtime/pictures/PictureWorker.h"
+#include "runtime/pictures/Decoding.h"
 
 namespace hog::sdl {
 
@@ -20,7 +22,7 @@ class WebPictures {
  public:
   static constexpr long long kUploadPixelsPerFrame = 2LL * kPortWidth * kPortHeight;
 
-  explicit WebPictures(SdlDraw& draw);
+  WebPictures(SdlDraw& draw, std::unique_ptr<pictures::Decoding> decoder);
 
   // A picture handle for a download about to start.
   int reserve();
@@ -37,8 +39,8 @@ class WebPictures {
 
  private:
   SdlDraw& draw_;
-  pictures::PictureWorker worker_;
-  std::vector<int> decoding_;                       // handles with the worker
+  std::unique_ptr<pictures::Decoding> decoder_;
+  std::vector<int> decoding_;                       // handles with the decoder
   std::deque<pictures::DecodedPicture> ready_;  // decoded, texture not made yet
 };
 
