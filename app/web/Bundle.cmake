@@ -1,0 +1,26 @@
+# Completes the bundle in WEB_DIR once the game is compiled: the page's own
+# files from PAGE_DIR, the icons from ASSETS/icons, and the service worker,
+# whose version is a digest of every file it keeps (a new build, a new worker).
+set(page_files index.html page.js page.css manifest.webmanifest)
+foreach(file ${page_files})
+  file(COPY_FILE ${PAGE_DIR}/${file} ${WEB_DIR}/${file} ONLY_IF_DIFFERENT)
+endforeach()
+file(GLOB icons RELATIVE ${ASSETS}/icons ${ASSETS}/icons/*.png)
+foreach(icon ${icons})
+  file(COPY_FILE ${ASSETS}/icons/${icon} ${WEB_DIR}/${icon} ONLY_IF_DIFFERENT)
+endforeach()
+
+set(kept ${page_files} ${icons} hog.js hog.wasm hog.data)
+set(digests "")
+set(HOG_BUNDLE_FILES "")
+foreach(file ${kept})
+  file(SHA256 ${WEB_DIR}/${file} digest)
+  string(APPEND digests "${digest}")
+  if(HOG_BUNDLE_FILES)
+    string(APPEND HOG_BUNDLE_FILES ", ")
+  endif()
+  string(APPEND HOG_BUNDLE_FILES "'${file}'")
+endforeach()
+string(SHA256 digest "${digests}")
+string(SUBSTRING ${digest} 0 16 HOG_BUNDLE_VERSION)
+configure_file(${PAGE_DIR}/sw.js.in ${WEB_DIR}/sw.js @ONLY)

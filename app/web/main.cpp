@@ -1,0 +1,227 @@
+// The game in a browser: the platform, the services, the rooms and the object
+// kinds wired as app/Session wires them on a desktop (services are wired
+// here and nowhere else), run by the browser's
+// animation frames at 60 game frames a second. The page's address may carry
+// the options a desktop takes on its command line: ?seed=N, server=URL,
+// promo=URL, ad-fill=R, ad-load-frames=N, ios=1, log=1, and renderer=webgl or
+// software (the drawing, chosen by the browser's graphics otherwise).
+//
+// For the page (app/web/page.js) and its tests: hog_state() (the headless
+// runner's `state` JSON, as window.hogState()), hog_back() (the browser's
+// Back), hog_set_in_front(0|1) (page hidden or shown, phone turned),
+// hog_time_frames(N) (N frames back to back, in ms, for the benchmark).
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "BuildSettings.h"
+#include "ads/Kinds.h"
+#include "leaderboard/Kinds.h"
+#include "level/Kinds.h"
+#include "runtime/FrameClock.h"
+#include "runtime/Game.h"
+#include "runtime/sim/Script.h"
+#include "runtime/sim/SimAdNetwork.h"
+#include "runtime/web/BrowserPlatform.h"
+#include "runtime/web/HtmlDialogs.h"
+#include "shell/GlobalState.h"
+#include "shell/Kinds.h"
+
+namespace {
+
+EM_JS(char*, hog_page_option, (const char* name), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  return value === null ? 0 : allocateUTF8(value);
+});
+
+EM_JS(int, hog_browser_is_ios, (), {
+  return /iPad|iPhone|iPod/.test(navigator.userAgent) ||
+         (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1) ? 1 : 0;
+});
+
+EM_JS(void, hog_page_event, (const char* what), {
+  const name = UTF8ToString(what);
+  if (Module.hogEvent) Module.hogEvent(name);
+});
+
+std::optional<std::string> pageOption(const char* name) {
+  char* value = hog_page_option(name);
+  if (!value) return std::nullopt;
+  std::string text = value;
+  std::free(value);
+  return text;
+}
+
+std::optional<double> numberOption(const char* name) {
+  const auto text = pageOption(name);
+  if (!text || text->empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text->c_str(), &end);
+  if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// An address of the local server's, as a path of the page's own origin: the
+// server that serves the game serves the leaderboard and the promotion site.
+std::string onThisOrigin(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const size_t path = url.find('/', scheme + 3);
+  return path == std::string::npos ? "/" : url.substr(path);
+}
+
+struct WebGame {
+  hog::Random random{1};
+  hog::DebugLog log;
+  hog::Registry registry;
+  hog::RoomLibrary rooms;
+  std::unique_ptr<hog::web::BrowserPlatform> platform;
+  hog::web::HtmlDialogs dialogs;
+  std::unique_ptr<hog::sim::SimAdNetwork> ads;
+  std::unique_ptr<hog::Game> game;
+  hog::FrameClock clock;
+  bool inFront = true;
+  bool mainScreenShown = false;
+
+  bool start();
+  hog::Services services();
+  void frame();
+  void refresh();
+};
+
+WebGame* app = nullptr;
+
+bool WebGame::start() {
+  std::optional<unsigned> seed;
+  if (const auto n = numberOption("seed"); n && *n >= 0 && *n <= 4294967295.0 && *n == std::floor(*n))
+    seed = static_cast<unsigned>(*n);
+  if (seed) random.setFixedSeed(*seed);
+  else random.randomize();
+  log.echo = pageOption("log").has_value();
+  hog::registerShellKinds(registry);
+  hog::registerLevelKinds(registry);
+  hog::registerLeaderboardKinds(registry);
+  hog::registerAdsKinds(registry);
+
+  hog::web::BrowserOptions o;
+  const auto renderer = pageOption("renderer");
+  if (renderer == "webgl") o.renderer = hog::web::Renderer::WebGl;
+  if (renderer == "software") o.renderer = hog::web::Renderer::Software;
+  o.isIos = pageOption("ios") ? pageOption("ios") == "1" : hog_browser_is_ios() != 0;
+  platform = std::make_unique<hog::web::BrowserPlatform>(o);
+  if (!platform->ok()) {
+    log.echo = true;
+    log.line(platform->error());
+    return false;
+  }
+  platform->sprites().reportUnknownTo([this](const std::string& name) { log.line("unknown sprite: " + name); });
+  double adFill = 1.0;
+  int adLoadFrames = 120;
+  if (const auto fill = numberOption("ad-fill"); fill && *fill >= 0 && *fill <= 1) adFill = *fill;
+  if (const auto frames = numberOption("ad-load-frames"); frames && *frames >= 0 && *frames <= 1e9)
+    adLoadFrames = static_cast<int>(*frames);
+  const unsigned adSeed = seed.value_or(static_cast<unsigned>(random.range(1, 1u << 30)));
+  ads = std::make_unique<hog::sim::SimAdNetwork>(adFill, adLoadFrames, adSeed);
+  std::string roomError;
+  if (!rooms.load(o.assetDir + "/rooms", &roomError)) {
+    log.echo = true;
+    log.line("cannot load the rooms: " + roomError);
+    return false;
+  }
+  game = std::make_unique<hog::Game>(services(), registry, rooms, platform->sprites(),
+                                     [] { return std::make_unique<hog::GlobalState>(); });
+  game->start();
+  return true;
+}
+
+hog::Services WebGame::services() {
+  hog::Services s;
+  s.draw = &platform->draw();
+  s.sound = &platform->sound();
+  s.files = &platform->files();
+  s.web = &platform->web();
+  s.dialogs = &dialogs;
+  s.ads = ads.get();
+  s.device = &platform->device();
+  s.random = &random;
+  s.log = &log;
+  s.settings.leaderboardUrl = pageOption("server").value_or(onThisOrigin(hog::build::kLeaderboardUrl));
+  s.settings.promoUrl = pageOption("promo").value_or(onThisOrigin(hog::build::kPromoUrl));
+  s.settings.idFactor = hog::build::kIdFactor;
+  s.settings.publisherId = hog::build::kPublisherId;
+  s.settings.isIos = platform->device().isIos();
+  return s;
+}
+
+void WebGame::frame() {
+  hog::InputState input;
+  platform->pollInput(input);
+  game->frame(input);
+  platform->present();
+  if (!mainScreenShown && game->roomName() == "Main_Screen") {
+    mainScreenShown = true;
+    hog_page_event("main-screen");
+  }
+}
+
+// One display refresh: the game frames due, none while the page is not in front.
+void WebGame::refresh() {
+  if (!inFront) return;
+  for (int due = clock.framesDue(emscripten_get_now()); due > 0 && !game->ended(); --due) frame();
+  if (game->ended()) {
+    emscripten_cancel_main_loop();
+    hog_page_event("ended");
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* hog_state() {
+  static std::string json;
+  json = app && app->game ? hog::sim::stateJson(*app->game).dump() : "null";
+  return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void hog_back() {
+  if (app && app->platform) app->platform->backKey();
+}
+
+// The page hidden or shown, the phone turned: in the background the game
+// stands still with its sounds held (one frame tells it at once, as the
+// browser runs no animation frames for a hidden page); back in front it
+// runs on from where it was.
+EMSCRIPTEN_KEEPALIVE void hog_set_in_front(int inFront) {
+  if (!app || !app->game || app->inFront == (inFront != 0)) return;
+  app->inFront = inFront != 0;
+  app->platform->setInFront(app->inFront);
+  if (app->inFront) app->clock.restart();
+  else app->frame();
+}
+
+EMSCRIPTEN_KEEPALIVE double hog_time_frames(int frames) {
+  if (!app || !app->game) return -1;
+  const double start = emscripten_get_now();
+  for (int i = 0; i < frames && !app->game->ended(); ++i) app->frame();
+  hog::Pixels pixels;
+  app->platform->sdlDraw().readPort(pixels);  // waits for the drawing to be done
+  return emscripten_get_now() - start;
+}
+
+}  // extern "C"
+
+int main() {
+  app = new WebGame;  // lives as long as the page
+  if (!app->start()) {
+    hog_page_event("failed");
+    return 1;
+  }
+  hog_page_event("started");
+  emscripten_set_main_loop([] { app->refresh(); }, 0, 1);
+  return 0;
+}

@@ -1,0 +1,230 @@
+#include "runtime/web/BrowserPlatform.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "runtime/pictures/AssetPictures.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// Whether WebGL runs on a graphics processor (not a software emulation of one).
+EM_JS(int, hog_webgl_on_gpu, (), {
+  const gl = document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat: true});
+  if (!gl) return 0;
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+  return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 0 : 1;
+});
+
+EM_JS(double, hog_page_width, (), { return document.documentElement.clientWidth || window.innerWidth; });
+EM_JS(double, hog_page_height, (), { return document.documentElement.clientHeight || window.innerHeight; });
+
+// The canvas's box on the page (centred by the page's style), and the unit the page's dialogs are sized in.
+EM_JS(void, hog_place_canvas, (double w, double h), {
+  const canvas = document.getElementById('canvas');
+  canvas.style.width = w + 'px';
+  canvas.style.height = h + 'px';
+  document.documentElement.style.setProperty('--port-unit', (w / 960) + 'px');
+});
+
+}  // namespace
+
+namespace hog::web {
+
+// The page's events, into the platform's queue (html5 callbacks).
+struct BrowserEvents {
+  static EM_BOOL touch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& p = *static_cast<BrowserPlatform*>(self);
+    const auto kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? BrowserPlatform::PointerEvent::Down
+                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? BrowserPlatform::PointerEvent::Move
+                                                           : BrowserPlatform::PointerEvent::Up;
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (t.isChanged) p.queue(kind, t.identifier, t.clientX, t.clientY);
+    }
+    return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
+  }
+
+  static EM_BOOL mouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& p = *static_cast<BrowserPlatform*>(self);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+      p.queue(BrowserPlatform::PointerEvent::Move, BrowserPlatform::kMouse, e->clientX, e->clientY);
+      return EM_FALSE;
+    }
+    if (e->button != 0 && e->button != 2) return EM_FALSE;
+    const long long finger = e->button == 2 ? BrowserPlatform::kRightButton : BrowserPlatform::kMouse;
+    p.queue(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? BrowserPlatform::PointerEvent::Down : BrowserPlatform::PointerEvent::Up,
+            finger, e->clientX, e->clientY);
+    return EM_TRUE;
+  }
+
+  static EM_BOOL wheel(int, const EmscriptenWheelEvent* e, void* self) {
+    auto& p = *static_cast<BrowserPlatform*>(self);
+    if (e->deltaY != 0) p.keys_.wheel = e->deltaY < 0 ? 1 : -1;
+    return EM_TRUE;
+  }
+
+  static EM_BOOL key(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    auto& p = *static_cast<BrowserPlatform*>(self);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    const auto is = [&](const char* name) { return std::strcmp(e->key, name) == 0; };
+    if (is("Backspace") || is("Escape")) {
+      if (down && !e->repeat) p.keys_.backKey = true;
+    } else if (is("Enter")) {
+      if (down && !e->repeat) p.keys_.enterPressed = true;
+    } else if (is("ArrowUp")) {
+      if (!down) p.keys_.upReleased = true;
+    } else if (is("ArrowDown")) {
+      if (!down) p.keys_.downReleased = true;
+    } else if (is(" ")) {
+      if (!down) p.keys_.spaceReleased = true;
+    } else {
+      return EM_FALSE;
+    }
+    return EM_TRUE;
+  }
+};
+
+BrowserPlatform::BrowserPlatform(const BrowserOptions& options)
+    : options_(options), files_(options.assetDir), device_(options.isIos) {
+  // SDL must never hand the frame back to the browser itself (our frame is the browser's
+  // animation frame), nor take the page's keys (the dialogs' fields need them).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!sdl_) {
+    error_ = std::string("SDL could not start: ") + SDL_GetError();
+    return;
+  }
+  ttf_ = TTF_Init() == 0;
+  audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+
+  software_ = options.renderer == Renderer::Software || (options.renderer == Renderer::Auto && !hog_webgl_on_gpu());
+  window_ = SDL_CreateWindow("Hidden Objects", 0, 0, kPortWidth, kPortHeight, 0);
+  const Uint32 kind = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, kind | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    error_ = std::string("no renderer: ") + SDL_GetError();
+    return;
+  }
+  sprites_.load(options_.assetDir, pictures::decodeAssetFile);
+  backend_ = std::make_unique<sdl::SdlDraw>(renderer_, options_.assetDir, sprites_);
+  if (!backend_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
+  draw_ = std::make_unique<PortDraw>(*backend_, sprites_);
+  sound_ = std::make_unique<sdl::SdlSound>(options_.assetDir, audio_);
+  web_ = std::make_unique<FetchWeb>(*backend_);
+  listen();
+  fitCanvas();
+}
+
+BrowserPlatform::~BrowserPlatform() {
+  emscripten_html5_remove_all_event_listeners();
+  web_.reset();
+  sound_.reset();
+  draw_.reset();
+  backend_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ttf_) TTF_Quit();
+  if (sdl_) SDL_Quit();
+}
+
+void BrowserPlatform::listen() {
+  emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
+  // A press on the canvas; moves and lifts anywhere, so a drag off the canvas still ends.
+  emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, &BrowserEvents::mouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::mouse);
+  emscripten_set_wheel_callback(kCanvas, this, EM_FALSE, &BrowserEvents::wheel);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::key);
+}
+
+void BrowserPlatform::queue(PointerEvent::Kind kind, long long finger, double clientX, double clientY) {
+  if (canvas_.right <= canvas_.left || canvas_.bottom <= canvas_.top) return;
+  const double x = (clientX - canvas_.left) * kPortWidth / (canvas_.right - canvas_.left);
+  const double y = (clientY - canvas_.top) * kPortHeight / (canvas_.bottom - canvas_.top);
+  events_.push_back({kind, finger, x, y});
+}
+
+void BrowserPlatform::apply(const PointerEvent& e) {
+  const bool down = e.kind != PointerEvent::Up;
+  switch (e.finger) {
+    case kMouse:
+      if (e.kind == PointerEvent::Move) pointer_.mouseMove(e.x, e.y);
+      else pointer_.mouseButton(false, down, e.x, e.y);
+      break;
+    case kRightButton:
+      pointer_.mouseButton(true, down, e.x, e.y);
+      break;
+    default:
+      if (e.kind == PointerEvent::Down) pointer_.fingerDown(e.finger, e.x, e.y);
+      else if (e.kind == PointerEvent::Move) pointer_.fingerMove(e.finger, e.x, e.y);
+      else pointer_.fingerUp(e.finger, e.x, e.y);
+  }
+}
+
+void BrowserPlatform::pollInput(InputState& in) {
+  in = keys_;
+  in.backKey = keys_.backKey || back_;
+  keys_ = InputState{};
+  back_ = false;
+  in.background = !inFront_;
+
+  pointer_.newFrame();
+  std::set<long long> landed;  // fingers that went down in this frame
+  while (!events_.empty()) {
+    const PointerEvent e = events_.front();
+    if (e.kind == PointerEvent::Up && landed.count(e.finger)) break;  // lifts in a later frame
+    events_.pop_front();
+    apply(e);
+    if (e.kind == PointerEvent::Down) landed.insert(e.finger);
+  }
+  in.touch[0] = pointer_.touch(0);
+  in.touch[1] = pointer_.touch(1);
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {}  // SDL's own view of the page's events is not used
+}
+
+void BrowserPlatform::fitCanvas() {
+  const double w = hog_page_width(), h = hog_page_height(), ratio = emscripten_get_device_pixel_ratio();
+  if (w == pageW_ && h == pageH_ && ratio == ratio_) return;
+  pageW_ = w;
+  pageH_ = h;
+  ratio_ = ratio;
+  const double scale = std::min(w / kPortWidth, h / kPortHeight);
+  const double cw = std::floor(kPortWidth * scale), ch = std::floor(kPortHeight * scale);
+  hog_place_canvas(cw, ch);
+  canvas_ = {(w - cw) / 2, (h - ch) / 2, (w + cw) / 2, (h + ch) / 2};
+  // On WebGL the canvas's own pixels are the screen's; in software, the port's.
+  if (software_) return;
+  SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(cw * ratio))),
+                    std::max(1, static_cast<int>(std::lround(ch * ratio))));
+}
+
+void BrowserPlatform::present() {
+  fitCanvas();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, backend_->port(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void BrowserPlatform::setInFront(bool inFront) { inFront_ = inFront; }
+
+}  // namespace hog::web

@@ -1,0 +1,117 @@
+// The platform under the game in a browser. SDL2, built for the web, draws
+// on the page's canvas and plays the sounds; the page's touch, mouse, keys
+// and wheel make the frame's input; the browser's fetch, IndexedDB and tabs
+// serve the rest (FetchWeb, BrowserFiles, BrowserDevice). The game in a
+// browser (app/web) wires them into a game, with the page's dialogs
+// (HtmlDialogs).
+//
+// Input: each finger is a touch point (the first and second finger of the
+// game, in the order they came down); a mouse is the first finger, with the
+// desktop's right-button stand-in for a second one. A finger's lift reaches
+// the game at the earliest in the frame after the one that saw it land, so
+// a quick tap is one frame held, as on a phone. Backspace, Escape and the
+// browser's Back (history) are the phone's Back key.
+//
+// Drawing: on WebGL where the browser has a graphics processor, the canvas's
+// pixels the screen's own (sharp on high-density screens); where WebGL would
+// only be emulated on the processor (a browser without one, as in the
+// tests), SDL's software renderer, the desktop's headless one, draws the
+// port on a canvas of the port's size that the page scales. The canvas
+// fills the page letterboxed at the port's shape.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "runtime/PortDraw.h"
+#include "runtime/Services.h"
+#include "runtime/Sprites.h"
+#include "runtime/sdl/PointerInput.h"
+#include "runtime/sdl/SdlDraw.h"
+#include "runtime/sdl/SdlSound.h"
+#include "runtime/web/BrowserDevice.h"
+#include "runtime/web/BrowserFiles.h"
+#include "runtime/web/FetchWeb.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace hog::web {
+
+enum class Renderer { Auto, WebGl, Software };
+
+struct BrowserOptions {
+  std::string assetDir = "/assets";  // the bundle's packed files
+  Renderer renderer = Renderer::Auto;
+  bool isIos = false;                // the device says it is an iOS one
+};
+
+class BrowserPlatform {
+ public:
+  explicit BrowserPlatform(const BrowserOptions& options);
+  ~BrowserPlatform();
+  BrowserPlatform(const BrowserPlatform&) = delete;
+  BrowserPlatform& operator=(const BrowserPlatform&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  Sprites& sprites() { return sprites_; }
+  Draw& draw() { return *draw_; }  // the game's drawing, over the SDL backend
+  sdl::SdlDraw& sdlDraw() { return *backend_; }
+  sdl::SdlSound& sound() { return *sound_; }
+  BrowserFiles& files() { return files_; }
+  FetchWeb& web() { return *web_; }
+  BrowserDevice& device() { return device_; }
+  bool software() const { return software_; }  // SDL's software renderer draws
+
+  // The input of the frame about to run.
+  void pollInput(InputState& in);
+  // The port on the canvas (refitted when the page's size changed).
+  void present();
+  // The phone's Back key, from the browser's history.
+  void backKey() { back_ = true; }
+  // The page in front or not (hidden, or a phone held upright): the frame's
+  // input says whether the game is in the background (see Game::frame).
+  void setInFront(bool inFront);
+
+ private:
+  struct PointerEvent {
+    enum Kind { Down, Move, Up } kind;
+    long long finger;  // kMouse, kRightButton or a touch identifier
+    double x, y;       // port pixels
+  };
+  static constexpr long long kMouse = -1, kRightButton = -2;
+
+  void listen();
+  void fitCanvas();
+  void apply(const PointerEvent& e);
+  void queue(PointerEvent::Kind kind, long long finger, double clientX, double clientY);
+
+  BrowserOptions options_;
+  std::string error_;
+  bool sdl_ = false, ttf_ = false, audio_ = false;
+  bool software_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  Sprites sprites_;
+  std::unique_ptr<sdl::SdlDraw> backend_;
+  std::unique_ptr<PortDraw> draw_;
+  std::unique_ptr<sdl::SdlSound> sound_;
+  std::unique_ptr<FetchWeb> web_;
+  BrowserFiles files_;
+  BrowserDevice device_;
+
+  sdl::PointerInput pointer_;
+  std::deque<PointerEvent> events_;
+  InputState keys_;           // keys and wheel since the last frame
+  bool back_ = false;
+  bool inFront_ = true;
+  double pageW_ = 0, pageH_ = 0, ratio_ = 0;
+  Rect canvas_;               // the canvas on the page, CSS pixels
+
+  friend struct BrowserEvents;
+};
+
+}  // namespace hog::web
