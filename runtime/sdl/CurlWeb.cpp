@@ -1,25 +1,32 @@
 #include "runtime/sdl/CurlWeb.h"
 
-#include <curl/curl.h>
-
 #include <utility>
 
 #include "runtime/pictures/PictureWorker.h"
+#include "runtime/sdl/CurlLibrary.h"
 
 namespace hog::sdl {
 
-CurlWeb::CurlWeb(SdlDraw& draw) : pictures_(draw, std::make_unique<pictures::PictureWorker>()) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
-}
+CurlWeb::CurlWeb(SdlDraw& draw) : pictures_(draw, std::make_unique<pictures::PictureWorker>()) {}
 
 CurlWeb::~CurlWeb() {
+  if (!multi_) return;
   for (auto& [easy, request] : requests_) {
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
+    curl_->multi_remove_handle(multi_, easy);
+    curl_->easy_cleanup(easy);
   }
-  curl_multi_cleanup(multi_);
-  curl_global_cleanup();
+  curl_->multi_cleanup(multi_);
+  curl_->global_cleanup();
+}
+
+CURLM* CurlWeb::multi() {
+  if (!multi_ && !triedCurl_) {
+    triedCurl_ = true;
+    curl_ = curlLibrary();
+    if (curl_ && curl_->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) multi_ = curl_->multi_init();
+    if (curl_ && !multi_) curl_->global_cleanup();
+  }
+  return multi_;
 }
 
 size_t CurlWeb::receive(char* data, size_t size, size_t count, void* userdata) {
@@ -35,31 +42,31 @@ size_t CurlWeb::receive(char* data, size_t size, size_t count, void* userdata) {
 
 int CurlWeb::start(const std::string& url, const std::string* form, bool picture, int id) {
   Request request{id, picture, picture ? kMaxPictureBytes : kMaxTextBytes, false, {}};
-  CURL* easy = multi_ ? curl_easy_init() : nullptr;
+  CURL* easy = multi() ? curl_->easy_init() : nullptr;
   if (!easy) {
     failed_.push_back(std::move(request));
     return id;
   }
   Request& stored = requests_[easy] = std::move(request);
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
-  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(stored.limit));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWeb::receive);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &stored);
+  curl_->easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
+  curl_->easy_setopt(easy, CURLOPT_NOPROXY, "*");
+  curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+  curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(stored.limit));
+  curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWeb::receive);
+  curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &stored);
   if (form) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
+    curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+    curl_->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
   }
-  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+  if (curl_->multi_add_handle(multi_, easy) != CURLM_OK) {
     failed_.push_back(std::move(stored));
     requests_.erase(easy);
-    curl_easy_cleanup(easy);
+    curl_->easy_cleanup(easy);
   }
   return id;
 }
@@ -82,18 +89,18 @@ void CurlWeb::poll(std::vector<WebResult>& results, std::vector<ImageLoaded>& im
   if (requests_.empty()) return;
 
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  curl_->multi_perform(multi_, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* msg = curl_->multi_info_read(multi_, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     CURL* easy = msg->easy_handle;
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     const bool ok = msg->data.result == CURLE_OK && code >= 200 && code < 300;
     Request request = std::move(requests_[easy]);
     requests_.erase(easy);
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
+    curl_->multi_remove_handle(multi_, easy);
+    curl_->easy_cleanup(easy);
     if (request.picture) {
       if (ok) pictures_.arrived(request.id, std::move(request.body));
       else pictures_.failed(request.id, images);

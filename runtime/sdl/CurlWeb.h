@@ -1,7 +1,8 @@
 // Asynchronous HTTP over libcurl's multi interface, advanced once a frame by
 // poll() without waiting. Only http and https (redirects too, at most 3), no
 // proxy, a total time limit, and a cap on the body size. Pictures are
-// decoded off the frame loop (WebPictures.h).
+// decoded off the frame loop (WebPictures.h). libcurl itself is loaded at
+// the first request (CurlLibrary.h); without it every request fails.
 #pragma once
 
 #include <map>
@@ -17,6 +18,7 @@ typedef void CURL;
 namespace hog::sdl {
 
 class SdlDraw;
+struct CurlLibrary;
 
 class CurlWeb : public Web {
  public:
@@ -49,11 +51,15 @@ class CurlWeb : public Web {
     bool overLimit = false;
     std::string body;
   };
+  // The multi handle, made at the first request (libcurl is loaded then); null without libcurl.
+  CURLM* multi();
   int start(const std::string& url, const std::string* form, bool picture, int id);
   static size_t receive(char* data, size_t size, size_t count, void* request);
 
   WebPictures pictures_;
-  CURLM* multi_;
+  const CurlLibrary* curl_ = nullptr;
+  bool triedCurl_ = false;
+  CURLM* multi_ = nullptr;
   long timeoutMs_ = kDefaultTimeoutMs;
   int nextId_ = 1;
   std::map<CURL*, Request> requests_;
