@@ -40,6 +40,7 @@ void apply(Settings& settings, const std::string& key, const std::string& value)
   static const std::map<std::string, Setter> kSetters = {
       {"address", [](Settings& s, const std::string& v) { s.address = v; }},
       {"port", [](Settings& s, const std::string& v) { s.port = static_cast<int>(number("port", v, 0, 65535)); }},
+      {"store", [](Settings& s, const std::string& v) { s.store = v; }},
       {"data_dir", [](Settings& s, const std::string& v) { s.dataDir = v; }},
       {"id_factor", [](Settings& s, const std::string& v) { s.idFactor = number("id_factor", v, 1, 1'000'000'000); }},
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
@@ -132,7 +133,7 @@ std::string usage() {
   Settings d = defaultSettings();
   auto n = [](auto value) { return std::to_string(static_cast<long long>(value)); };
   auto secs = [](std::chrono::milliseconds time) { return std::to_string(time.count() / 1000) + " s"; };
-  return "usage: hog-server [--config FILE] [--address ADDR] [--port PORT] [--data-dir DIR]\n"
+  return "usage: hog-server [--config FILE] [--address ADDR] [--port PORT] [--store STORE] [--data-dir DIR]\n"
          "                  [--id-factor N] [--promo-dir DIR] [--web DIR] [--board-rows N]\n"
          "                  [--threads N] [--io-threads N] [limits...]\n"
          "\n"
@@ -144,6 +145,9 @@ std::string usage() {
          "  --address ADDR    address to listen on (" + d.address + "); 0.0.0.0 or :: for\n"
          "                    every network of the machine\n"
          "  --port PORT       port to listen on, 0 for any free port (" + n(d.port) + ")\n"
+         "  --store STORE     where the records are: sqlite, the file leaderboard.sqlite3\n"
+         "                    in the data folder, or redis://HOST:PORT[/DB], a Redis\n"
+         "                    server that other servers may share (" + d.store + ")\n"
          "  --data-dir DIR    folder of the database leaderboard.sqlite3 (" + d.dataDir.string() + ")\n"
          "  --id-factor N     the game's player id factor: u = id * N (" + n(d.idFactor) + ")\n"
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"

@@ -13,6 +13,7 @@ namespace hog::server {
 struct Settings {
   std::string address = "127.0.0.1";
   int port = 8765;
+  std::string store = "sqlite";    // or redis://HOST:PORT[/DB]
   std::filesystem::path dataDir;   // holds leaderboard.sqlite3
   long long idFactor = 7;
   std::filesystem::path promoDir;  // the promotion site's files

@@ -106,9 +106,8 @@ int main(int argc, char** argv) {
   }
 
   try {
-    std::filesystem::create_directories(settings.dataDir);
-    Store store(settings.dataDir / "leaderboard.sqlite3");
-    Protocol protocol(store, {settings.idFactor, settings.boardRows}, settings.submissions);
+    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr);
+    Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions);
     Routes routes(protocol, settings.promoDir, settings.webDir);
     HttpLimits limits = settings.http;
     limits.connections = connectionsAllowed(limits.connections);

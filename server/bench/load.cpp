@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,7 +22,7 @@
 #include "server/Protocol.h"
 #include "server/Routes.h"
 #include "server/Server.h"
-#include "server/Store.h"
+#include "server/SqliteStore.h"
 #include "server/Validation.h"
 
 using namespace hog::server;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(options.dir);
   std::filesystem::create_directories(options.dir);
 
-  Store store(options.dir / "leaderboard.sqlite3");
+  SqliteStore store(options.dir / "leaderboard.sqlite3", std::cerr);
   {
     auto start = Clock::now();
     std::mt19937_64 random(42);

@@ -84,15 +84,16 @@ class ChildServer {
   // The exit status, waiting at most 10 s; -1 when it did not exit normally.
   int exitStatus() {
     using namespace std::chrono_literals;
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000 && !exited_; ++i) {
+      int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      } else {
+        std::this_thread::sleep_for(10ms);
       }
-      std::this_thread::sleep_for(10ms);
     }
-    return -1;
+    return exited_ ? status_ : -1;
   }
 
  private:
@@ -100,6 +101,7 @@ class ChildServer {
   int stdout_ = -1;
   FILE* errors_ = tmpfile();
   bool exited_ = false;
+  int status_ = -1;
 };
 
 }  // namespace hog::server::test

@@ -1,13 +1,15 @@
-// Many clients submitting at once lose nothing.
+// Many clients submitting at once lose nothing, on each store.
 #include <atomic>
 #include <vector>
 
-#include "ServerFixture.h"
+#include "StoreKinds.h"
 
 namespace hog::server::test {
 namespace {
 
-TEST_F(ServerTest, ConcurrentSubmissionsAreAllKept) {
+class ConcurrencyTest : public BoardTest {};
+
+TEST_P(ConcurrencyTest, ConcurrentSubmissionsAreAllKept) {
   constexpr int kClients = 16;
   constexpr int kEach = 25;
   std::atomic<int> refused = 0;
@@ -36,6 +38,8 @@ TEST_F(ServerTest, ConcurrentSubmissionsAreAllKept) {
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kClients * kEach));
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].score, 1000 + kClients * kEach - 1 - static_cast<long long>(i));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ConcurrencyTest, ::testing::Values(StoreKind::sqlite, StoreKind::redis), storeName);
 
 }  // namespace
 }  // namespace hog::server::test

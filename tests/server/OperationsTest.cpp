@@ -1,11 +1,11 @@
-// Every leaderboard operation over real HTTP: what it answers and what it
-// does to the records.
-#include "ServerFixture.h"
+// Every leaderboard operation over real HTTP, on each store: what it answers
+// and what it does to the records.
+#include "StoreKinds.h"
 
 namespace hog::server::test {
 namespace {
 
-TEST_F(ServerTest, EmptyBoardAnswers) {
+TEST_P(BoardTest, EmptyBoardAnswers) {
   EXPECT_EQ(text("f=tr&l=10&gi=1"), "");
   EXPECT_EQ(text("f=ls&gi=1"), "0");
   EXPECT_EQ(text("f=os&gi=1"), "0");
@@ -15,7 +15,7 @@ TEST_F(ServerTest, EmptyBoardAnswers) {
   EXPECT_EQ(text("f=cr"), "0");
 }
 
-TEST_F(ServerTest, ListRanksByScoreThenByArrival) {
+TEST_P(BoardTest, ListRanksByScoreThenByArrival) {
   text(submit("si", "Cleo", 300, 1));
   text(submit("si", "Dara", 500, 2));
   text(submit("si", "Eli", 300, 3));  // ties with Cleo, came later
@@ -32,7 +32,7 @@ TEST_F(ServerTest, ListRanksByScoreThenByArrival) {
   EXPECT_EQ(text("f=cr"), "4");
 }
 
-TEST_F(ServerTest, SingleModeKeepsOneRecordWithTheBestScoreAndTheLatestName) {
+TEST_P(BoardTest, SingleModeKeepsOneRecordWithTheBestScoreAndTheLatestName) {
   text(submit("si", "Gus", 400, 1));
   text(submit("si", "Hana", 400, 2));
   text(submit("si", "Gus2", 200, 1));  // lower: renames only
@@ -50,7 +50,7 @@ TEST_F(ServerTest, SingleModeKeepsOneRecordWithTheBestScoreAndTheLatestName) {
   EXPECT_EQ(text("f=cr"), "2");
 }
 
-TEST_F(ServerTest, MultiModeKeepsEverySubmission) {
+TEST_P(BoardTest, MultiModeKeepsEverySubmission) {
   text(submit("mi", "Ivy", 100, 1));
   text(submit("mi", "Ivy", 300, 1));
   text(submit("mi", "Jon", 200, 2));
@@ -66,7 +66,7 @@ TEST_F(ServerTest, MultiModeKeepsEverySubmission) {
   EXPECT_EQ(text("f=tr&l=10&gi=1"), "Ivy,350|Jon,200|Ivy,100|Ivy,100");
 }
 
-TEST_F(ServerTest, LowestScoreIsTheLastRowOfAFullBoard) {
+TEST_P(BoardTest, LowestScoreIsTheLastRowOfAFullBoard) {
   for (int player = 1; player <= 9; ++player) text(submit("si", "P", player * 100, player));
   EXPECT_EQ(text("f=ls&gi=1"), "0");  // nine rows: any score gets on
   text(submit("si", "P", 50, 10));
@@ -75,7 +75,7 @@ TEST_F(ServerTest, LowestScoreIsTheLastRowOfAFullBoard) {
   EXPECT_EQ(text("f=ls&gi=1"), "70");
 }
 
-TEST_F(ServerTest, ReplaceAddressesThePlayersOwnRecords) {
+TEST_P(BoardTest, ReplaceAddressesThePlayersOwnRecords) {
   text(submit("mi", "Kai", 500, 1));
   text(submit("mi", "Kai", 200, 1));
   text(submit("mi", "Lea", 300, 2));
@@ -94,7 +94,7 @@ TEST_F(ServerTest, ReplaceAddressesThePlayersOwnRecords) {
   EXPECT_EQ(text("f=tr&l=10&gi=1"), "Kaj,600|Lea,300|Kai,100");
 }
 
-TEST_F(ServerTest, NamesWithRowSeparatorsKeepTheListIntact) {
+TEST_P(BoardTest, NamesWithRowSeparatorsKeepTheListIntact) {
   text(submit("si", "A%2CB%7CC", 300, 1));  // "A,B|C"
   text(submit("si", "%7C%2C", 200, 2));     // "|,"
   text(submit("si", "Zed", 100, 3));
@@ -105,7 +105,7 @@ TEST_F(ServerTest, NamesWithRowSeparatorsKeepTheListIntact) {
   EXPECT_EQ(std::count(list.begin(), list.end(), ','), 3);
 }
 
-TEST_F(ServerTest, NamesAreStoredAsGiven) {
+TEST_P(BoardTest, NamesAreStoredAsGiven) {
   text(submit("si", "%C3%89mile+%23%F0%9F%8E%AF", 300, 1));  // "Émile #🎯"
   EXPECT_EQ(text("f=tr&l=1&gi=1"), "\u00C9mile #\U0001F3AF,300");
   ASSERT_EQ(server_.store().top(1).size(), 1u);
@@ -113,11 +113,13 @@ TEST_F(ServerTest, NamesAreStoredAsGiven) {
   EXPECT_EQ(server_.store().top(1)[0].name, "A,B");
 }
 
-TEST_F(ServerTest, TopScoreCanBeSubmitted) {
+TEST_P(BoardTest, TopScoreCanBeSubmitted) {
   text(submit("si", "Max", kMaxScore, 1));
   EXPECT_EQ(text("f=os&gi=1"), std::to_string(kMaxScore));
   EXPECT_EQ(text("f=gr&u=" + u(1) + "&gi=1"), "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BoardTest, ::testing::Values(StoreKind::sqlite, StoreKind::redis), storeName);
 
 }  // namespace
 }  // namespace hog::server::test

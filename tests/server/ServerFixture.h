@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,7 +22,7 @@
 
 #include "server/Protocol.h"
 #include "server/Server.h"
-#include "server/Store.h"
+#include "server/SqliteStore.h"
 #include "server/Validation.h"
 
 namespace hog::server::test {
@@ -158,10 +159,15 @@ inline int statusOf(const std::string& reply) {
 // Store, protocol and HTTP server in this process, on a free port.
 class LiveServer {
  public:
+  // On an SQLite file in `dir`.
   explicit LiveServer(const std::filesystem::path& dir, std::filesystem::path promo = {}, std::filesystem::path web = {},
                       SubmissionLimits limits = {}, HttpLimits http = {})
-      : store_(dir / "leaderboard.sqlite3"),
-        protocol_(store_, {kFactor, 10}, limits),
+      : LiveServer(std::make_unique<SqliteStore>(dir / "leaderboard.sqlite3", std::cerr), std::move(promo),
+                   std::move(web), limits, http) {}
+  LiveServer(std::unique_ptr<Store> store, std::filesystem::path promo = {}, std::filesystem::path web = {},
+             SubmissionLimits limits = {}, HttpLimits http = {})
+      : store_(std::move(store)),
+        protocol_(*store_, {kFactor, 10}, limits),
         routes_(protocol_, std::move(promo), std::move(web)),
         server_(routes_, http, 2, 16),
         port_(server_.bind("127.0.0.1", 0)) {
@@ -173,11 +179,17 @@ class LiveServer {
     serving_.join();
   }
   int port() const { return port_; }
-  Store& store() { return store_; }
+  Store& store() { return *store_; }
   Answer post(const std::string& body) { return test::post(port_, body); }
+  // The text of a reply that must be 200.
+  std::string text(const std::string& body) {
+    Answer answer = post(body);
+    EXPECT_EQ(answer.status, 200) << body << " -> " << answer.text;
+    return answer.text;
+  }
 
  private:
-  Store store_;
+  std::unique_ptr<Store> store_;
   Protocol protocol_;
   Routes routes_;
   LeaderboardServer server_;
@@ -191,11 +203,7 @@ class ServerTest : public ::testing::Test {
   ScratchDir dir_;
   LiveServer server_{dir_.path()};
   Answer post(const std::string& body) { return server_.post(body); }
-  std::string text(const std::string& body) {
-    Answer answer = post(body);
-    EXPECT_EQ(answer.status, 200) << body << " -> " << answer.text;
-    return answer.text;
-  }
+  std::string text(const std::string& body) { return server_.text(body); }
 };
 
 }  // namespace hog::server::test

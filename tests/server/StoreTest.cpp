@@ -1,12 +1,15 @@
 // The store against a plain model: after any mix of single-mode, multi-mode
 // and replace writes, every rank, best score, count and list row is what
 // sorting all records gives, also after the file is opened again.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <vector>
 
-#include "ServerFixture.h"
+#include "StoreKinds.h"
 
 namespace hog::server::test {
 namespace {
@@ -48,6 +51,11 @@ class Model {
     if (it == sorted.end()) return std::nullopt;
     return it - sorted.begin() + 1;
   }
+  std::optional<long long> best(long long player) const {
+    auto sorted = ranked();
+    auto it = std::ranges::find(sorted, player, &ModelRecord::player);
+    return it == sorted.end() ? std::nullopt : std::optional(it->score);
+  }
   std::size_t count() const { return records_.size(); }
 
  private:
@@ -74,6 +82,7 @@ void expectSame(Store& store, const Model& model, long long players) {
   ASSERT_EQ(store.count(), static_cast<long long>(model.count()));
   for (long long player = 0; player < players; ++player) {
     EXPECT_EQ(store.rank(player), model.rank(player)) << "player " << player;
+    EXPECT_EQ(store.bestScore(player), model.best(player)) << "player " << player;
   }
   auto expected = model.ranked();
   auto rows = store.top(static_cast<long long>(expected.size()));
@@ -82,18 +91,20 @@ void expectSame(Store& store, const Model& model, long long players) {
     EXPECT_EQ(rows[i].name, expected[i].name) << "row " << i + 1;
     EXPECT_EQ(rows[i].score, expected[i].score) << "row " << i + 1;
   }
-  if (!expected.empty()) {
-    EXPECT_EQ(store.scoreAtRank(1), expected.front().score);
-  }
+  for (std::size_t rank = 1; rank <= expected.size(); rank += 7)
+    EXPECT_EQ(store.scoreAtRank(static_cast<long long>(rank)), expected[rank - 1].score) << "rank " << rank;
+  EXPECT_EQ(store.scoreAtRank(static_cast<long long>(expected.size()) + 1), std::nullopt);
 }
 
-TEST(StoreTest, RanksAndListsAgreeWithSortingAllRecords) {
-  ScratchDir dir;
-  const auto file = dir.path() / "leaderboard.sqlite3";
+class StoreModelTest : public ::testing::TestWithParam<StoreKind> {};
+
+TEST_P(StoreModelTest, RanksAndListsAgreeWithSortingAllRecords) {
+  StoreData data(GetParam());
   constexpr long long kPlayers = 60;
   Model model;
   {
-    Store store(file);
+    auto opened = data.open();
+    Store& store = *opened;
     std::mt19937 random(2024);
     for (int i = 0; i < 400; ++i) {
       // Few distinct scores, so that ties are common; 0 and the top too.
@@ -110,8 +121,91 @@ TEST(StoreTest, RanksAndListsAgreeWithSortingAllRecords) {
     }
     expectSame(store, model, kPlayers);
   }
-  Store reopened(file);
-  expectSame(reopened, model, kPlayers);
+  expectSame(*data.open(), model, kPlayers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreModelTest, ::testing::Values(StoreKind::sqlite, StoreKind::redis), storeName);
+
+}  // namespace
+}  // namespace hog::server::test
+
+namespace hog::server::test {
+namespace {
+
+// Runs `sql` on the file as another program would, past every constraint.
+void tamper(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, ("PRAGMA ignore_check_constraints = 1;" + sql).c_str(), nullptr, nullptr, &error),
+            SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+TEST(StoreTest, RecordsThatBreakTheRulesAreSetAsideAndReported) {
+  ScratchDir dir;
+  const auto file = dir.path() / "leaderboard.sqlite3";
+  {
+    SqliteStore store(file, std::cerr);
+    store.submitSingle({1, "Ann", 500});
+    store.submitSingle({2, "Bo", 300});
+  }
+  tamper(file,
+         "INSERT INTO records (id, player, name, score) VALUES"
+         " (10, 3, 'Neg', -5), (11, 4, 'Huge', 9007199254740992), (12, 5, 'Text', 'lots'),"
+         " (13, 6, 'Half', 12.5), (14, 7, '', 10), (15, 8, 'ABCDEFGHIJKLMNO', 10),"
+         " (16, 9, 'Tab' || char(9), 10), (17, -1, 'Who', 10), (18, 'x', 'Who', 10),"
+         " (19, 10, 'Top', 9007199254740991)");
+  std::ostringstream log;
+  {
+    SqliteStore store(file, log);
+    EXPECT_EQ(store.count(), 3);  // Ann, Bo and Top, at the highest score taken
+    EXPECT_EQ(store.rank(10), 1);
+    EXPECT_EQ(store.rank(1), 2);
+    EXPECT_EQ(store.bestScore(3), std::nullopt);
+    ASSERT_EQ(store.top(10).size(), 3u);
+    EXPECT_EQ(store.top(10)[2].name, "Bo");
+  }
+  for (int id = 10; id <= 18; ++id)
+    EXPECT_NE(log.str().find("record " + std::to_string(id) + " set aside"), std::string::npos) << id << "\n" << log.str();
+  EXPECT_EQ(log.str().find("record 19"), std::string::npos) << log.str();
+
+  // Kept, out of the way: the next start finds nothing to report.
+  std::ostringstream again;
+  SqliteStore reopened(file, again);
+  EXPECT_EQ(again.str(), "");
+  EXPECT_EQ(reopened.count(), 3);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM rejected_records", -1, &count, nullptr);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 9);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace hog::server::test
+
+namespace hog::server::test {
+namespace {
+
+// Commits only append to the WAL; the checkpointer copies it into the file
+// in the background while the store is open.
+TEST(StoreTest, CommitsReachTheFileWhileItIsOpen) {
+  ScratchDir dir;
+  const auto file = dir.path() / "leaderboard.sqlite3";
+  SqliteStore store(file, std::cerr);
+  const auto before = std::filesystem::file_size(file);
+  for (int i = 0; i < 200; ++i) store.submitMulti({i, "Player" + std::to_string(i), i});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::filesystem::file_size(file) == before && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GT(std::filesystem::file_size(file), before);
+  EXPECT_EQ(store.count(), 200);
 }
 
 }  // namespace

@@ -1,0 +1,480 @@
+#include "server/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "server/Validation.h"
+
+namespace hog::server {
+
+// ---- SQLite, thinly wrapped -------------------------------------------------
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, std::string_view what) {
+  throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// A prepared statement in use: bound on creation, reset when it goes.
+class Query {
+ public:
+  template <typename... Args>
+  Query(sqlite3* db, sqlite3_stmt* statement, const Args&... args) : db_(db), statement_(statement) {
+    int index = 0;
+    (bind(++index, args), ...);
+  }
+  ~Query() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  void bind(int index, long long value) { check(sqlite3_bind_int64(statement_, index, value)); }
+  void bind(int index, const std::string& text) {
+    check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
+  }
+
+  // Steps to the next row: true on a row, false when done.
+  bool next() {
+    int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db_, "query failed");
+  }
+  bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+  long long integer(int column) const { return sqlite3_column_int64(statement_, column); }
+  std::string text(int column) const {
+    auto bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return std::string(bytes ? bytes : "", sqlite3_column_bytes(statement_, column));
+  }
+
+ private:
+  void check(int rc) {
+    if (rc != SQLITE_OK) fail(db_, "bind failed");
+  }
+  sqlite3* db_;
+  sqlite3_stmt* statement_;
+};
+
+constexpr const char* kSchema = R"(
+  CREATE TABLE IF NOT EXISTS records (
+    id     INTEGER PRIMARY KEY,  -- order of arrival of the record's score
+    player INTEGER NOT NULL,     -- player id (u divided by the id factor)
+    name   TEXT NOT NULL,
+    score  INTEGER NOT NULL CHECK (score >= 0)
+  );
+  CREATE INDEX IF NOT EXISTS records_by_rank ON records (score DESC, id);
+  CREATE INDEX IF NOT EXISTS records_by_player ON records (player, score DESC, id);
+)";
+
+// What a connection is for.
+enum class Role {
+  writer,        // the one that writes, and made the file what it must be
+  reader,        // one of the pool that reads
+  checkpointer,  // copies the WAL into the file
+};
+
+}  // namespace
+
+// One connection to the database, with its prepared statements.
+class Connection {
+ public:
+  Connection(const std::filesystem::path& file, Role role) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      std::string message = "can't open " + file.string() + ": " + sqlite3_errmsg(db_);
+      sqlite3_close(db_);
+      throw std::runtime_error(message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+      if (role == Role::writer) {
+        refuseIfDamaged(file);
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = FULL");
+        // Checkpoints are the checkpointer's, never a commit's.
+        exec("PRAGMA wal_autocheckpoint = 0");
+        exec("PRAGMA journal_size_limit = 67108864");
+        exec(kSchema);
+      } else if (role == Role::reader) {
+        // Pages are read through a map of the file, shared by every reader,
+        // rather than copied into a cache of each.
+        exec("PRAGMA query_only = 1");
+        exec("PRAGMA mmap_size = 1073741824");
+        exec("PRAGMA cache_size = -256");
+      } else {
+        exec("PRAGMA journal_mode");  // reads the file, and so finds its WAL
+      }
+    } catch (const std::runtime_error& error) {
+      close();
+      throw std::runtime_error(file.string() + ": " + error.what());
+    }
+  }
+  ~Connection() { close(); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool inTransaction() const { return !sqlite3_get_autocommit(db_); }
+  sqlite3* handle() const { return db_; }
+
+  void exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+      std::string message = error ? error : sqlite3_errmsg(db_);
+      sqlite3_free(error);
+      throw std::runtime_error(message);
+    }
+  }
+
+  // The prepared statement for `sql` (kept for the connection's life), with
+  // `args` bound to its parameters in order.
+  template <typename... Args>
+  Query query(const char* sql, const Args&... args) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        fail(db_, "prepare failed");
+      it = statements_.emplace(sql, statement).first;
+    }
+    return Query(db_, it->second, args...);
+  }
+
+  // The single integer `sql` answers, or nothing for no row or NULL.
+  template <typename... Args>
+  std::optional<long long> value(const char* sql, const Args&... args) {
+    auto q = query(sql, args...);
+    if (!q.next() || q.isNull(0)) return std::nullopt;
+    return q.integer(0);
+  }
+
+  void run(const char* sql, const auto&... args) {
+    auto q = query(sql, args...);
+    while (q.next()) {
+    }
+  }
+
+ private:
+  void close() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    statements_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  // A file that fails SQLite's quick check is served and changed by nobody.
+  // A row that breaks a CHECK constraint is no damage of the file: the rows
+  // are checked one by one at start (loadRanks).
+  void refuseIfDamaged(const std::filesystem::path& file) {
+    std::string problems;
+    exec("PRAGMA ignore_check_constraints = 1");
+    {
+      auto q = query("PRAGMA quick_check(5)");
+      while (q.next()) {
+        std::string line = q.text(0);
+        if (line != "ok") problems += (problems.empty() ? "" : "; ") + line;
+      }
+    }
+    exec("PRAGMA ignore_check_constraints = 0");
+    if (!problems.empty())
+      throw std::runtime_error("the database is damaged (quick_check: " + problems + "); it is left as it is: " +
+                               "restore " + file.filename().string() + " from a backup, or move it away to start " +
+                               "an empty board");
+  }
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+};
+
+// ---- the store --------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kRecordOfPlayer =
+    "SELECT id, score FROM records WHERE player = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2";
+constexpr const char* kRaise =
+    "UPDATE records SET id = (SELECT MAX(id) FROM records) + 1, name = ?2, score = ?3 WHERE id = ?1 RETURNING id";
+constexpr const char* kInsert = "INSERT INTO records (player, name, score) VALUES (?1, ?2, ?3) RETURNING id";
+
+// The player's `offset`-th record (from 0) in the player's own rank order.
+std::optional<RankKey> recordOfPlayer(Connection& db, long long player, long long offset) {
+  auto q = db.query(kRecordOfPlayer, player, offset);
+  if (!q.next()) return std::nullopt;
+  return RankKey{q.integer(1), q.integer(0)};
+}
+
+}  // namespace
+
+class SqliteStore::Reader {
+ public:
+  explicit Reader(SqliteStore& store) : store_(store), connection_(store.borrowReader()) {}
+  ~Reader() { store_.giveBack(std::move(connection_)); }
+  Connection* operator->() { return connection_.get(); }
+  Connection& operator*() { return *connection_; }
+
+ private:
+  SqliteStore& store_;
+  std::unique_ptr<Connection> connection_;
+};
+
+SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& log)
+    : file_(file), writer_(std::make_unique<Connection>(file, Role::writer)) {
+  loadRanks(log);
+  checkpointer_ = std::thread([this] { checkpointWhileOpen(); });
+}
+
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    closing_ = true;
+  }
+  checkpointWake_.notify_one();
+  checkpointer_.join();
+}
+
+namespace {
+
+// Why a record breaks the rules, or nothing when it keeps them.
+std::optional<std::string> fault(Query& row) {
+  // Columns: id, player, name, score, typeof(player), typeof(name), typeof(score).
+  if (row.text(4) != "integer" || row.integer(1) < 0) return "player " + row.text(1) + " is not a player id";
+  if (row.text(6) != "integer") return "score " + row.text(3) + " is not a whole number";
+  if (row.integer(3) < 0) return "score " + row.text(3) + " is below 0";
+  if (row.integer(3) > kMaxScore) return "score " + row.text(3) + " is above " + std::to_string(kMaxScore);
+  if (row.text(5) != "text") return "name is not text";
+  try {
+    checkName(row.text(2));
+  } catch (const Rejection& rejection) {
+    return rejection.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Builds the rank index from every record that keeps the rules. One that
+// breaks them (written by something else than this server) is never
+// trusted: it is moved, whole, to rejected_records and reported by its id.
+void SqliteStore::loadRanks(std::ostream& log) {
+  std::vector<RankKey> keys;
+  std::vector<long long> rejected;
+  {
+    auto rows = writer_->query(
+        "SELECT id, player, name, score, typeof(player), typeof(name), typeof(score) FROM records");
+    while (rows.next()) {
+      if (auto why = fault(rows)) {
+        log << "hog-server: " << file_.filename().string() << ": record " << rows.integer(0)
+            << " set aside in rejected_records: " << *why << std::endl;
+        rejected.push_back(rows.integer(0));
+      } else {
+        keys.push_back({rows.integer(3), rows.integer(0)});
+      }
+    }
+  }
+  if (!rejected.empty()) {
+    writer_->exec("BEGIN IMMEDIATE");
+    try {
+      writer_->exec("CREATE TABLE IF NOT EXISTS rejected_records AS SELECT * FROM records WHERE 0");
+      for (long long id : rejected) {
+        writer_->run("INSERT INTO rejected_records SELECT * FROM records WHERE id = ?1", id);
+        writer_->run("DELETE FROM records WHERE id = ?1", id);
+      }
+      writer_->exec("COMMIT");
+    } catch (...) {
+      writer_->exec("ROLLBACK");
+      throw;
+    }
+  }
+  ranks_.assign(std::move(keys));
+}
+
+// Copies the WAL into the database file a moment after commits made it
+// grow, on a connection of its own; a passive checkpoint waits for no reader
+// or writer, so commits go on meanwhile.
+void SqliteStore::checkpointWhileOpen() {
+  std::optional<Connection> connection;
+  try {
+    connection.emplace(file_, Role::checkpointer);
+  } catch (const std::exception& error) {
+    std::cerr << "hog-server: no checkpoints: " << error.what() << std::endl;
+    return;
+  }
+  std::unique_lock lock(checkpointMutex_);
+  while (!closing_) {
+    checkpointWake_.wait(lock, [this] { return walGrew_ || closing_; });
+    if (closing_) break;
+    walGrew_ = false;
+    lock.unlock();
+    sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // at most ten a second
+    lock.lock();
+  }
+}
+
+std::unique_ptr<Connection> SqliteStore::borrowReader() {
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!idleReaders_.empty()) {
+      auto connection = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+      return connection;
+    }
+  }
+  return std::make_unique<Connection>(file_, Role::reader);
+}
+
+void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
+  std::lock_guard lock(readersMutex_);
+  idleReaders_.push_back(std::move(connection));
+}
+
+// A write waiting for its commit.
+struct SqliteStore::Job {
+  const Work& work;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+// Runs `work(connection, changes)` in a write transaction and returns once it
+// has committed (or throws what it threw). Writes that queue up while one
+// commit runs go together into the next transaction, so many concurrent
+// submissions share one sync of the file.
+void SqliteStore::write(const Work& work) {
+  Job job{work, nullptr};
+  std::unique_lock lock(queueMutex_);
+  queue_.push_back(&job);
+  while (!job.done) {
+    if (committing_) {
+      committed_.wait(lock);
+      continue;
+    }
+    committing_ = true;
+    std::vector<Job*> batch = std::exchange(queue_, {});
+    lock.unlock();
+    commit(batch);
+    lock.lock();
+    committing_ = false;
+    for (Job* done : batch) done->done = true;
+    committed_.notify_all();
+  }
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+// One transaction for the batch, each job inside a savepoint of its own so
+// that a failing job leaves the others; the rank index follows only once
+// the transaction has committed.
+void SqliteStore::commit(const std::vector<Job*>& batch) {
+  Changes changes;
+  try {
+    writer_->exec("BEGIN IMMEDIATE");
+    for (Job* job : batch) {
+      Changes own;
+      writer_->exec("SAVEPOINT job");
+      try {
+        job->work(*writer_, own);
+        writer_->exec("RELEASE job");
+        changes.insert(changes.end(), own.begin(), own.end());
+      } catch (...) {
+        job->error = std::current_exception();
+        writer_->exec("ROLLBACK TO job");
+        writer_->exec("RELEASE job");
+      }
+    }
+    writer_->exec("COMMIT");
+  } catch (...) {
+    if (writer_->inTransaction()) writer_->exec("ROLLBACK");
+    for (Job* job : batch)
+      if (!job->error) job->error = std::current_exception();
+    return;
+  }
+  {
+    std::unique_lock lock(ranksMutex_);
+    for (const auto& [key, added] : changes) added ? ranks_.insert(key) : void(ranks_.erase(key));
+  }
+  {
+    std::lock_guard lock(checkpointMutex_);
+    walGrew_ = true;
+  }
+  checkpointWake_.notify_one();
+}
+
+std::vector<Row> SqliteStore::top(long long rows) {
+  if (rows < 1) return {};  // a negative LIMIT would be none at all
+  Reader reader(*this);
+  auto q = reader->query("SELECT name, score FROM records ORDER BY score DESC, id LIMIT ?1", rows);
+  std::vector<Row> result;
+  while (q.next()) result.push_back({q.text(0), q.integer(1)});
+  return result;
+}
+
+std::optional<long long> SqliteStore::scoreAtRank(long long rank) {
+  if (rank < 1) return std::nullopt;
+  Reader reader(*this);
+  return reader->value("SELECT score FROM records ORDER BY score DESC, id LIMIT 1 OFFSET ?1", rank - 1);
+}
+
+std::optional<long long> SqliteStore::bestScore(long long player) {
+  Reader reader(*this);
+  return reader->value("SELECT MAX(score) FROM records WHERE player = ?1", player);
+}
+
+std::optional<long long> SqliteStore::rank(long long player) {
+  Reader reader(*this);
+  auto best = recordOfPlayer(*reader, player, 0);
+  if (!best) return std::nullopt;
+  std::shared_lock lock(ranksMutex_);
+  return ranks_.before(*best) + 1;
+}
+
+long long SqliteStore::count() {
+  std::shared_lock lock(ranksMutex_);
+  return ranks_.size();
+}
+
+void SqliteStore::submitSingle(const Submission& s) {
+  write([&](Connection& db, Changes& changes) {
+    auto best = recordOfPlayer(db, s.player, 0);
+    if (!best) {
+      changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+    } else if (s.score > best->score) {
+      changes.push_back({*best, false});
+      changes.push_back({{s.score, *db.value(kRaise, best->id, s.name, s.score)}, true});
+    } else {
+      db.run("UPDATE records SET name = ?2 WHERE id = ?1", best->id, s.name);
+    }
+  });
+}
+
+void SqliteStore::submitMulti(const Submission& s) {
+  write([&](Connection& db, Changes& changes) {
+    changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+  });
+}
+
+bool SqliteStore::replace(long long row, const Submission& s) {
+  if (row < 1) return false;
+  bool found = false;
+  write([&](Connection& db, Changes& changes) {
+    auto record = recordOfPlayer(db, s.player, row - 1);
+    if (!record) return;
+    found = true;
+    changes.push_back({*record, false});
+    changes.push_back({{s.score, *db.value(kRaise, record->id, s.name, s.score)}, true});
+  });
+  return found;
+}
+
+void SqliteStore::import(const std::vector<Submission>& submissions) {
+  write([&](Connection& db, Changes& changes) {
+    for (const auto& s : submissions) changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+  });
+}
+
+}  // namespace hog::server
