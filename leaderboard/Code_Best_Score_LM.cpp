@@ -25,7 +25,7 @@ void Code_Best_Score_LM::onCreate() {
 // Always single-record: the best score replaces the player's record. The
 // board takes names of up to 14 characters.
 void Code_Best_Score_LM::submit(const std::string& name, std::int64_t score) {
-  const std::string sent = firstCharacters(name, kNameLength);
+  const std::string sent = firstCharacters(name, wire::kMaxNameChars);
   gamesync::writePending(game().files(), gsController(*this).syncFile(), {sent, score});
   inss = gsInsert_Record_S(game(), sent, std::to_string(score), globals(*this).board.uid);
   gsController(*this).submitted(inss);

@@ -44,7 +44,7 @@ std::optional<PendingScore> readPending(Files& files, const std::string& file) {
   PendingScore pending{ini->readText(kSection, "pending_name", ""), 0};
   const std::optional<long long> score = gsNumber(ini->readText(kSection, "pending_score", ""));
   ini->close();
-  if (pending.name.empty() || !score || *score < 0 || *score > kMaxScore) return std::nullopt;
+  if (pending.name.empty() || !score || *score < 0 || *score > rules::kMaxScore) return std::nullopt;
   pending.score = *score;
   return pending;
 }

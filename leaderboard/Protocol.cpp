@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "rules/Wire.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -12,6 +13,7 @@ namespace hog {
 namespace {
 
 using Field = std::pair<std::string_view, std::string_view>;
+constexpr Field kThisGame{wire::kGameId, wire::kThisGame};
 
 constexpr std::size_t kMaxListBytes = 16 * 1024;  // far above the rows the game asks for
 constexpr std::size_t kMaxShownBytes = 32;        // a value shown behind a label
@@ -65,34 +67,34 @@ std::string formEncode(std::string_view value) {
   return out;
 }
 
-int gsGet_List(Game& game, int rows) { return post(game, {{"f", "tr"}, {"l", std::to_string(rows)}, {"gi", "1"}}); }
+int gsGet_List(Game& game, int rows) { return post(game, {{wire::kOperation, wire::kList}, {wire::kRows, std::to_string(rows)}, kThisGame}); }
 
-int gsLowest_Score(Game& game) { return post(game, {{"f", "ls"}, {"gi", "1"}}); }
+int gsLowest_Score(Game& game) { return post(game, {{wire::kOperation, wire::kLowestScore}, kThisGame}); }
 
-int gsGlobal_Highest_Score(Game& game) { return post(game, {{"f", "os"}, {"gi", "1"}}); }
+int gsGlobal_Highest_Score(Game& game) { return post(game, {{wire::kOperation, wire::kHighestScore}, kThisGame}); }
 
 int gsPlayer_Highest_Score(Game& game, std::int64_t id) {
-  return post(game, {{"f", "hs"}, {"u", wireId(game, id)}, {"gi", "1"}});
+  return post(game, {{wire::kOperation, wire::kPlayerBest}, {wire::kPlayer, wireId(game, id)}, kThisGame});
 }
 
 int gsInsert_Record_S(Game& game, const std::string& name, const std::string& score, std::int64_t id) {
-  return post(game, {{"f", "si"}, {"n", name}, {"s", score}, {"u", wireId(game, id)}, {"gi", "1"}});
+  return post(game, {{wire::kOperation, wire::kSubmitSingle}, {wire::kName, name}, {wire::kScore, score}, {wire::kPlayer, wireId(game, id)}, kThisGame});
 }
 
 int gsInsert_Record_M(Game& game, const std::string& name, const std::string& score, std::int64_t id) {
-  return post(game, {{"f", "mi"}, {"n", name}, {"s", score}, {"u", wireId(game, id)}, {"gi", "1"}});
+  return post(game, {{wire::kOperation, wire::kSubmitMulti}, {wire::kName, name}, {wire::kScore, score}, {wire::kPlayer, wireId(game, id)}, kThisGame});
 }
 
-int gsGet_Rank(Game& game, std::int64_t id) { return post(game, {{"f", "gr"}, {"u", wireId(game, id)}, {"gi", "1"}}); }
+int gsGet_Rank(Game& game, std::int64_t id) { return post(game, {{wire::kOperation, wire::kRank}, {wire::kPlayer, wireId(game, id)}, kThisGame}); }
 
-int gsGet_RowCount(Game& game) { return post(game, {{"f", "cr"}}); }
+int gsGet_RowCount(Game& game) { return post(game, {{wire::kOperation, wire::kRecordCount}}); }
 
 int gsReplace_Row(Game& game, const std::string& name, const std::string& score, std::int64_t id,
                   const std::string& row) {
-  return post(game, {{"f", "re"}, {"n", name}, {"s", score}, {"u", wireId(game, id)}, {"r", row}, {"gi", "1"}});
+  return post(game, {{wire::kOperation, wire::kReplaceRow}, {wire::kName, name}, {wire::kScore, score}, {wire::kPlayer, wireId(game, id)}, {wire::kRow, row}, kThisGame});
 }
 
-int gsCheck_ID(Game& game, std::int64_t id) { return post(game, {{"f", "ci"}, {"u", wireId(game, id)}, {"gi", "1"}}); }
+int gsCheck_ID(Game& game, std::int64_t id) { return post(game, {{wire::kOperation, wire::kCheckPlayer}, {wire::kPlayer, wireId(game, id)}, kThisGame}); }
 
 void gsGet_List_Result(const WebResult& result, int list, std::vector<std::string>& name_list) {
   if (result.id != list) return;
@@ -102,7 +104,7 @@ void gsGet_List_Result(const WebResult& result, int list, std::vector<std::strin
 
 void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow) {
   if (!answers(result, lowRow)) return;
-  const std::vector<std::string> brk = gsString_Explode(result.text, ',');
+  const std::vector<std::string> brk = gsString_Explode(result.text, wire::kFieldSeparator);
   g.board.lowscore = brk.empty() ? std::string() : brk.front();
 }
 
@@ -140,8 +142,8 @@ std::vector<std::string> gsString_Explode(std::string_view text, char separator)
 
 std::vector<std::string> gsParseList(std::string_view text) {
   std::vector<std::string> name_list;
-  for (const std::string& row : gsString_Explode(text, '|')) {
-    std::vector<std::string> fields = gsString_Explode(row, ',');
+  for (const std::string& row : gsString_Explode(text, wire::kRowSeparator)) {
+    std::vector<std::string> fields = gsString_Explode(row, wire::kFieldSeparator);
     fields.resize(std::max<size_t>(fields.size(), 2));
     name_list.push_back(std::move(fields[0]));
     name_list.push_back(std::move(fields[1]));
@@ -175,9 +177,9 @@ bool gsShowable(std::string_view text) { return !text.empty() && gsPlainText(tex
 
 std::int64_t gsCreate_ID(Random& random, long long idFactor) {
   random.randomize();
-  return random.range(0, kMaxWireId) / std::max(idFactor, 1LL);
+  return random.range(0, wire::kMaxWireId) / std::max(idFactor, 1LL);
 }
 
-bool gsValidId(std::int64_t id, long long idFactor) { return id >= 0 && id <= kMaxWireId / std::max(idFactor, 1LL); }
+bool gsValidId(std::int64_t id, long long idFactor) { return id >= 0 && id <= wire::kMaxWireId / std::max(idFactor, 1LL); }
 
 }  // namespace hog

@@ -22,21 +22,21 @@ struct GlobalState;
 // Percent-encodes a form value: every byte but A-Z a-z 0-9 - . _ ~ becomes %XX.
 std::string formEncode(std::string_view value);
 
-// ---- request operations (return the request id) ------------------------------
+// ---- request operations (return the request id; rules/Wire.h names them) ---
 
-int gsGet_List(Game& game, int rows);                                     // "tr"
-int gsLowest_Score(Game& game);                                           // "ls"
-int gsGlobal_Highest_Score(Game& game);                                   // "os"
-int gsPlayer_Highest_Score(Game& game, std::int64_t id);                  // "hs"
+int gsGet_List(Game& game, int rows);                                      // wire::kList
+int gsLowest_Score(Game& game);                                            // wire::kLowestScore
+int gsGlobal_Highest_Score(Game& game);                                    // wire::kHighestScore
+int gsPlayer_Highest_Score(Game& game, std::int64_t id);                   // wire::kPlayerBest
 int gsInsert_Record_S(Game& game, const std::string& name, const std::string& score,
-                      std::int64_t id);                                   // "si"
+                      std::int64_t id);                                    // wire::kSubmitSingle
 int gsInsert_Record_M(Game& game, const std::string& name, const std::string& score,
-                      std::int64_t id);                                   // "mi"
-int gsGet_Rank(Game& game, std::int64_t id);                              // "gr"
-int gsGet_RowCount(Game& game);                                           // "cr"
+                      std::int64_t id);                                    // wire::kSubmitMulti
+int gsGet_Rank(Game& game, std::int64_t id);                               // wire::kRank
+int gsGet_RowCount(Game& game);                                            // wire::kRecordCount
 int gsReplace_Row(Game& game, const std::string& name, const std::string& score, std::int64_t id,
-                  const std::string& row);                                // "re"
-int gsCheck_ID(Game& game, std::int64_t id);                              // "ci"
+                  const std::string& row);                                 // wire::kReplaceRow
+int gsCheck_ID(Game& game, std::int64_t id);                               // wire::kCheckPlayer
 
 // ---- reply operations ----------------------------------------------------------
 
@@ -83,10 +83,7 @@ bool gsShowable(std::string_view text);
 
 // ---- player id -------------------------------------------------------------------
 
-// The largest id times factor: ids are drawn so that id x factor stays exact
-// in any number type.
-inline constexpr std::int64_t kMaxWireId = (std::int64_t{1} << 53) - 1;
-// A new player id: reseeds the generator, draws from 0 to kMaxWireId and
+// A new player id: reseeds the generator, draws from 0 to wire::kMaxWireId and
 // divides by the id factor (rounding down).
 std::int64_t gsCreate_ID(Random& random, long long idFactor);
 // An id the game can have made with this factor.

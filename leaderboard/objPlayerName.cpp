@@ -29,7 +29,7 @@ void objPlayerName::onStep() {
     destroy();
     return;
   }
-  g.board.uname = firstCharacters(g.board.uname, kNameLength);
+  g.board.uname = firstCharacters(g.board.uname, wire::kMaxNameChars);
 }
 
 void objPlayerName::onGlobalPress() {

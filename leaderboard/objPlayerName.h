@@ -5,12 +5,12 @@
 
 #include <optional>
 
+#include "rules/Wire.h"
 #include "runtime/Game.h"
 
 namespace hog {
 
 inline constexpr const char* kNoName = "Enter Name";  // `uname` while no name is given
-inline constexpr int kNameLength = 14;                 // characters of a name
 
 class objPlayerName : public Instance {
  public:

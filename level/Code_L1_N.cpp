@@ -13,7 +13,6 @@ constexpr int kRemoveAlarm = 0;
 constexpr int kRedAlarm = 5;
 constexpr int kPlainAlarm = 6;
 constexpr int kBlinkFrames = 15;
-constexpr int kFindPoints = 250;
 constexpr double kHintScale = 1.5;
 }  // namespace
 
@@ -46,7 +45,7 @@ void Code_L1_N::onStep() {
 }
 
 void Code_L1_N::found() {
-  globals(*this).run.addPoints(kFindPoints);
+  globals(*this).run.addPoints(rules::kFindPoints);
   L = 0;
   for (Instance* inst : game().all(Code_L1_1_N::kindOf(n_)))
     if (auto* entry = dynamic_cast<Code_L1_1_N*>(inst)) entry->L_Dead = 1;

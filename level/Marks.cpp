@@ -5,8 +5,6 @@
 namespace hog {
 
 namespace {
-constexpr int kRightStep = 100;  // points per multiplier step of a find
-constexpr int kWrongCost = 25;
 constexpr double kLabelOffset = 20;  // the label stands this far left of and above the mark
 }  // namespace
 
@@ -25,7 +23,7 @@ void Mark::onDraw() {
 
 void Code_Right::onCreate() {
   GlobalState& g = globals(*this);
-  g.run.addMultiplied(kRightStep);
+  g.run.addMultiplied(rules::kRightStep);
   g.run.raiseMultiplier();
   if (g.options.soundOn()) game().sound().play("Right");
 }
@@ -34,7 +32,7 @@ std::string Code_Right::label() const { return "x" + std::to_string(globals(*thi
 
 void Code_Wrong::onCreate() {
   GlobalState& g = globals(*this);
-  g.run.miss(kWrongCost);
+  g.run.miss(rules::kWrongCost);
   if (g.options.soundOn()) game().sound().play("Wrong");
 }
 

@@ -9,10 +9,8 @@
 namespace hog::server {
 namespace {
 
-constexpr std::string_view kOperations[] = {"tr", "ls", "os", "hs", "gr", "cr", "si", "mi", "re", "ci"};
-
 void requireGameId(const Form& form) {
-  if (field(form, "gi") != "1") throw Rejection(400, "gi must be 1");
+  if (field(form, wire::kGameId) != wire::kThisGame) throw Rejection(400, "gi must be 1");
 }
 
 }  // namespace
@@ -21,8 +19,8 @@ void requireGameId(const Form& form) {
 // every submission it sends, the player for every valid one.
 Submission Protocol::submission(const Form& form, std::string_view client) const {
   if (!perAddress_.take(client)) throw Rejection(429, "too many submissions from this address; try again later");
-  Submission s{parsePlayer(field(form, "u"), board_.idFactor), checkName(field(form, "n")),
-               parseScore(field(form, "s"))};
+  Submission s{parsePlayer(field(form, wire::kPlayer), board_.idFactor), checkName(field(form, wire::kName)),
+               parseScore(field(form, wire::kScore))};
   if (!perPlayer_.take(std::to_string(s.player)))
     throw Rejection(429, "too many submissions for this player; try again later");
   return s;
@@ -31,9 +29,9 @@ Submission Protocol::submission(const Form& form, std::string_view client) const
 std::string listName(std::string_view name) {
   std::string out;
   for (char c : name) {
-    if (c == ',') {
+    if (c == wire::kFieldSeparator) {
       out += "\u201A";
-    } else if (c == '|') {
+    } else if (c == wire::kRowSeparator) {
       out += "\u00A6";
     } else {
       out += c;
@@ -45,8 +43,8 @@ std::string listName(std::string_view name) {
 bool Protocol::writes(std::string_view body) {
   try {
     Form form = parseForm(body);
-    auto operation = form.find("f");
-    return operation != form.end() && (operation->second == "si" || operation->second == "mi" || operation->second == "re");
+    auto operation = form.find(wire::kOperation);
+    return operation != form.end() && wire::writes(operation->second);
   } catch (const Rejection&) {
     return false;
   }
@@ -65,46 +63,43 @@ Reply Protocol::handle(std::string_view body, std::string_view client) const {
 
 std::string Protocol::answer(std::string_view body, std::string_view client) const {
   Form form = parseForm(body);
-  const std::string& operation = field(form, "f");
-  if (std::ranges::find(kOperations, operation) == std::end(kOperations))
+  const std::string& operation = field(form, wire::kOperation);
+  if (std::ranges::find(wire::kOperations, operation) == std::end(wire::kOperations))
     throw Rejection(400, "unknown operation");
-  if (operation == "cr") return std::to_string(store_.count());
+  if (operation == wire::kRecordCount) return std::to_string(store_.count());
   requireGameId(form);
 
-  if (operation == "tr") {
-    long long rows = parseCount(field(form, "l"), "l");
-    if (rows > kMaxListRows) throw Rejection(400, "l is above " + std::to_string(kMaxListRows));
+  if (operation == wire::kList) {
+    long long rows = parseCount(field(form, wire::kRows), wire::kRows);
+    if (rows > wire::kMaxListRows) throw Rejection(400, "l is above " + std::to_string(wire::kMaxListRows));
     std::string list;
     for (const Row& row : store_.top(rows)) {
-      if (!list.empty()) list += '|';
-      list += listName(row.name) + ',' + std::to_string(row.score);
+      if (!list.empty()) list += wire::kRowSeparator;
+      list += listName(row.name) + wire::kFieldSeparator + std::to_string(row.score);
     }
     return list;
   }
-  if (operation == "ls") {
+  if (operation == wire::kLowestScore) {
     // A board that is not full yet takes any score.
     return std::to_string(store_.scoreAtRank(board_.rows).value_or(0));
   }
-  if (operation == "os") return std::to_string(store_.scoreAtRank(1).value_or(0));
-  if (operation == "hs") {
-    return std::to_string(store_.bestScore(parsePlayer(field(form, "u"), board_.idFactor)).value_or(0));
+  if (operation == wire::kHighestScore) return std::to_string(store_.scoreAtRank(1).value_or(0));
+  const auto player = [&] { return parsePlayer(field(form, wire::kPlayer), board_.idFactor); };
+  if (operation == wire::kPlayerBest) return std::to_string(store_.bestScore(player()).value_or(0));
+  if (operation == wire::kRank) {
+    auto rank = store_.rank(player());
+    return rank ? std::to_string(*rank) : std::string(wire::kNoRank);
   }
-  if (operation == "gr") {
-    auto rank = store_.rank(parsePlayer(field(form, "u"), board_.idFactor));
-    return rank ? std::to_string(*rank) : "N/A";
-  }
-  if (operation == "ci") {
-    return store_.bestScore(parsePlayer(field(form, "u"), board_.idFactor)) ? "1" : "0";
-  }
-  if (operation == "si" || operation == "mi") {
+  if (operation == wire::kCheckPlayer) return std::string(store_.bestScore(player()) ? wire::kAccepted : wire::kNoRecord);
+  if (operation == wire::kSubmitSingle || operation == wire::kSubmitMulti) {
     Submission s = submission(form, client);
-    operation == "si" ? store_.submitSingle(s) : store_.submitMulti(s);
-    return "1";
+    operation == wire::kSubmitSingle ? store_.submitSingle(s) : store_.submitMulti(s);
+    return std::string(wire::kAccepted);
   }
-  // "re"
+  // wire::kReplaceRow
   Submission s = submission(form, client);
-  long long row = parseCount(field(form, "r"), "r");
-  if (row >= 1 && store_.replace(row, s)) return "1";
+  long long row = parseCount(field(form, wire::kRow), wire::kRow);
+  if (row >= 1 && store_.replace(row, s)) return std::string(wire::kAccepted);
   throw Rejection(404, "no such row of this player");
 }
 

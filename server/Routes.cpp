@@ -58,7 +58,7 @@ Response Routes::answer(const Request& request) const {
   std::string_view path = request.target.substr(0, request.target.find('?'));
   bool reads = request.method == "GET" || request.method == "HEAD";
   // The endpoint's path exactly as the game sends it: no other spelling.
-  if (path == kEndpoint) {
+  if (path == wire::kEndpoint) {
     if (request.method != "POST") return methodNotAllowed("POST");
     if (!isForm(request.contentType))
       return textResponse(415, "body must be a form (application/x-www-form-urlencoded)");
@@ -77,7 +77,7 @@ Response Routes::answer(const Request& request) const {
 
 bool Routes::mayWait(const Request& request) const {
   std::string_view path = request.target.substr(0, request.target.find('?'));
-  if (path != kEndpoint) return true;
+  if (path != wire::kEndpoint) return true;
   return request.method == "POST" && Protocol::writes(request.body);
 }
 

@@ -16,7 +16,6 @@
 
 namespace hog::server {
 
-inline constexpr std::string_view kEndpoint = "/alpha/Tessaly/myway/lbpdo.php";
 inline constexpr std::string_view kPromoPrefix = "/promo/";
 inline constexpr std::size_t kMaxBody = 4096;
 

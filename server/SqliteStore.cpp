@@ -247,7 +247,7 @@ std::optional<std::string> fault(Query& row) {
   if (row.text(4) != "integer" || row.integer(1) < 0) return "player " + row.text(1) + " is not a player id";
   if (row.text(6) != "integer") return "score " + row.text(3) + " is not a whole number";
   if (row.integer(3) < 0) return "score " + row.text(3) + " is below 0";
-  if (row.integer(3) > kMaxScore) return "score " + row.text(3) + " is above " + std::to_string(kMaxScore);
+  if (row.integer(3) > rules::kMaxScore) return "score " + row.text(3) + " is above " + std::to_string(rules::kMaxScore);
   if (row.text(5) != "text") return "name is not text";
   try {
     checkName(row.text(2));

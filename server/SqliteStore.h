@@ -22,7 +22,7 @@ class SqliteStore : public Store {
  public:
   // Opens or creates the database file; its folder must exist. A file that
   // fails SQLite's quick check is refused (std::runtime_error); a record
-  // that breaks the rules (a score below 0 or above kMaxScore, a name the
+  // that breaks the rules (a score below 0 or above rules::kMaxScore, a name the
   // checks refuse) is moved to the table rejected_records and reported to
   // `log`.
   SqliteStore(const std::filesystem::path& file, std::ostream& log);

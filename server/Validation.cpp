@@ -87,12 +87,12 @@ long long parseScore(std::string_view text) {
       text.find_first_not_of("0123456789", 1) == std::string_view::npos)
     throw bad("score is negative");
   long long score = parseCount(text, "score");
-  if (score > kMaxScore) throw bad("score is above " + std::to_string(kMaxScore));
+  if (score > rules::kMaxScore) throw bad("score is above " + std::to_string(rules::kMaxScore));
   return score;
 }
 
 long long parsePlayer(std::string_view text, long long idFactor) {
-  long long u = parseCount(text, "u");
+  long long u = parseCount(text, wire::kPlayer);
   if (u % idFactor != 0) throw bad("u is not a valid player id");
   return u / idFactor;
 }
@@ -105,7 +105,7 @@ const std::string& checkName(const std::string& name) {
     if (code < 0) throw bad("name is not UTF-8");
     if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) throw bad("name holds a control character");
   }
-  if (chars > kMaxNameChars) throw bad("name is longer than " + std::to_string(kMaxNameChars) + " characters");
+  if (chars > wire::kMaxNameChars) throw bad("name is longer than " + std::to_string(wire::kMaxNameChars) + " characters");
   return name;
 }
 

@@ -6,17 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "rules/Scoring.h"
+#include "rules/Wire.h"
+
 namespace hog::server {
-
-// The highest score taken: 2^53 - 1, the largest whole number that a double
-// (the game's number type, and Redis's scores) holds exactly. A score is what
-// the client claims: a run continued after a failed level passes what one
-// pass through the levels reaches, so nothing lower is a ceiling; abuse is
-// held by the submission rate limits.
-inline constexpr long long kMaxScore = (1LL << 53) - 1;
-
-inline constexpr std::size_t kMaxNameChars = 14;
-inline constexpr long long kMaxListRows = 100;
 
 // A request refused: the HTTP status and a short reason for the client.
 struct Rejection : std::runtime_error {
@@ -38,13 +31,13 @@ const std::string& field(const Form& form, std::string_view key);
 // (400) naming `what`.
 long long parseCount(std::string_view text, std::string_view what);
 
-// A score from 0 to kMaxScore.
+// A score from 0 to rules::kMaxScore.
 long long parseScore(std::string_view text);
 
 // The player id from `u`, which must be a multiple of `idFactor`.
 long long parsePlayer(std::string_view text, long long idFactor);
 
-// A name of 1 to kMaxNameChars UTF-8 characters, none of them a control
+// A name of 1 to wire::kMaxNameChars UTF-8 characters, none of them a control
 // character; returns it unchanged.
 const std::string& checkName(const std::string& name);
 

@@ -11,21 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/Scoring.h"
 #include "runtime/Game.h"
 
 namespace hog {
-
-// The highest score the game keeps, for the run's score, the best score and
-// the multiplier alike: 2^53 - 1, the largest whole number that every number
-// type on both sides of the leaderboard holds exactly. A run may pass what
-// one pass through the 100 levels reaches (a failed level played again after
-// a restart), so no lower ceiling applies.
-inline constexpr std::int64_t kMaxScore = (std::int64_t{1} << 53) - 1;
-
-// Adds `points` (at most 100 times kMaxScore) to a score or a multiplier of
-// at most kMaxScore, which then stays at most kMaxScore: a tampered save can
-// never make play overflow.
-inline void addUpTo(std::int64_t& value, std::int64_t points) { value = std::min(value + points, kMaxScore); }
 
 // ---- the shell's: the options and the run (saved) -----------------------------
 
@@ -46,9 +35,9 @@ struct Run {
   std::array<int, 11> random_level{};   // room permutation, [1..10]
 
   // Changes the level and the level map make.
-  void addPoints(std::int64_t points) { addUpTo(score, points); }
-  void addMultiplied(std::int64_t points) { addUpTo(score, points * multiplier); }
-  void raiseMultiplier() { addUpTo(multiplier, 1); }
+  void addPoints(std::int64_t points) { rules::addUpTo(score, points); }
+  void addMultiplied(std::int64_t points) { rules::addUpTo(score, points * multiplier); }
+  void raiseMultiplier() { rules::addUpTo(multiplier, 1); }
   // A wrong tap: the cost off the score, the multiplier back to 1.
   void miss(std::int64_t cost) {
     score -= cost;

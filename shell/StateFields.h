@@ -36,13 +36,13 @@ void forEachField(State& g, Visitor&& visit) {
   const auto numbered = [&](const char* prefix, int n) { return prefix + std::to_string(n); };
 
   visit("muted", g.options.muted, NumberRule{1, 0, 1, false});
-  visit("credits", g.board.credits, NumberRule{0, 0, kMaxScore, true});
+  visit("credits", g.board.credits, NumberRule{0, 0, rules::kMaxScore, true});
   visit("current", g.options.current, TextRule{"current", "Main_Screen"});
   visit("uname", g.board.uname, TextRule{"playername", "Enter Name"});
   visit("level", g.run.level, NumberRule{1, 1, kRunOver, true});
   visit("hog1", g.run.hog1, NumberRule{0, 0, kNoLimit, true});
-  visit("score", g.run.score, NumberRule{0, 0, kMaxScore, true});
-  visit("multiplier", g.run.multiplier, NumberRule{1, 1, kMaxScore, true});
+  visit("score", g.run.score, NumberRule{0, 0, rules::kMaxScore, true});
+  visit("multiplier", g.run.multiplier, NumberRule{1, 1, rules::kMaxScore, true});
   for (int i = 1; i <= 40; ++i) visit(numbered("random_number_", i), g.run.random_number[i], NumberRule{0, 1, 40, false});
   for (int i = 1; i <= 10; ++i) visit(numbered("random_level_", i), g.run.random_level[i], NumberRule{0, 1, 10, false});
 

@@ -84,7 +84,7 @@ void drive(const char* label, int port, const Options& options, const BodyMaker&
       while (Clock::now() < end) {
         std::string body = makeBody(random);
         auto start = Clock::now();
-        auto result = client.Post(std::string(kEndpoint) + "?", body, "application/x-www-form-urlencoded");
+        auto result = client.Post(std::string(hog::wire::kEndpoint) + "?", body, "application/x-www-form-urlencoded");
         latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (!result || result->status != 200) ++failed;
       }

@@ -89,7 +89,7 @@ TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
       {"named, equal score", "Ann Lee", 300, 300, 300, false},
       {"named, lower score", "Ann Lee", 200, 300, 300, false},
       {"named, past one pass's most", "Ann Lee", 9'414'300, 9'317'700, 9'414'300, true},
-      {"named, the highest score kept", "Ann Lee", kMaxScore, 300, kMaxScore, true},
+      {"named, the highest score kept", "Ann Lee", rules::kMaxScore, 300, rules::kMaxScore, true},
   };
   for (const BestCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "leaderboard/Protocol.h"
+#include "rules/Wire.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -168,11 +169,11 @@ TEST(PlayerId, StaysBelowTheExactRangeAndGoesOutAsAMultipleOfTheFactor) {
     for (int i = 0; i < 200; ++i) {
       const std::int64_t id = gsCreate_ID(random, factor);
       ASSERT_TRUE(gsValidId(id, factor)) << id;
-      ASSERT_LE(id * factor, kMaxWireId);
+      ASSERT_LE(id * factor, wire::kMaxWireId);
     }
   }
   EXPECT_FALSE(gsValidId(-1, 7));
-  EXPECT_FALSE(gsValidId(kMaxWireId / 7 + 1, 7));
+  EXPECT_FALSE(gsValidId(wire::kMaxWireId / 7 + 1, 7));
 }
 
 }  // namespace

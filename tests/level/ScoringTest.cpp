@@ -35,13 +35,13 @@ TEST_F(LevelTest, FindsScoreMoreWithEveryFindAndTheClearPaysSecondsTimesMultipli
 }
 
 TEST_F(LevelTest, ScoreAndMultiplierStopAtTheHighestScoreKept) {
-  s.g().run.score = kMaxScore - 300;
-  s.g().run.multiplier = kMaxScore;  // as a tampered save may hold
+  s.g().run.score = rules::kMaxScore - 300;
+  s.g().run.multiplier = rules::kMaxScore;  // as a tampered save may hold
   play();
   ASSERT_TRUE(find(kListed[0]));
-  EXPECT_EQ(s.g().run.score, kMaxScore);
-  EXPECT_EQ(s.g().run.multiplier, kMaxScore);
-  EXPECT_NE(s.findText(std::to_string(kMaxScore)), nullptr) << "the HUD shows the whole score";
+  EXPECT_EQ(s.g().run.score, rules::kMaxScore);
+  EXPECT_EQ(s.g().run.multiplier, rules::kMaxScore);
+  EXPECT_NE(s.findText(std::to_string(rules::kMaxScore)), nullptr) << "the HUD shows the whole score";
 }
 
 TEST_F(LevelTest, AFindCrossesOutItsEntryAndRemovesTheObjectOneFrameLater) {

@@ -56,7 +56,7 @@ const BadCase kBadCases[] = {
     {"score with a sign", si("A", "%2B5", "7"), 400},
     {"score hex", si("A", "0x10", "7"), 400},
     {"score empty", si("A", "", "7"), 400},
-    {"score above 2^53 - 1", si("A", std::to_string(kMaxScore + 1), "7"), 400},
+    {"score above 2^53 - 1", si("A", std::to_string(rules::kMaxScore + 1), "7"), 400},
     {"score of 19 digits", si("A", "1000000000000000000", "7"), 400},
     {"name empty", si("", "10", "7"), 400},
     {"name of 15 characters", si("ABCDEFGHIJKLMNO", "10", "7"), 400},
@@ -88,7 +88,7 @@ TEST_F(ServerTest, BadRequestsAreRefusedAndStoreNothing) {
 }
 
 TEST_F(ServerTest, LongestAcceptedFieldsPass) {
-  EXPECT_EQ(text(si(repeat("%E2%82%AC", 14), std::to_string(kMaxScore), u(2))), "1");  // 14 x "€"
+  EXPECT_EQ(text(si(repeat("%E2%82%AC", 14), std::to_string(rules::kMaxScore), u(2))), "1");  // 14 x "€"
 
   std::string body = "f=cr&pad=";
   body += std::string(kMaxBody - body.size(), 'x');  // exactly 4096 bytes
@@ -103,7 +103,7 @@ TEST_F(ServerTest, SqlInAFieldIsPlainText) {
 }
 
 TEST_F(ServerTest, EndpointAnswersPostOnly) {
-  Answer answer = get(server_.port(), std::string(kEndpoint));
+  Answer answer = get(server_.port(), std::string(wire::kEndpoint));
   EXPECT_EQ(answer.status, 405);
   EXPECT_FALSE(answer.text.empty());
 }

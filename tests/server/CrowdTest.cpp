@@ -60,7 +60,7 @@ TEST(CrowdTest, IdleAndSlowClientsLeaveOthersAnsweredQuickly) {
 
   // The slow clients: each sends the next byte of a request header once a
   // second, a hundredth of them every 10 ms.
-  const std::string header = "POST " + std::string(kEndpoint) + "? HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " +
+  const std::string header = "POST " + std::string(wire::kEndpoint) + "? HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " +
                              std::string(200, 's');
   std::atomic<bool> done = false;
   std::thread dripping([&] {

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kPath(kEndpoint);
+const std::string kPath(wire::kEndpoint);
 
 std::string postRequest(const std::string& body, const std::string& extraHeaders = "",
                         const std::string& path = kPath + "?") {

@@ -114,8 +114,8 @@ TEST_P(BoardTest, NamesAreStoredAsGiven) {
 }
 
 TEST_P(BoardTest, TopScoreCanBeSubmitted) {
-  text(submit("si", "Max", kMaxScore, 1));
-  EXPECT_EQ(text("f=os&gi=1"), std::to_string(kMaxScore));
+  text(submit("si", "Max", rules::kMaxScore, 1));
+  EXPECT_EQ(text("f=os&gi=1"), std::to_string(rules::kMaxScore));
   EXPECT_EQ(text("f=gr&u=" + u(1) + "&gi=1"), "1");
 }
 

@@ -119,7 +119,7 @@ TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
   auto page = client.Get("/");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->body, "<html>game</html>");
-  auto count = client.Post(std::string(kEndpoint), "f=cr", "application/x-www-form-urlencoded");
+  auto count = client.Post(std::string(wire::kEndpoint), "f=cr", "application/x-www-form-urlencoded");
   ASSERT_TRUE(count);
   EXPECT_EQ(count->body, "0");
   EXPECT_EQ(get(port, "/").status, -1);  // nothing listens on 127.0.0.1

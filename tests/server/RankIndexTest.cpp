@@ -33,7 +33,7 @@ TEST(RankIndex, CountsWhatASortedSetCountsThroughGrowthAndShrinking) {
   // Few distinct scores, so that ties (ordered by id) are everywhere.
   auto anyKey = [&] { return RankKey{static_cast<long long>(random() % 50) * 100, nextId++}; };
   auto probes = [&] {
-    std::vector<RankKey> some{{kMaxScore, 0}, {0, 1LL << 60}, {-1, 0}};
+    std::vector<RankKey> some{{rules::kMaxScore, 0}, {0, 1LL << 60}, {-1, 0}};
     for (int i = 0; i < 40 && !held.empty(); ++i) some.push_back(held[random() % held.size()]);
     for (int i = 0; i < 10; ++i) some.push_back({static_cast<long long>(random() % 5000), static_cast<long long>(random() % nextId)});
     return some;
@@ -75,9 +75,9 @@ TEST(RankIndex, CountsWhatASortedSetCountsThroughGrowthAndShrinking) {
 
 TEST(RankIndex, ScoresAsLargeAsTakenCostNoMore) {
   RankIndex index;
-  index.assign({{0, 1}, {1'000'000'000, 2}, {kMaxScore, 3}, {kMaxScore, 4}});
-  EXPECT_EQ(index.before({kMaxScore, 3}), 0);
-  EXPECT_EQ(index.before({kMaxScore, 4}), 1);
+  index.assign({{0, 1}, {1'000'000'000, 2}, {rules::kMaxScore, 3}, {rules::kMaxScore, 4}});
+  EXPECT_EQ(index.before({rules::kMaxScore, 3}), 0);
+  EXPECT_EQ(index.before({rules::kMaxScore, 4}), 1);
   EXPECT_EQ(index.before({1'000'000'000, 2}), 2);
   EXPECT_EQ(index.before({0, 1}), 3);
   EXPECT_EQ(index.before({0, 0}), 3);

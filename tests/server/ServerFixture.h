@@ -55,7 +55,7 @@ inline Answer post(int port, const std::string& body,
   httplib::Client client("127.0.0.1", port);
   client.set_connection_timeout(5);
   client.set_read_timeout(5);
-  auto result = client.Post(std::string(kEndpoint) + "?", body, contentType.c_str());
+  auto result = client.Post(std::string(wire::kEndpoint) + "?", body, contentType.c_str());
   if (!result) return {-1, httplib::to_string(result.error())};
   return {result->status, result->body};
 }

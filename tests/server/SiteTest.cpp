@@ -164,7 +164,7 @@ TEST_F(SiteTest, RefusesEverythingOutsideEachSite) {
 TEST_F(SiteTest, LeaderboardAnswersBesideTheSites) {
   EXPECT_EQ(server_.post(submit("si", "Ann", 300, 1)).status, 200);
   EXPECT_EQ(server_.post("f=tr&l=10&gi=1").text, "Ann,300");
-  EXPECT_EQ(get(server_.port(), std::string(kEndpoint)).status, 405);
+  EXPECT_EQ(get(server_.port(), std::string(wire::kEndpoint)).status, 405);
 }
 
 TEST(SiteWithoutWebBuild, RootIsNotFound) {

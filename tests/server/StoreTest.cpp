@@ -108,7 +108,7 @@ TEST_P(StoreModelTest, RanksAndListsAgreeWithSortingAllRecords) {
     std::mt19937 random(2024);
     for (int i = 0; i < 400; ++i) {
       // Few distinct scores, so that ties are common; 0 and the top too.
-      long long score = std::array<long long, 5>{0, 100, 250, 900, kMaxScore}[random() % 5];
+      long long score = std::array<long long, 5>{0, 100, 250, 900, rules::kMaxScore}[random() % 5];
       Submission s{static_cast<long long>(random() % kPlayers), "N" + std::to_string(i), score};
       switch (random() % 3) {
         case 0: store.submitSingle(s), model.single(s); break;

@@ -50,7 +50,7 @@ class SaveFileTest : public ::testing::Test {
 GlobalState everyFieldSet() {
   GlobalState g;
   g.options.muted = SoundSetting::Silent;
-  g.board.credits = kMaxScore;
+  g.board.credits = rules::kMaxScore;
   g.options.current = "Level_Map";
   g.board.uname = "Zoë = \"#1\"; ";
   g.run.level = 101;
