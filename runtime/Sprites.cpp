@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -11,32 +12,98 @@ namespace {
 constexpr std::uint8_t kSolidAlpha = 32;  // softer edges are not part of a shape
 }
 
+namespace {
+
+// Reads the index as it streams past, one sprite's fields at a time, without
+// building the whole document first (the index names a thousand sprites and
+// is read at every start). A field of the wrong type keeps its default.
+class IndexReader : public nlohmann::json::json_sax_t {
+ public:
+  explicit IndexReader(std::unordered_map<std::string, SpriteInfo>& out) : out_(out) {}
+
+  // The index is an object (not an array or a single value).
+  bool isObject() const { return object_; }
+
+  bool key(string_t& k) override {
+    if (depth_ == 1) {
+      sprite_ = SpriteInfo();
+      sprite_.name = k;
+      sprite_.speed = 0;
+    }
+    key_ = depth_ == 2 ? k : std::string();
+    return true;
+  }
+  bool start_object(std::size_t) override {
+    object_ = object_ || depth_ == 0;
+    ++depth_;
+    return true;
+  }
+  bool end_object() override {
+    if (--depth_ == 1 && !sprite_.sheet.empty() && sprite_.w > 0 && sprite_.h > 0) {
+      sprite_.frames = std::max(1, sprite_.frames);
+      out_.insert_or_assign(sprite_.name, std::move(sprite_));
+    }
+    key_.clear();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    return true;
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool number_integer(number_integer_t v) override { return number(static_cast<double>(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return number(static_cast<double>(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return number(v); }
+  bool string(string_t& v) override {
+    if (depth_ != 2) return true;
+    if (key_ == "sheet") sprite_.sheet = v;
+    else if (key_ == "mask") sprite_.alphaMask = v == "alpha";
+    return true;
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool number(double v) {
+    if (depth_ != 2) return true;
+    const auto whole = [v] { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+    if (key_ == "x") sprite_.sx = whole();
+    else if (key_ == "y") sprite_.sy = whole();
+    else if (key_ == "w") sprite_.w = whole();
+    else if (key_ == "h") sprite_.h = whole();
+    else if (key_ == "frames") sprite_.frames = whole();
+    else if (key_ == "xorigin") sprite_.xorigin = v;
+    else if (key_ == "yorigin") sprite_.yorigin = v;
+    else if (key_ == "speed") sprite_.speed = v;
+    return true;
+  }
+
+  std::unordered_map<std::string, SpriteInfo>& out_;
+  int depth_ = 0;
+  bool object_ = false;
+  SpriteInfo sprite_;
+  std::string key_;
+};
+
+}  // namespace
+
 bool Sprites::load(const std::string& assetDir, PixelDecoder decoder) {
   sprites_.clear();
   sheets_.clear();
   dir_ = assetDir + "/sprites";
   decoder_ = std::move(decoder);
-  std::ifstream in(dir_ + "/index.json");
+  std::ifstream in(dir_ + "/index.json", std::ios::binary);
   if (!in) return false;
-  const auto index = nlohmann::json::parse(in, nullptr, false);
-  if (!index.is_object()) return false;
-  for (const auto& [name, e] : index.items()) {
-    if (!e.is_object()) continue;
-    SpriteInfo s;
-    s.name = name;
-    s.sheet = e.value("sheet", "");
-    s.sx = e.value("x", 0);
-    s.sy = e.value("y", 0);
-    s.w = e.value("w", 0);
-    s.h = e.value("h", 0);
-    s.frames = std::max(1, e.value("frames", 1));
-    s.xorigin = e.value("xorigin", 0.0);
-    s.yorigin = e.value("yorigin", 0.0);
-    s.speed = e.value("speed", 0.0);
-    s.alphaMask = e.value("mask", "bbox") == "alpha";
-    if (s.sheet.empty() || s.w <= 0 || s.h <= 0) continue;
-    sprites_.emplace(name, std::move(s));
-  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unordered_map<std::string, SpriteInfo> read;
+  IndexReader reader(read);
+  if (!nlohmann::json::sax_parse(text, &reader) || !reader.isObject()) return false;
+  sprites_ = std::move(read);
   return true;
 }
 

@@ -23,28 +23,31 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Makes every pixel of the bottom-left pixel's colour transparent and
 // feathers the edge: a pixel keeps the share of its 3 x 3 neighbourhood
-// that is not of that colour as its opacity. Three passes over the picture:
-// the key mask, its sums across each row, then the sums down the columns.
+// that is not of that colour as its opacity. One pass down the picture,
+// keeping the key marks of three rows and their sums across each row.
 void keyOutBottomLeft(Pixels& s) {
   const int w = s.w, h = s.h;
   if (w == 0 || h == 0) return;
   const auto row = [&s, w](int y) { return s.rgba.data() + static_cast<size_t>(y) * w * 4; };
   const Uint8* key = row(h - 1);
-  const Uint8 kr = key[0], kg = key[1], kb = key[2];
-  std::vector<Uint8> keyed(static_cast<size_t>(w) * h), across(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
+  const Uint8 k0 = key[0], k1 = key[1], k2 = key[2];
+  std::vector<Uint8> keyed(3 * static_cast<size_t>(w)), across(3 * static_cast<size_t>(w));
+  const auto ring = [w](std::vector<Uint8>& v, int y) { return &v[static_cast<size_t>(y % 3) * w]; };
+  const auto mark = [&](int y) {  // the colours only: the opacity changed above does not count
     const Uint8* p = row(y);
-    Uint8* k = &keyed[static_cast<size_t>(y) * w];
-    for (int x = 0; x < w; ++x, p += 4) k[x] = p[0] == kr && p[1] == kg && p[2] == kb;
-    Uint8* a = &across[static_cast<size_t>(y) * w];
+    Uint8* k = ring(keyed, y);
+    for (int x = 0; x < w; ++x, p += 4) k[x] = p[0] == k0 && p[1] == k1 && p[2] == k2;
+    Uint8* a = ring(across, y);
     for (int x = 0; x < w; ++x) a[x] = (x > 0 ? k[x - 1] : 0) + k[x] + (x + 1 < w ? k[x + 1] : 0);
-  }
+  };
+  mark(0);
   for (int y = 0; y < h; ++y) {
+    if (y + 1 < h) mark(y + 1);
     Uint8* p = row(y);
-    const Uint8* k = &keyed[static_cast<size_t>(y) * w];
-    const Uint8* above = y > 0 ? &across[static_cast<size_t>(y - 1) * w] : nullptr;
-    const Uint8* here = &across[static_cast<size_t>(y) * w];
-    const Uint8* below = y + 1 < h ? &across[static_cast<size_t>(y + 1) * w] : nullptr;
+    const Uint8* k = ring(keyed, y);
+    const Uint8* above = y > 0 ? ring(across, y - 1) : nullptr;
+    const Uint8* here = ring(across, y);
+    const Uint8* below = y + 1 < h ? ring(across, y + 1) : nullptr;
     for (int x = 0; x < w; ++x, p += 4) {
       if (k[x]) {
         p[3] = 0;
