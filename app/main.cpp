@@ -8,27 +8,34 @@
 #include <limits>
 #include <string>
 
+#include "BuildSettings.h"
 #include "app/Session.h"
 
 namespace {
 
 constexpr long long kMaxWindowScale = 16;
 
-constexpr const char* kUsage = R"(usage: hog [options]
+// The options, with the defaults this program runs with.
+std::string usage(const std::string& assets) {
+  return std::string(R"(usage: hog [options]
   --headless          play without a window (offscreen renderer, no audio device)
   --script FILE       the commands of a headless run (default: standard input)
   --seed N            seed the random generator with N (every draw repeats)
   --data-dir DIR      storage folder for settings.ini and gameSync.ini
-  --assets DIR        the asset folder (default: the build's)
-  --server URL        leaderboard endpoint (default: the build setting)
-  --promo URL         base address of the promotion site (default: the build setting)
+                      (default: )") + hog::sdl::defaultStorageDir() + R"()
+  --assets DIR        the asset folder (default: )" + assets + R"()
+  --server URL        leaderboard endpoint (default: )" + hog::build::kLeaderboardUrl + R"()
+  --promo URL         base address of the promotion site (default: )" + hog::build::kPromoUrl + R"()
   --ad-fill R         share of simulated ad loads that succeed, 0 to 1 (default 1)
   --ad-load-frames N  frames a simulated ad load takes (default 120)
   --ios               behave as the App Store build's device
   --scale N           initial window size, 960x640 times N (1 to 16)
   --log               print the debug log to standard error
+  --version           the game's version
   --help              this text
+F11 or Alt+Enter switches between the window and full screen.
 )";
+}
 
 bool parseNumber(const char* text, double& out) {
   char* end = nullptr;
@@ -40,6 +47,9 @@ bool parseNumber(const char* text, double& out) {
 
 int main(int argc, char** argv) {
   hog::SessionOptions options;
+  // Installed, the assets are found from the program's place, not the build's.
+  if (std::string beside = hog::sdl::assetsBesideProgram(); !beside.empty()) options.assetDir = beside;
+  const std::string kUsage = usage(options.assetDir.empty() ? hog::build::kAssetDir : options.assetDir);
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -82,6 +92,9 @@ int main(int argc, char** argv) {
     else if (a == "--log") options.echoLog = true;
     else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "hog " << hog::build::kVersion << '\n';
       return 0;
     } else {
       std::cerr << "hog: unknown option " << a << '\n' << kUsage;

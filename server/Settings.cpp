@@ -17,6 +17,16 @@ std::filesystem::path defaultDataDir() {
   return std::filesystem::path(home && *home ? home : ".") / ".local/share/hog-server";
 }
 
+// The promotion site's files: installed beside the program
+// (BIN/../share/hog/promo), else the build's.
+std::filesystem::path defaultPromoDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path installed = fs::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "share" / "hog" / "promo";
+  if (!ec && fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec);
+  return HOG_PROMO_DIR;
+}
+
 long long number(const std::string& key, const std::string& text, long long low, long long high) {
   long long value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -34,9 +44,9 @@ int count(const std::string& key, const std::string& text, long long high) {
   return static_cast<int>(number(key, text, 1, high));
 }
 
-// Sets one setting by its config-file key.
-void apply(Settings& settings, const std::string& key, const std::string& value) {
-  using Setter = std::function<void(Settings&, const std::string&)>;
+// The setters of the settings, by their config-file keys.
+using Setter = std::function<void(Settings&, const std::string&)>;
+const std::map<std::string, Setter>& setters() {
   static const std::map<std::string, Setter> kSetters = {
       {"address", [](Settings& s, const std::string& v) { s.address = v; }},
       {"port", [](Settings& s, const std::string& v) { s.port = static_cast<int>(number("port", v, 0, 65535)); }},
@@ -59,8 +69,13 @@ void apply(Settings& settings, const std::string& key, const std::string& value)
       {"address_rate", [](Settings& s, const std::string& v) { s.submissions.perAddress.perSecond = number("address_rate", v, 0, 1'000'000); }},
       {"address_burst", [](Settings& s, const std::string& v) { s.submissions.perAddress.burst = number("address_burst", v, 1, 1'000'000); }},
   };
-  auto setter = kSetters.find(key);
-  if (setter == kSetters.end()) throw std::invalid_argument("unknown setting " + key);
+  return kSetters;
+}
+
+// Sets one setting by its config-file key.
+void apply(Settings& settings, const std::string& key, const std::string& value) {
+  auto setter = setters().find(key);
+  if (setter == setters().end()) throw std::invalid_argument("unknown setting " + key);
   setter->second(settings, value);
 }
 
@@ -90,7 +105,7 @@ Settings defaultSettings() {
   Settings settings;
   settings.dataDir = defaultDataDir();
   settings.idFactor = HOG_ID_FACTOR;
-  settings.promoDir = HOG_PROMO_DIR;
+  settings.promoDir = defaultPromoDir();
   // Far above what play sends (a submission at a level map, a minute or
   // more apart), low enough to keep a flood off the store.
   settings.submissions = {{3, 30}, {30, 300}};
@@ -104,22 +119,25 @@ Settings parseSettings(int argc, const char* const* argv) {
   std::vector<std::pair<std::string, std::string>> flags;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      settings.help = true;
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      (arg == "--version" ? settings.version : settings.help) = true;
       return settings;
     }
     if (!arg.starts_with("--")) throw std::invalid_argument("unexpected argument " + arg);
     std::string key = arg.substr(2);
     std::string value;
-    if (auto eq = key.find('='); eq != std::string::npos) {
+    const auto eq = key.find('=');
+    if (eq != std::string::npos) {
       value = key.substr(eq + 1);
       key.resize(eq);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
-      throw std::invalid_argument(arg + " needs a value");
     }
     std::ranges::replace(key, '-', '_');
+    if (key != "config" && !setters().contains(key))
+      throw std::invalid_argument("unknown option " + arg.substr(0, arg.find('=')));
+    if (eq == std::string::npos) {
+      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+      value = argv[++i];
+    }
     flags.emplace_back(key, value);
   }
   for (const auto& [key, value] : flags)
@@ -156,6 +174,7 @@ std::string usage() {
          "  --threads N       worker threads answering requests (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
          "  --help            show this text\n"
+         "  --version         show the version\n"
          "\n"
          "Limits on clients (a client is an IPv4 address or an IPv6 /64):\n"
          "  --header-timeout S       a new connection's request header, whole (" + secs(d.http.headerTime) + ")\n"

@@ -24,10 +24,12 @@ struct Settings {
   HttpLimits http;
   SubmissionLimits submissions;
   bool help = false;
+  bool version = false;  // --version: print the version and stop
 };
 
 // The defaults: data in $XDG_DATA_HOME/hog-server (or ~/.local/share/...),
-// the build's id factor and promotion folder.
+// the build's id factor, the promotion folder installed beside the program
+// or else the build's.
 Settings defaultSettings();
 
 // Settings from the command line (and the --config file it names). Throws

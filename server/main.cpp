@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
     std::cout << usage();
     return 0;
   }
+  if (settings.version) {
+    std::cout << "hog-server " HOG_VERSION "\n";
+    return 0;
+  }
 
   // SIGTERM and SIGINT are taken by a thread of their own (blocked here
   // before any other thread starts, so every thread inherits the mask).

@@ -39,6 +39,19 @@ std::string defaultStorageDir() {
   return (base / "hog-hidden-objects").string();
 }
 
+std::string assetsBesideProgram() {
+  namespace fs = std::filesystem;
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  const fs::path program(base);
+  SDL_free(base);
+  for (const fs::path& dir : {program / ".." / "share" / "hog", program / "assets"}) {
+    std::error_code ec;
+    if (fs::exists(dir / "rooms" / "order.json", ec)) return fs::weakly_canonical(dir, ec).string();
+  }
+  return {};
+}
+
 Platform::Platform(const PlatformOptions& options)
     : options_(options) {
   if (options_.assetDir.empty()) options_.assetDir = build::kAssetDir;
@@ -70,6 +83,7 @@ Platform::Platform(const PlatformOptions& options)
     return;
   }
   sprites_.load(options_.assetDir, pictures::decodeAssetFile);
+  setWindowIcon();
   backend_ = std::make_unique<SdlDraw>(renderer_, options_.assetDir, sprites_);
   if (!backend_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
   draw_ = std::make_unique<PortDraw>(*backend_, sprites_);
@@ -97,6 +111,16 @@ void Platform::releaseMemory() {
 }
 
 // ---- window ------------------------------------------------------------------------
+
+void Platform::setWindowIcon() {
+  Pixels icon;
+  if (options_.headless || !pictures::decodeAssetFile(options_.assetDir + "/icons/icon-192.png", icon)) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.rgba.data(), icon.w, icon.h, 32, icon.w * 4, icon.bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
 
 bool Platform::togglesFullscreen(const SDL_KeyboardEvent& key) {
   const SDL_Keycode k = key.keysym.sym;

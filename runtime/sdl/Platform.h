@@ -36,6 +36,11 @@ struct PlatformOptions {
 // The player's storage folder when none is given.
 std::string defaultStorageDir();
 
+// The game's asset folder as found from the program's own place, wherever it
+// is started from: installed (BIN/../share/hog) or in the build tree
+// (assets/ beside the program); empty when neither holds the game's rooms.
+std::string assetsBesideProgram();
+
 class Platform {
  public:
   explicit Platform(const PlatformOptions& options);
@@ -81,6 +86,7 @@ class Platform {
  private:
   void handleEvent(const SDL_Event& e, InputState& in);
   static bool togglesFullscreen(const SDL_KeyboardEvent& key);
+  void setWindowIcon();  // the game's icon of the asset folder
 
   PlatformOptions options_;
   std::string error_;

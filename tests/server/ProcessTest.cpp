@@ -91,6 +91,7 @@ TEST(ProcessTest, CommandLineOutcomes) {
   };
   const Case cases[] = {
       {{"--help"}, 0, "usage: hog-server"},
+      {{"--version"}, 0, "hog-server " HOG_VERSION "\n"},
       {{"--port", "eighty"}, 2, ""},
       {{"--color", "red"}, 2, ""},
       {{"--port"}, 2, ""},
@@ -101,6 +102,22 @@ TEST(ProcessTest, CommandLineOutcomes) {
     ChildServer server(c.args);
     EXPECT_TRUE(server.firstLine().starts_with(c.firstLine)) << c.args[0];
     EXPECT_EQ(server.exitStatus(), c.status) << c.args[0];
+  }
+}
+
+// An option the server does not know is named as unknown, with or without a
+// value after it; a known one without its value says so.
+TEST(ProcessTest, UnknownOptionsAreSaidToBeUnknown) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--bogus"}, "hog-server: unknown option --bogus\n"},
+      {{"--bogus", "7"}, "hog-server: unknown option --bogus\n"},
+      {{"--bogus=7"}, "hog-server: unknown option --bogus\n"},
+      {{"--port"}, "hog-server: --port needs a value\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    ChildServer server(args);
+    EXPECT_EQ(server.exitStatus(), 2) << args[0];
+    EXPECT_TRUE(server.errors().starts_with(message)) << server.errors();
   }
 }
 
