@@ -415,13 +415,15 @@ Image tableBack() {
 }  // namespace
 
 bool buildInterface(const std::string& dir, nlohmann::json& index) {
-  Sheet ui("ui.png");
-  auto twoStates = [&](const std::string& name, auto draw) { ui.add(centred(name, {draw(false), draw(true)})); };
+  // The main screen's controls have a sheet of their own, so the first
+  // screen of the game waits for a seventh of the interface's pixels.
+  Sheet menu("menu.png");
+  auto twoStates = [&](const std::string& name, auto draw) { menu.add(centred(name, {draw(false), draw(true)})); };
   twoStates("spr_play_button", [](bool h) { return labelButton(260, 104, "PLAY", kGreen, h, 50); });
   twoStates("spr_help_button", [](bool h) { return labelButton(220, 88, "HELP", kBlue, h, 40); });
   twoStates("spr_exit_button", [](bool h) { return roundButton(90, kRed, h, powerIcon); });
-  ui.add(centred("spr_sound_button", {roundButton(90, kBlue, false, soundOnIcon), roundButton(90, kBlue, true, soundOnIcon),
-                                      roundButton(90, rgb(120, 120, 140), false, soundOffIcon)}));
+  menu.add(centred("spr_sound_button", {roundButton(90, kBlue, false, soundOnIcon), roundButton(90, kBlue, true, soundOnIcon),
+                                        roundButton(90, rgb(120, 120, 140), false, soundOffIcon)}));
   std::vector<Image> more;
   for (int f = 0; f < 4; ++f) {
     Image big = labelButton(132, 80, "", kOrange, f == 1 || f == 2, 18);
@@ -433,7 +435,9 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
     drawTransformed(frame, big, 66, 40, 66, 40, s, 0);
     more.push_back(std::move(frame));
   }
-  ui.add(centred("spr_more_apps", std::move(more), 0.025));
+  menu.add(centred("spr_more_apps", std::move(more), 0.025));
+
+  Sheet ui("ui.png");
   ui.add(centred("spr_play_levelmap", {labelButton(200, 80, "PLAY", kGreen, false, 38)}));
   ui.add(centred("spr_exit_levelmap", {labelButton(200, 80, "MENU", kPurple, false, 38)}));
   ui.add(centred("spr_refresh", {roundButton(70, kBlue, false, refreshIcon)}));
@@ -473,7 +477,7 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   hud.add(topLeft("spr_layout", {layoutFrame()}));
   Sheet glyphs("glyphs.png");
   glyphs.add(topLeft("spr_glyphs", glyphFrames()));
-  return ui.write(dir, index) && hud.write(dir, index) && glyphs.write(dir, index);
+  return menu.write(dir, index) && ui.write(dir, index) && hud.write(dir, index) && glyphs.write(dir, index);
 }
 
 // ---- screens -----------------------------------------------------------------
