@@ -4,6 +4,7 @@
 
 #include "Atlas.h"
 #include "Painters.h"
+#include "Promo.h"
 #include "Text.h"
 
 namespace assetgen {
@@ -722,25 +723,9 @@ bool buildScreen(const std::string& file, const std::string& dir) {
 
 namespace {
 
-struct Icon {
-  Color top, bottom;
-  char32_t main, accent;
-};
-
-// The six games of the sample promotion pages, in their order there; the
-// last is this game, whose icon is also the app's.
-const Icon kPromoIcons[6] = {
-    {rgb(60, 80, 160), rgb(20, 20, 70), 0x1F3EE, 0x2693},     // Lantern Harbor
-    {rgb(120, 210, 90), rgb(40, 130, 50), 0x1F33C, 0x2699},   // Clockwork Garden
-    {rgb(80, 200, 220), rgb(20, 100, 160), 0x1FAA8, 0x1F3D4}, // Pebble Pilots
-    {rgb(110, 70, 170), rgb(30, 20, 70), 0x1F950, 0x1F319},   // Moonlit Bakery
-    {rgb(250, 190, 90), rgb(30, 150, 200), 0x1F41A, 0x1F980}, // Tiny Tidepools
-    {rgb(150, 90, 220), rgb(50, 20, 100), 0x1F50E, 0x2728},   // this game
-};
-
 // A rounded square with rays, the game's emoji and an accent, drawn on a
 // 256-unit square scaled to size pixels.
-Image iconPicture(const Icon& ic, int size) {
+Image iconPicture(const PromoIcon& ic, int size) {
   const float u = size / 256.f;
   Image img(size, size);
   fill(img, roundRect(0, 0, size, size, 48 * u), linear(0, 0, ic.top, 0, size, ic.bottom));
@@ -771,14 +756,15 @@ Image iconPicture(const Icon& ic, int size) {
 }  // namespace
 
 bool buildPromoIcons(const std::string& dir) {
-  for (int i = 0; i < 6; ++i)
-    if (!writePng(dir + "/promo/img/game" + std::to_string(i + 1) + ".png", iconPicture(kPromoIcons[i], 256))) return false;
+  for (int i = 0; i < kPromoGames; ++i)
+    if (!writePng(dir + "/promo/img/game" + std::to_string(i + 1) + ".png", iconPicture(kPromoCatalogue[i].icon, 256)))
+      return false;
   return true;
 }
 
 bool buildAppIcons(const std::string& dir) {
   for (int size : kAppIconSizes)
-    if (!writePng(dir + "/icons/icon-" + std::to_string(size) + ".png", iconPicture(kPromoIcons[5], size))) return false;
+    if (!writePng(dir + "/icons/icon-" + std::to_string(size) + ".png", iconPicture(kPromoCatalogue[kThisGame].icon, size))) return false;
   return true;
 }
 

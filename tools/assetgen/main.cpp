@@ -22,6 +22,7 @@
 #include "Music.h"
 #include "Objects.h"
 #include "Preview.h"
+#include "Promo.h"
 #include "Scenes.h"
 #include "Sounds.h"
 #include "Text.h"
@@ -85,6 +86,7 @@ int generate(const std::string& dir, const std::string& spriteNames) {
   tasks.push_back([&dir](json& idx) { return assetgen::buildInterface(dir, idx); });
   for (const char* screen : assetgen::kScreens) tasks.push_back([&dir, screen](json&) { return assetgen::buildScreen(screen, dir); });
   tasks.push_back([&dir](json&) { return assetgen::buildPromoIcons(dir); });
+  tasks.push_back([&dir](json&) { return assetgen::writePromoPages(dir); });
   tasks.push_back([&dir](json&) { return assetgen::buildAppIcons(dir); });
   tasks.push_back([&dir](json&) { return assetgen::writeSounds(dir); });
   tasks.push_back([&dir](json&) { return writeFonts(dir); });
