@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <future>
+
 #include "BuildSettings.h"
 #include "ads/Kinds.h"
 #include "leaderboard/Kinds.h"
@@ -25,6 +27,9 @@ Session::Session(const SessionOptions& options) : options_(options) {
   po.storageDir = options.dataDir;
   po.isIos = options.ios;
   po.windowScale = options.windowScale;
+  // The rooms are read while the platform starts.
+  std::string roomError;
+  auto roomsRead = std::async(std::launch::async, [&] { return rooms_.load(po.assetDir + "/rooms", &roomError); });
   platform_ = std::make_unique<sdl::Platform>(po);
   if (!platform_->ok()) {
     error_ = platform_->error();
@@ -36,8 +41,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   if (!options.headless) dialogs_.setModalRunner([this](const std::string& q) { return platform_->runModal(q); });
   const unsigned adSeed = options.seed.value_or(static_cast<unsigned>(random_.range(1, 1u << 30)));
   ads_ = std::make_unique<sim::SimAdNetwork>(options.adFillRate, options.adLoadFrames, adSeed);
-  std::string roomError;
-  if (!rooms_.load(po.assetDir + "/rooms", &roomError)) {
+  if (!roomsRead.get()) {
     error_ = "cannot load the rooms: " + roomError;
     return;
   }

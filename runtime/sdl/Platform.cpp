@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "BuildSettings.h"
 #include "runtime/DialogLayer.h"
@@ -60,6 +61,9 @@ Platform::Platform(const PlatformOptions& options)
     setenv("SDL_VIDEODRIVER", "dummy", 1);  // software rendering without a GL context
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // The sprite index is read while SDL starts (both are on the way to the first frame).
+  auto spritesRead =
+      std::async(std::launch::async, [this] { sprites_.load(options_.assetDir, pictures::decodeAssetFile); });
   sdl_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!sdl_) {
     error_ = std::string("SDL could not start: ") + SDL_GetError();
@@ -82,7 +86,7 @@ Platform::Platform(const PlatformOptions& options)
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
-  sprites_.load(options_.assetDir, pictures::decodeAssetFile);
+  spritesRead.wait();
   setWindowIcon();
   backend_ = std::make_unique<SdlDraw>(renderer_, options_.assetDir, sprites_);
   if (!backend_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();

@@ -64,19 +64,20 @@ void keyOutBottomLeft(Pixels& s) {
 SdlDraw::SdlDraw(SDL_Renderer* renderer, std::string assetDir, const Sprites& sheets)
     : renderer_(renderer), assetDir_(std::move(assetDir)), sheets_(sheets) {
   port_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
-  loadFonts();
+  listFonts();
 }
 
 SdlDraw::~SdlDraw() {
   flushTextureCache();
   for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
   for (auto& [handle, picture] : pictures_) SDL_DestroyTexture(picture.texture);
-  for (auto& [name, font] : fonts_) TTF_CloseFont(font.font);
+  for (auto& [name, font] : fonts_)
+    if (font.font) TTF_CloseFont(font.font);
   SDL_DestroyTexture(backdrop_);
   SDL_DestroyTexture(port_);
 }
 
-void SdlDraw::loadFonts() {
+void SdlDraw::listFonts() {
   const fs::path dir = fs::path(assetDir_) / "fonts";
   std::string text;
   if (!readWholeFile((dir / "index.json").string(), text)) return;
@@ -88,9 +89,23 @@ void SdlDraw::loadFonts() {
       continue;
     const int size = entry["size"].get<int>();
     if (size <= 0) continue;
-    TTF_Font* font = TTF_OpenFont((dir / entry["file"].get<std::string>()).string().c_str(), size);
-    if (font) fonts_[name] = {font, {{static_cast<double>(TTF_FontLineSkip(font)), static_cast<double>(TTF_FontHeight(font))}, size}};
+    TtfFont& font = fonts_[name];
+    font.path = (dir / entry["file"].get<std::string>()).string();
+    font.size = size;
   }
+}
+
+const SdlDraw::TtfFont* SdlDraw::openFont(const std::string& name) {
+  const auto found = fonts_.find(name);
+  if (found == fonts_.end()) return nullptr;
+  TtfFont& f = found->second;
+  if (!f.tried) {
+    f.tried = true;
+    f.font = TTF_OpenFont(f.path.c_str(), f.size);
+    if (f.font)
+      f.info = {{static_cast<double>(TTF_FontLineSkip(f.font)), static_cast<double>(TTF_FontHeight(f.font))}, f.size};
+  }
+  return f.font ? &f : nullptr;
 }
 
 // ---- frames ---------------------------------------------------------------------
@@ -288,25 +303,25 @@ void SdlDraw::blitPicture(int handle, const Placement& at) {
 // ---- text runs --------------------------------------------------------------------------
 
 std::optional<FontInfo> SdlDraw::font(const std::string& name) {
-  const auto found = fonts_.find(name);
-  if (found == fonts_.end()) return std::nullopt;
-  return found->second.info;
+  const TtfFont* f = openFont(name);
+  if (!f) return std::nullopt;
+  return f->info;
 }
 
 const SdlDraw::Run* SdlDraw::run(const std::string& fontName, const std::string& text) {
-  const auto ttf = fonts_.find(fontName);
-  if (ttf == fonts_.end()) return nullptr;
+  const TtfFont* ttf = openFont(fontName);
+  if (!ttf) return nullptr;
   const std::string key = fontName + '\x1f' + text;
   if (const auto found = runs_.find(key); found != runs_.end()) {
     runAge_.splice(runAge_.begin(), runAge_, found->second.age);
     return &found->second;
   }
   Run run;
-  SDL_Surface* s = text.empty() ? nullptr : TTF_RenderUTF8_Blended(ttf->second.font, text.c_str(), {255, 255, 255, 255});
+  SDL_Surface* s = text.empty() ? nullptr : TTF_RenderUTF8_Blended(ttf->font, text.c_str(), {255, 255, 255, 255});
   run.texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
   if (run.texture) SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
   run.w = s ? s->w : 0;
-  run.h = s ? s->h : TTF_FontHeight(ttf->second.font);
+  run.h = s ? s->h : TTF_FontHeight(ttf->font);
   SDL_FreeSurface(s);
   runAge_.push_front(key);
   run.age = runAge_.begin();
@@ -323,9 +338,9 @@ const SdlDraw::Run* SdlDraw::run(const std::string& fontName, const std::string&
 double SdlDraw::runWidth(const std::string& fontName, const std::string& text) {
   if (text.empty()) return 0;
   if (const auto found = runs_.find(fontName + '\x1f' + text); found != runs_.end()) return found->second.w;
-  const auto ttf = fonts_.find(fontName);
+  const TtfFont* ttf = openFont(fontName);
   int w = 0, h = 0;
-  if (ttf == fonts_.end() || TTF_SizeUTF8(ttf->second.font, text.c_str(), &w, &h) != 0) return 0;
+  if (!ttf || TTF_SizeUTF8(ttf->font, text.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 

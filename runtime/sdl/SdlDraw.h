@@ -66,8 +66,12 @@ class SdlDraw : public DrawBackend {
   void flushTextureCache() override;
 
  private:
+  // A font of fonts/index.json, opened the first time it is asked for.
   struct TtfFont {
-    TTF_Font* font = nullptr;
+    std::string path;
+    int size = 0;
+    bool tried = false;
+    TTF_Font* font = nullptr;  // null until opened, or when it cannot be
     FontInfo info;
   };
   struct Picture {
@@ -81,7 +85,9 @@ class SdlDraw : public DrawBackend {
     std::list<std::string>::iterator age;
   };
 
-  void loadFonts();
+  void listFonts();
+  // The font of that name, opened; nullptr when there is none or it cannot be opened.
+  const TtfFont* openFont(const std::string& name);
   // A texture of decoded pixels (either byte order), blended and smoothly scaled; nullptr on failure.
   SDL_Texture* texture(const Pixels& pixels);
   SDL_Texture* sheet(const std::string& file);
