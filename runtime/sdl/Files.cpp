@@ -79,6 +79,22 @@ std::string shortestDecimal(double value) {
 #endif
 }
 
+// The text without what SimpleIni would misread: a byte-order mark (it
+// would change how everything after it is kept), a section line without its
+// "]" (its name would run on into the next key's line). Like SimpleIni, a
+// line ends at a line feed or a carriage return.
+std::string withoutMisreadLines(const std::string& data) {
+  std::string out;
+  for (std::size_t at = data.starts_with("\xEF\xBB\xBF") ? 3 : 0; at < data.size();) {
+    const std::size_t end = std::min(data.find_first_of("\r\n", at), data.size());
+    const std::size_t first = data.find_first_not_of(" \t", at);
+    const bool broken = first < end && data[first] == '[' && data.find(']', first) >= end;
+    if (!broken) out.append(data, at, end + 1 - at);
+    at = end + 1;
+  }
+  return out;
+}
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -225,7 +241,7 @@ void IniDocument::load(std::string data) {
   data.erase(data.find_last_of('\n') == std::string::npos ? 0 : data.find_last_of('\n') + 1);
   // Load keeping every duplicate, then keep each key's first value only.
   ini_.SetMultiKey(true);
-  ini_.LoadData(data);
+  ini_.LoadData(withoutMisreadLines(data));
   CSimpleIniA::TNamesDepend sections, keys, values;
   ini_.GetAllSections(sections);
   for (const auto& section : sections) {

@@ -5,12 +5,14 @@
 // something was written: to a new file in the same folder, flushed to disk,
 // then renamed over the old one, so a crash or power loss during a write
 // leaves the previous file whole. The storage folder's files are written by a
-// thread of their own, so the frame loop never waits for the disk; reading
-// a file back gives what was last written, on disk yet or not. A file that cannot be read as text (missing,
-// empty, binary) opens as an empty document, every read giving its default;
-// an unterminated last line (a file cut short) is dropped. When a key appears
-// twice in a section, the first one counts. Texts that an INI line cannot hold
-// as they are (separators, comment marks, quotes, backslashes, spaces at
+// thread of their own, so the frame loop never waits for the disk; reading a
+// file back gives what was last written, on disk yet or not. A file that
+// cannot be read as text (missing, empty, binary) opens as an empty document,
+// every read giving its default; an unterminated last line (a file cut short)
+// is dropped, and so are a byte-order mark and a section line without its
+// closing bracket (its keys go to the section before). When a key appears
+// twice in a section, the first one counts. Texts that an INI line cannot
+// hold as they are (separators, comment marks, quotes, backslashes, spaces at
 // either end, control characters, non-ASCII bytes) are stored in quotes with
 // backslash escapes and read back exactly; other texts are stored plainly.
 #pragma once

@@ -54,13 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 "none"},
                     DamagedFile{"duplicate keys: the first counts", "[Options]\nlevel=3\nlevel=9\nname=A\nname=B\n",
                                 3, "A"},
-                    DamagedFile{"windows line ends", "[Options]\r\nlevel=12\r\nname=Ann\r\n", 12, "Ann"}),
+                    DamagedFile{"windows line ends", "[Options]\r\nlevel=12\r\nname=Ann\r\n", 12, "Ann"},
+                    DamagedFile{"a section line without its bracket", "[Options]\nlevel=12\n [Opti\nname=Ann\n", 12,
+                                "Ann"}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
+
+// A file the game rewrites keeps what it cannot read out of the way: saved
+// twice, it reads and stays the same (a broken section line once made every
+// save add a line).
+TEST(IniFile, ADamagedFileRewrittenStaysTheSame) {
+  for (const char* damaged : {"[Options]\nlevel=1\n[Opti\nname=Ann\n", "\xEF\xBB\xBF[Opti\nname=Ann\n[Options]\nlevel=1\n",
+                              "[Options]\rlevel=1\r[Opti\rname=Ann\r\n"}) {
+    TempDir dir;
+    dir.write("settings.ini", damaged);
+    std::string saved[2];
+    for (std::string& text : saved) {
+      IniDocument ini(dir.file("settings.ini"));
+      ini.writeNumber("Options", "level", 13);
+      EXPECT_TRUE(ini.close());
+      text = dir.read("settings.ini");
+    }
+    EXPECT_EQ(saved[0], saved[1]) << damaged;
+    EXPECT_EQ(saved[1].find("Opti\n"), std::string::npos) << saved[1];
+    EXPECT_EQ(IniDocument(dir.file("settings.ini")).readNumber("Options", "level", 0), 13);
+  }
+}
 
 struct NumberCase {
   std::string stored;
