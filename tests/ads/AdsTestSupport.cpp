@@ -69,56 +69,9 @@ std::string solidPng(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t 
   return png;
 }
 
-PromoServer::PromoServer() {
-  server_.Get(R"(/promo/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string path = req.matches[1];
-    std::unique_lock lock(mutex_);
-    requested_.push_back(path);
-    if (std::find(held_.begin(), held_.end(), path) != held_.end())
-      released_.wait_for(lock, std::chrono::seconds(5), [this] { return releasedFlag_; });
-    const auto file = files_.find(path);
-    if (file == files_.end()) {
-      res.status = 404;
-      res.set_content("not found", "text/plain");
-      return;
-    }
-    res.set_content(file->second.first, file->second.second.c_str());
-  });
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
-
-PromoServer::~PromoServer() {
-  release();
-  server_.stop();
-  thread_.join();
-}
-
-std::string PromoServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/promo/"; }
-
-void PromoServer::put(const std::string& path, std::string body, std::string contentType) {
-  std::lock_guard lock(mutex_);
-  files_[path] = {std::move(body), std::move(contentType)};
-}
-
-void PromoServer::hold(const std::string& path) {
-  std::lock_guard lock(mutex_);
-  held_.push_back(path);
-}
-
-void PromoServer::release() {
-  {
-    std::lock_guard lock(mutex_);
-    releasedFlag_ = true;
-  }
-  released_.notify_all();
-}
-
-std::vector<std::string> PromoServer::requested() {
-  std::lock_guard lock(mutex_);
-  return requested_;
-}
+PromoServer::PromoServer()
+    : server_("GET", R"(/promo/(.*))", [](const httplib::Request& r) { return std::string(r.matches[1]); },
+              [](const httplib::Request& r) { return std::string(r.matches[1]); }, {"not found", "text/plain", 404}) {}
 
 ScenarioOptions adOptions(double fillRate, int loadFrames) {
   ScenarioOptions options;

@@ -3,19 +3,13 @@
 // the readiness of the simulated network's ads.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <httplib.h>
 
 #include "runtime/sim/SimAdNetwork.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/LoopbackServer.h"
 
 namespace hog::test {
 
@@ -27,23 +21,16 @@ std::string solidPng(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t 
 class PromoServer {
  public:
   PromoServer();
-  ~PromoServer();
-  std::string baseUrl() const;  // "http://127.0.0.1:PORT/promo/"
-  void put(const std::string& path, std::string body, std::string contentType = "text/html");
-  void hold(const std::string& path);
-  void release();
-  std::vector<std::string> requested();  // paths under /promo/, in order of arrival
+  std::string baseUrl() const { return server_.origin() + "/promo/"; }
+  void put(const std::string& path, std::string body, std::string contentType = "text/html") {
+    server_.answer(path, {std::move(body), std::move(contentType)});
+  }
+  void hold(const std::string& path) { server_.hold(path); }
+  void release() { server_.release(); }
+  std::vector<std::string> requested() { return server_.log(); }  // paths under /promo/, in order of arrival
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool releasedFlag_ = false;
-  std::map<std::string, std::pair<std::string, std::string>> files_;
-  std::vector<std::string> held_;
-  std::vector<std::string> requested_;
+  LoopbackServer server_;
 };
 
 // A scenario whose simulated ad loads succeed at this rate, taking this long.

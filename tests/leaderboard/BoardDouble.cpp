@@ -1,66 +1,23 @@
 #include "tests/leaderboard/BoardDouble.h"
 
-#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
+
+#include "rules/Wire.h"
 
 namespace hog::test {
 
-BoardDouble::BoardDouble() {
-  server_.Post("/alpha/Tessaly/myway/lbpdo.php", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string operation = operationOf(req.body);
-    std::unique_lock lock(mutex_);
-    bodies_.push_back(req.body);
-    if (std::find(held_.begin(), held_.end(), operation) != held_.end())
-      released_.wait_for(lock, std::chrono::seconds(5), [this] { return releasedFlag_; });
-    const auto answer = answers_.find(operation);
-    const Answer a = answer == answers_.end() ? Answer{} : answer->second;
-    res.status = a.status;
-    res.set_content(a.text, "text/plain");
-  });
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
+BoardDouble::BoardDouble()
+    : server_("POST", std::string(wire::kEndpoint), [](const httplib::Request& r) { return r.body; },
+              [](const httplib::Request& r) { return operationOf(r.body); }, {}) {}
 
-BoardDouble::~BoardDouble() {
-  release();
-  server_.stop();
-  thread_.join();
-}
-
-std::string BoardDouble::url() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/alpha/Tessaly/myway/lbpdo.php?";
-}
+std::string BoardDouble::url() const { return server_.origin() + std::string(wire::kEndpoint) + "?"; }
 
 ScenarioOptions BoardDouble::options() const {
   ScenarioOptions o;
   o.leaderboardUrl = url();
   return o;
-}
-
-void BoardDouble::reply(const std::string& operation, std::string text, int httpStatus) {
-  std::lock_guard lock(mutex_);
-  answers_[operation] = {std::move(text), httpStatus};
-}
-
-void BoardDouble::hold(const std::string& operation) {
-  std::lock_guard lock(mutex_);
-  held_.push_back(operation);
-  releasedFlag_ = false;
-}
-
-void BoardDouble::release() {
-  {
-    std::lock_guard lock(mutex_);
-    releasedFlag_ = true;
-    held_.clear();
-  }
-  released_.notify_all();
-}
-
-std::vector<std::string> BoardDouble::bodies() {
-  std::lock_guard lock(mutex_);
-  return bodies_;
 }
 
 std::vector<std::string> BoardDouble::bodies(const std::string& operation) {

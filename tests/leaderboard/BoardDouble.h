@@ -5,52 +5,34 @@
 #pragma once
 
 #include <cstdint>
-
-#include <chrono>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <httplib.h>
-
 #include "tests/harness/Harness.h"
+#include "tests/harness/LoopbackServer.h"
 
 namespace hog::test {
 
 class BoardDouble {
  public:
   BoardDouble();
-  ~BoardDouble();
   // "http://127.0.0.1:PORT/alpha/Tessaly/myway/lbpdo.php?"
   std::string url() const;
   ScenarioOptions options() const;
 
   // The answer to an operation ("tr", "gr", ...); without one: 200, empty.
-  void reply(const std::string& operation, std::string text, int httpStatus = 200);
+  void reply(const std::string& operation, std::string text, int httpStatus = 200) {
+    server_.answer(operation, {std::move(text), "text/plain", httpStatus});
+  }
   // Answers of the operation wait until release() (at most 5 s).
-  void hold(const std::string& operation);
-  void release();
+  void hold(const std::string& operation) { server_.hold(operation); }
+  void release() { server_.release(); }
 
-  std::vector<std::string> bodies();                              // in order of arrival
+  std::vector<std::string> bodies() { return server_.log(); }      // in order of arrival
   std::vector<std::string> bodies(const std::string& operation);  // of one operation
 
  private:
-  struct Answer {
-    std::string text;
-    int status = 200;
-  };
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool releasedFlag_ = false;
-  std::map<std::string, Answer> answers_;
-  std::vector<std::string> held_;
-  std::vector<std::string> bodies_;
+  LoopbackServer server_;
 };
 
 // The operation of a form body: the value of its first field, "f".

@@ -1,12 +1,6 @@
 // The game against the real leaderboard server on loopback: a cleared level
 // with a new best opens the level map, the best goes to the board, and the
 // player's rank shows on the refresh button beside the table of the board.
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +10,8 @@
 
 #include "BuildSettings.h"
 #include "leaderboard/objDrawScoreTable.h"
+#include "rules/Wire.h"
+#include "tests/harness/ChildProcess.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -24,61 +20,20 @@ namespace {
 #ifdef HOG_SERVER_BINARY
 
 // hog-server as a child process on a free port of 127.0.0.1 with its own
-// data folder; stopped (SIGTERM, then SIGKILL after 5 s) at the end.
+// data folder.
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::string& dataDir) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that crashed
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      const std::string factor = std::to_string(build::kIdFactor);
-      execl(HOG_SERVER_BINARY, HOG_SERVER_BINARY, "--address", "127.0.0.1", "--port", "0", "--data-dir",
-            dataDir.c_str(), "--id-factor", factor.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    output_ = out[0];  // kept open: a write of the server never meets a closed pipe
-    port_ = readPort(output_);
-  }
-  ~ServerProcess() {
-    if (pid_ > 0) stop();
-    if (output_ >= 0) close(output_);
-  }
+  explicit ServerProcess(const std::string& dataDir)
+      : process_(HOG_SERVER_BINARY, {"--address", "127.0.0.1", "--port", "0", "--data-dir", dataDir, "--id-factor",
+                                     std::to_string(build::kIdFactor)}),
+        port_(process_.waitUntilListening()) {}
   int port() const { return port_; }
+  // The game's leaderboard address on it.
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(wire::kEndpoint) + "?"; }
 
  private:
-  // The port from the line "listening on http://127.0.0.1:PORT", within 5 s.
-  static int readPort(int fd) {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[256];
-      const ssize_t n = read(fd, buf, sizeof buf);
-      if (n <= 0) break;
-      text.append(buf, static_cast<size_t>(n));
-    }
-    const size_t colon = text.rfind(':');
-    return colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1);
-  }
-  void stop() {
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  pid_t pid_ = -1;
-  int output_ = -1;
-  int port_ = 0;
+  ChildProcess process_;
+  int port_;
 };
 
 const DrawCall* rankLine(Scenario& s) {
@@ -102,8 +57,7 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
     ASSERT_EQ(seeded->status, 200) << seeded->body;
 
     ScenarioOptions options;
-    options.leaderboardUrl =
-        "http://127.0.0.1:" + std::to_string(server.port()) + "/alpha/Tessaly/myway/lbpdo.php?";
+    options.leaderboardUrl = server.url();
     Scenario s(options);
     s.g().run.level = 5;
     s.g().run.score = 4200;
@@ -156,8 +110,7 @@ TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
     }
 
     ScenarioOptions options;
-    options.leaderboardUrl =
-        "http://127.0.0.1:" + std::to_string(server.port()) + "/alpha/Tessaly/myway/lbpdo.php?";
+    options.leaderboardUrl = server.url();
     Scenario s(options);
     s.g().board.uname = "Ann Lee";
     for (int i = 1; i <= 25; ++i) {

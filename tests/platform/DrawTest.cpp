@@ -30,16 +30,6 @@ class Draw : public HeadlessPlatform {
                                           "broken": {"file": "Nowhere.ttf", "size": 18} })");
     assets.write("fonts/Sans.ttf", TempDir().read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   }
-  Pixels frame(Color ground, const std::function<void(hog::Draw&)>& body) {
-    hog::Draw& draw = recorder();
-    draw.beginFrame(ground);
-    draw.setScreenSpace();
-    body(draw);
-    draw.endFrame();
-    Pixels port;
-    EXPECT_TRUE(platform->sdlDraw().readPort(port));
-    return port;
-  }
 };
 
 TEST_F(Draw, PicturesLoseTheirBottomLeftColourWithASoftEdge) {

@@ -2,6 +2,7 @@
 // recording layers over its drawing and sound as the game has them.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,20 @@ class HeadlessPlatform : public testing::Test {
   }
 
   RecordingDraw& recorder() { return *recorder_; }
+
+  // The port after one frame on this ground, drawn in the screen phase
+  // through the recording layer.
+  Pixels frame(Color ground, const std::function<void(hog::Draw&)>& body) {
+    hog::Draw& draw = recorder();
+    draw.beginFrame(ground);
+    draw.setScreenSpace();
+    body(draw);
+    draw.endFrame();
+    Pixels port;
+    EXPECT_TRUE(platform->sdlDraw().readPort(port));
+    return port;
+  }
+  Pixels frame(const std::function<void(hog::Draw&)>& body) { return frame(kBlack, body); }
   RecordingSound& soundRecorder() { return *soundRecorder_; }
 
   TempDir assets, storage;

@@ -48,16 +48,6 @@ class SpriteDraw : public HeadlessPlatform {
                     "xorigin": 0, "yorigin": 0, "speed": 0, "mask": "bbox"}
     })");
   }
-  Pixels frame(const std::function<void(hog::Draw&)>& body) {
-    hog::Draw& draw = recorder();
-    draw.beginFrame(kBlack);
-    draw.setScreenSpace();
-    body(draw);
-    draw.endFrame();
-    Pixels port;
-    EXPECT_TRUE(platform->sdlDraw().readPort(port));
-    return port;
-  }
 };
 
 TEST_F(SpriteDraw, FramesScaleFlipAndRotateAroundTheOrigin) {

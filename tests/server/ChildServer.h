@@ -1,107 +1,16 @@
 // The real hog-server binary as a child process of the test.
 #pragma once
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ServerFixture.h"
+#include "tests/harness/ChildProcess.h"
 
 namespace hog::server::test {
 
-// hog-server started with `args`, its stdout read through a pipe and its
-// stderr kept in a file of its own (which never fills up); killed (SIGKILL)
-// at the end unless it exited before.
-class ChildServer {
- public:
-  explicit ChildServer(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0 || !errors_) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that crashed
-      dup2(out[1], STDOUT_FILENO);
-      dup2(fileno(errors_), STDERR_FILENO);
-      for (int fd : {out[0], out[1]}) close(fd);
-      std::vector<char*> argv{const_cast<char*>(HOG_SERVER_BINARY)};
-      for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(HOG_SERVER_BINARY, argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    stdout_ = out[0];
-  }
-  ~ChildServer() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (stdout_ >= 0) close(stdout_);
-    if (errors_) fclose(errors_);
-  }
-  ChildServer(const ChildServer&) = delete;
-  ChildServer& operator=(const ChildServer&) = delete;
-
-  // The first line of output, waiting at most 10 s for it.
-  std::string firstLine() {
-    std::string line;
-    char c = 0;
-    while (line.find('\n') == std::string::npos) {
-      pollfd ready{stdout_, POLLIN, 0};
-      if (poll(&ready, 1, 10'000) <= 0 || read(stdout_, &c, 1) != 1) break;
-      line += c;
-    }
-    return line;
-  }
-  // The port of the line "listening on http://ADDRESS:PORT/", or -1.
-  int waitUntilListening(const std::string& address = "127.0.0.1") {
-    std::string line = firstLine();
-    const std::string prefix = "listening on http://" + address + ":";
-    if (!line.starts_with(prefix)) return -1;
-    return std::stoi(line.substr(prefix.size()));
-  }
-  // What it wrote to stderr so far.
-  std::string errors() {
-    std::string text;
-    char buffer[4096];
-    for (off_t at = 0;;) {
-      ssize_t n = pread(fileno(errors_), buffer, sizeof buffer, at);
-      if (n <= 0) return text;
-      text.append(buffer, static_cast<std::size_t>(n));
-      at += n;
-    }
-  }
-  void signal(int number) { kill(pid_, number); }
-  // The exit status, waiting at most 10 s; -1 when it did not exit normally.
-  int exitStatus() {
-    using namespace std::chrono_literals;
-    for (int i = 0; i < 1000 && !exited_; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      } else {
-        std::this_thread::sleep_for(10ms);
-      }
-    }
-    return exited_ ? status_ : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stdout_ = -1;
-  FILE* errors_ = tmpfile();
-  bool exited_ = false;
-  int status_ = -1;
+struct ChildServer : hog::test::ChildProcess {
+  explicit ChildServer(const std::vector<std::string>& args) : ChildProcess(HOG_SERVER_BINARY, args) {}
 };
 
 }  // namespace hog::server::test

@@ -3,18 +3,16 @@
 #pragma once
 
 #include <hiredis/hiredis.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ServerFixture.h"
+#include "tests/harness/ChildProcess.h"
 
 namespace hog::server::test {
 
@@ -45,40 +43,25 @@ class RedisProcess {
       start();
     }
   }
-  ~RedisProcess() { kill(); }
-  RedisProcess(const RedisProcess&) = delete;
-  RedisProcess& operator=(const RedisProcess&) = delete;
 
   int port() const { return port_; }
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
-  bool answering() const { return pid_ > 0 && ping(); }
+  bool answering() const { return process_ && ping(); }
 
   // SIGKILL: no time to save anything beyond what it already has.
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void kill() { process_.reset(); }
 
   // Starts it (again) on its port and folder; waits until it answers, at
   // most 10 s.
   void start() {
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      std::string port = std::to_string(port_), dir = dir_.string();
-      std::vector<const char*> argv{"redis-server", "--port", port.c_str(), "--bind", "127.0.0.1",
-                                    "--dir", dir.c_str(), "--appendonly", "yes", "--appendfsync",
-                                    fsync_.c_str(), "--save", "", "--daemonize", "no", "--logfile",
-                                    "redis.log", nullptr};
-      execvp("redis-server", const_cast<char* const*>(argv.data()));
-      _exit(127);
-    }
+    process_.emplace("redis-server", std::vector<std::string>{
+                                         "--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_.string(),
+                                         "--appendonly", "yes", "--appendfsync", fsync_, "--save", "", "--daemonize",
+                                         "no", "--logfile", "redis.log"});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ping() && std::chrono::steady_clock::now() < deadline) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {  // gone: the port was taken, say
-        pid_ = -1;
+      if (!process_->running()) {  // gone: the port was taken, say
+        process_.reset();
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -101,7 +84,7 @@ class RedisProcess {
   std::filesystem::path dir_;
   std::string fsync_;
   int port_ = -1;
-  pid_t pid_ = -1;
+  std::optional<hog::test::ChildProcess> process_;
 };
 
 }  // namespace hog::server::test
