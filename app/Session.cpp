@@ -3,11 +3,8 @@
 #include <future>
 
 #include "BuildSettings.h"
-#include "ads/Kinds.h"
-#include "leaderboard/Kinds.h"
-#include "level/Kinds.h"
+#include "app/GameKinds.h"
 #include "shell/GlobalState.h"
-#include "shell/Kinds.h"
 
 namespace hog {
 
@@ -15,10 +12,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   if (options.seed) random_.setFixedSeed(*options.seed);
   else random_.randomize();
   log_.echo = options.echoLog;
-  registerShellKinds(registry_);
-  registerLevelKinds(registry_);
-  registerLeaderboardKinds(registry_);
-  registerAdsKinds(registry_);
+  registerGameKinds(registry_);
 
   sdl::PlatformOptions po;
   po.headless = options.headless;

@@ -19,9 +19,7 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "ads/Kinds.h"
-#include "leaderboard/Kinds.h"
-#include "level/Kinds.h"
+#include "app/GameKinds.h"
 #include "runtime/FrameClock.h"
 #include "runtime/Game.h"
 #include "runtime/sim/Script.h"
@@ -29,7 +27,6 @@
 #include "runtime/web/BrowserPlatform.h"
 #include "runtime/web/HtmlDialogs.h"
 #include "shell/GlobalState.h"
-#include "shell/Kinds.h"
 
 namespace {
 
@@ -102,10 +99,7 @@ bool WebGame::start() {
   if (seed) random.setFixedSeed(*seed);
   else random.randomize();
   log.echo = pageOption("log").has_value();
-  hog::registerShellKinds(registry);
-  hog::registerLevelKinds(registry);
-  hog::registerLeaderboardKinds(registry);
-  hog::registerAdsKinds(registry);
+  hog::registerGameKinds(registry);
 
   hog::web::BrowserOptions o;
   const auto renderer = pageOption("renderer");
