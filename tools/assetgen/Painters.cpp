@@ -173,4 +173,75 @@ void glow(Image& img, float cx, float cy, float r, Color c) {
   fill(img, circle(cx, cy, r), radial(cx, cy, r, c, withAlpha(c, 0)), cx - r, cy - r, cx + r, cy + r);
 }
 
+namespace {
+float hashNoise(int x, int y, std::uint32_t seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.f;
+}
+float smoothNoise(float x, float y, std::uint32_t seed) {
+  const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+  float fx = x - ix, fy = y - iy;
+  fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
+  const float a = hashNoise(ix, iy, seed), b = hashNoise(ix + 1, iy, seed), c = hashNoise(ix, iy + 1, seed),
+              d = hashNoise(ix + 1, iy + 1, seed);
+  return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+}
+}  // namespace
+
+void texture(Image& img, float x0, float y0, float x1, float y1, float strength, float cell, std::uint32_t seed) {
+  for (int y = std::max(0, static_cast<int>(y0)); y < std::min(img.h, static_cast<int>(std::ceil(y1))); ++y)
+    for (int x = std::max(0, static_cast<int>(x0)); x < std::min(img.w, static_cast<int>(std::ceil(x1))); ++x) {
+      const float n = 0.55f * smoothNoise(x / cell, y / cell, seed) + 0.3f * smoothNoise(x * 2.3f / cell, y * 2.3f / cell, seed + 7) +
+                      0.15f * hashNoise(x, y, seed + 13);
+      const float k = 1 + strength * (2 * n - 1);
+      Px& p = img.at(x, y);
+      p.r = std::min(p.a, p.r * k), p.g = std::min(p.a, p.g * k), p.b = std::min(p.a, p.b * k);
+    }
+}
+
+void lightPatch(Image& img, std::vector<std::pair<float, float>> points, Color c, float softness) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (auto [x, y] : points) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  fillSoft(img, polygon(std::move(points)), c, softness, x0, y0, x1, y1);
+}
+
+void shadowRamp(Image& img, float x0, float y0, float x1, float y1, float dx, float dy, float from, float to) {
+  const float len = std::hypot(dx, dy), ux = dx / len, uy = dy / len;
+  const float span = std::abs(ux) * (x1 - x0) + std::abs(uy) * (y1 - y0);
+  const float sx = ux >= 0 ? x0 : x1, sy = uy >= 0 ? y0 : y1;
+  Paint ramp = [=](float x, float y) {
+    const float t = std::clamp(((x - sx) * ux + (y - sy) * uy) / span, 0.f, 1.f);
+    return Color{0.05f, 0.03f, 0.02f, from + (to - from) * t};
+  };
+  fill(img, roundRect(x0, y0, x1, y1, 0), ramp, x0, y0, x1, y1);
+}
+
+void table(Image& img, Rng& rng, float x0, float x1, float topBack, float topFront, float floor, Color wood) {
+  const float inset = (topFront - topBack) * 0.8f;
+  for (float lx : {x0 + 14, x1 - 30}) {
+    fill(img, roundRect(lx, topFront + 10, lx + 16, floor, 2), linear(lx, 0, wood, lx + 16, 0, darker(wood, 0.35f)), lx, topFront, lx + 16, floor);
+    fillSoft(img, ellipse(lx + 8, floor, 16, 4), {0, 0, 0, 0.35f}, 4, lx - 10, floor - 6, lx + 26, floor + 6);
+  }
+  fill(img, polygon({{x0 + inset, topBack}, {x1 - inset, topBack}, {x1, topFront}, {x0, topFront}}),
+       linear(0, topBack, darker(wood, 0.05f), 0, topFront, lighter(wood, 0.12f)), x0, topBack, x1, topFront);
+  texture(img, x0, topBack, x1, topFront, 0.06f, 18, rng.range(1, 1 << 20));
+  fill(img, roundRect(x0, topFront, x1, topFront + 12, 2), linear(0, topFront, darker(wood, 0.15f), 0, topFront + 12, darker(wood, 0.45f)),
+       x0, topFront, x1, topFront + 12);
+}
+
+void pottedPlant(Image& img, Rng& rng, float x, float base, float size, Color leaves) {
+  const float pw = size * 0.34f, ph = size * 0.36f;
+  for (int i = 0; i < 9; ++i) {
+    const float a = -2.6f + i * 0.65f + rng.uniform(-0.2f, 0.2f), len = size * rng.uniform(0.45f, 0.7f);
+    const float ex = x + std::cos(a) * len, ey = base - ph - std::abs(std::sin(a)) * len * 0.9f - size * 0.1f;
+    fill(img, polygon({{x, base - ph}, {(x + ex) / 2 - 6, (base - ph + ey) / 2}, {ex, ey}, {(x + ex) / 2 + 6, (base - ph + ey) / 2}}),
+         linear(x, base - ph, darker(leaves, 0.25f), ex, ey, lighter(leaves, 0.15f)), x - size, base - size * 1.2f, x + size, base);
+  }
+  fill(img, polygon({{x - pw, base - ph}, {x + pw, base - ph}, {x + pw * 0.75f, base}, {x - pw * 0.75f, base}}),
+       linear(x - pw, 0, rgb(214, 118, 76), x + pw, 0, rgb(150, 74, 46)), x - pw - 1, base - ph - 1, x + pw + 1, base);
+  fill(img, roundRect(x - pw - 3, base - ph - 4, x + pw + 3, base - ph + 5, 2), solid(rgb(196, 104, 66)), x - pw - 4, base - ph - 5,
+       x + pw + 4, base - ph + 6);
+}
+
 }  // namespace assetgen

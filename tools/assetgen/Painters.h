@@ -27,4 +27,19 @@ void vignette(Image& img, float strength);
 // A warm pool of light.
 void glow(Image& img, float cx, float cy, float r, Color c);
 
+// Grain over the box: each colour multiplied by 1 - strength .. 1 + strength
+// after a smooth noise of cells about `cell` pixels wide (plaster, sand, stone).
+void texture(Image& img, float x0, float y0, float x1, float y1, float strength, float cell, std::uint32_t seed);
+// Light falling through an opening onto a wall or a floor: the polygon,
+// softened at its edges, brightening what is under it towards the colour.
+void lightPatch(Image& img, std::vector<std::pair<float, float>> points, Color c, float softness);
+// A gradient of shadow across a box, from `from` to `to` opacity in the
+// direction (dx, dy): where a wall meets the floor, under a shelf, a corner.
+void shadowRamp(Image& img, float x0, float y0, float x1, float y1, float dx, float dy, float from, float to);
+// A table seen from a little above: its top (from topBack down to topFront),
+// the front edge, and legs down to `floor`.
+void table(Image& img, Rng& rng, float x0, float x1, float topBack, float topFront, float floor, Color wood);
+// A plant in a terracotta pot standing at (x, base).
+void pottedPlant(Image& img, Rng& rng, float x, float base, float size, Color leaves);
+
 }  // namespace assetgen

@@ -14,19 +14,21 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 
-// One period of a sine, read with linear interpolation: the voices' partials
-// are many, and this is far cheaper than std::sin for each sample.
+// One period of a sine, read with linear interpolation at a phase kept as a
+// 32-bit fraction of a turn: the voices' partials are many, and this is far
+// cheaper than std::sin for each sample.
 class SineTable {
  public:
-  static constexpr int kSize = 4096;
+  static constexpr int kBits = 12, kSize = 1 << kBits;
   SineTable() {
     for (int i = 0; i <= kSize; ++i) table_[i] = static_cast<float>(std::sin(kTau * i / kSize));
   }
-  // phase in turns, 0..1
-  float operator()(double phase) const {
-    double p = (phase - std::floor(phase)) * kSize;
-    int i = static_cast<int>(p);
-    float f = static_cast<float>(p - i);
+  static std::uint32_t step(double turnsPerSample) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::llround(turnsPerSample * 4294967296.0)));
+  }
+  float operator()(std::uint32_t phase) const {
+    const std::uint32_t i = phase >> (32 - kBits);
+    const float f = static_cast<float>(phase & ((1u << (32 - kBits)) - 1)) * (1.f / (1u << (32 - kBits)));
     return table_[i] + (table_[i + 1] - table_[i]) * f;
   }
 
@@ -80,27 +82,34 @@ void addNote(Samples& out, int rate, const Voice& v, float start, float length, 
   const SineTable& table = sine();
   const float dt = 1.f / rate;
   struct Running {
-    double phase = 0;
+    std::uint32_t phase = 0, step;
     float level, env = 1, fall;
   };
   std::vector<Running> parts;
   for (const Partial& p : v.partials)
-    parts.push_back({0, p.level, 1, std::exp(-v.decay * p.fade * dt)});
-  double vibPhase = 0;
+    if (freq * p.ratio < 0.45f * rate)  // nothing above what the rate can carry
+      parts.push_back({0, SineTable::step(freq * p.ratio / rate), p.level, 1, std::exp(-v.decay * p.fade * dt)});
+  const bool bends = v.glide != 0 || v.vibrato > 0;
+  const std::uint32_t vibratoStep = SineTable::step(v.vibratoRate / rate);
+  std::uint32_t vibratoPhase = 0;
+  const int attack = std::max(1, static_cast<int>(v.attack * rate)), held = static_cast<int>(length * rate);
+  const float release = std::max(v.release * rate, 1.f);
   for (int i = 0; i < n; ++i) {
-    const float t = i * dt;
-    float env = std::min(1.f, t / std::max(v.attack, dt));
-    if (t > length) env *= std::max(0.f, 1 - (t - length) / std::max(v.release, dt));
-    float f = freq;
-    if (v.glide != 0) f *= std::exp2(v.glide * t / (length + v.release));
-    if (v.vibrato > 0) {
-      vibPhase += v.vibratoRate * dt;
-      f *= 1 + v.vibrato * std::min(1.f, std::max(0.f, (t - 0.15f) / 0.2f)) * table(vibPhase);
+    float env = i < attack ? static_cast<float>(i) / attack : 1.f;
+    if (i > held) env *= std::max(0.f, 1 - (i - held) / release);
+    float bend = 1;
+    if (bends) {
+      const float t = i * dt;
+      if (v.glide != 0) bend = std::exp2(v.glide * t / (length + v.release));
+      if (v.vibrato > 0) {
+        vibratoPhase += vibratoStep;
+        const float depth = v.vibrato * std::clamp((t - 0.15f) / 0.2f, 0.f, 1.f);
+        bend *= 1 + depth * (table(vibratoPhase));
+      }
     }
     float sum = 0;
-    for (size_t k = 0; k < parts.size(); ++k) {
-      Running& r = parts[k];
-      r.phase += f * v.partials[k].ratio * dt;
+    for (Running& r : parts) {
+      r.phase += bends ? static_cast<std::uint32_t>(r.step * bend) : r.step;
       sum += r.level * r.env * table(r.phase);
       r.env *= r.fall;
     }

@@ -4,6 +4,7 @@
 //                                            naming every interface sprite
 //   assetgen --contact-sheet FILE DIR        every interface sprite of DIR on one PNG
 //   assetgen --composite ROOM FILE DIR       scene room ROOM with its objects, as a PNG
+//   assetgen --jpeg PNG JPEG                 a PNG (a screenshot) as a JPEG, for the docs
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -123,11 +124,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "--contact-sheet") return assetgen::contactSheet(args[2], args[1]) ? 0 : 1;
   if (args.size() == 4 && args[0] == "--composite") return assetgen::composite(args[3], std::stoi(args[1]), args[2]) ? 0 : 1;
+  if (args.size() == 3 && args[0] == "--jpeg") {
+    assetgen::Rgba8 picture;
+    return assetgen::readPng(args[1], picture) && assetgen::writeJpeg(args[2], assetgen::fromRgba8(picture), 85) ? 0 : 1;
+  }
   if (args.size() == 1 && args[0][0] != '-') return generate(args[0], "");
   if (args.size() == 3 && args[0][0] != '-' && args[1] == "--sprite-names") return generate(args[0], args[2]);
   std::fprintf(stderr,
                "usage: assetgen DIR [--sprite-names FILE]\n"
                "       assetgen --contact-sheet FILE DIR\n"
-               "       assetgen --composite ROOM FILE DIR\n");
+               "       assetgen --composite ROOM FILE DIR\n"
+               "       assetgen --jpeg PNG JPEG\n");
   return 2;
 }

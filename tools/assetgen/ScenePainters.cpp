@@ -1,0 +1,695 @@
+// The ten scene rooms' backdrops: each paints its room (back wall or sky,
+// a floor in perspective, furniture, a window or a lamp and the light they
+// cast) and says where things can be in it.
+#include <cmath>
+
+#include "Backdrop.h"
+#include "Painters.h"
+
+namespace assetgen {
+
+namespace {
+Surface surface(Surface::Kind kind, std::string name, float x0, float x1, float y0, float y1, float scale, float backScale) {
+  Surface s;
+  s.kind = kind, s.name = std::move(name), s.x0 = x0, s.x1 = x1, s.y0 = y0, s.y1 = y1, s.scale = scale, s.backScale = backScale;
+  return s;
+}
+}  // namespace
+
+Surface line(std::string name, float x0, float x1, float y, float scale) {
+  return surface(Surface::Kind::Line, std::move(name), x0, x1, y, y, scale, scale);
+}
+Surface perch(std::string name, float x0, float x1, float y, float scale) {
+  Surface s = surface(Surface::Kind::Line, std::move(name), x0, x1, y, y, scale, scale);
+  s.accepts = kPerch;
+  return s;
+}
+Surface top(std::string name, float x0, float x1, float y0, float y1, float backScale, float frontScale) {
+  Surface s = surface(Surface::Kind::Floor, std::move(name), x0, x1, y0, y1, frontScale, backScale);
+  s.maxSize = kLarge;
+  return s;
+}
+Surface floorArea(std::string name, float x0, float x1, float y0, float y1, float backScale, float frontScale) {
+  Surface s = surface(Surface::Kind::Floor, std::move(name), x0, x1, y0, y1, frontScale, backScale);
+  s.accepts = kGround;
+  s.maxSize = kHuge;
+  return s;
+}
+Surface hooks(std::string name, std::vector<float> xs, float y, float scale) {
+  Surface s = surface(Surface::Kind::Hooks, std::move(name), xs.front(), xs.back(), y, y, scale, scale);
+  s.hooks = std::move(xs);
+  s.accepts = kHang;
+  s.maxSize = kLarge;
+  return s;
+}
+Surface wallArea(std::string name, float x0, float x1, float y0, float y1, float scale) {
+  Surface s = surface(Surface::Kind::Wall, std::move(name), x0, x1, y0, y1, scale, scale);
+  s.accepts = kWall;
+  return s;
+}
+Surface air(std::string name, float x0, float x1, float y0, float y1, float scale) {
+  Surface s = surface(Surface::Kind::Air, std::move(name), x0, x1, y0, y1, scale, scale);
+  s.accepts = kFly;
+  return s;
+}
+Surface waterArea(std::string name, float x0, float x1, float y0, float y1, float backScale, float frontScale, Color water) {
+  Surface s = surface(Surface::Kind::Water, std::move(name), x0, x1, y0, y1, frontScale, backScale);
+  s.accepts = kSwim;
+  s.maxSize = kHuge;
+  s.water = water;
+  return s;
+}
+
+namespace {
+
+constexpr int kW = kSceneW, kH = kSceneH;
+using K = Surface::Kind;
+using D = DecorDef::Kind;
+
+std::vector<float> spaced(float x0, float x1, int n) {
+  std::vector<float> xs;
+  for (int i = 0; i < n; ++i) xs.push_back(x0 + (x1 - x0) * i / std::max(1, n - 1));
+  return xs;
+}
+
+// ---- furniture and scenery -----------------------------------------------------
+
+void cabinetFront(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Color body) {
+  fill(img, roundRect(x0, y0, x1, y1, 3), linear(0, y0, body, 0, y1, darker(body, 0.25f)), x0, y0, x1, y1);
+  texture(img, x0, y0, x1, y1, 0.05f, 14, rng.range(1, 1 << 20));
+  const int doors = std::max(1, static_cast<int>((x1 - x0) / 120));
+  const float dw = (x1 - x0) / doors;
+  for (int i = 0; i < doors; ++i) {
+    const float dx0 = x0 + i * dw + 8, dx1 = x0 + (i + 1) * dw - 8;
+    stroke(img, roundRect(dx0, y0 + 12, dx1, y1 - 10, 4), 2.5f, darker(body, 0.3f), dx0, y0 + 12, dx1, y1 - 10);
+    fill(img, roundRect(dx0 + 6, y0 + 18, dx1 - 6, y1 - 16, 3), solid(withAlpha(lighter(body, 0.2f), 0.22f)), dx0, y0, dx1, y1);
+    const float hx = i % 2 ? dx0 + 14 : dx1 - 14;
+    fill(img, roundRect(hx - 3, y0 + 30, hx + 3, y0 + 58, 3), linear(hx - 3, 0, rgb(240, 230, 200), hx + 3, 0, rgb(150, 130, 90)),
+         hx - 4, y0 + 28, hx + 4, y0 + 60);
+  }
+  shadowRamp(img, x0, y1 - 14, x1, y1, 0, 1, 0, 0.35f);
+}
+
+// A counter seen from a little above: its top from `back` to `front`, the cabinets under it to `floor`.
+void counter(Image& img, Rng& rng, float x0, float x1, float back, float front, float floor, Color top, Color body) {
+  fillSoft(img, roundRect(x0 + 4, floor - 6, x1 + 4, floor + 8, 3), {0, 0, 0, 0.4f}, 8, x0, floor - 10, x1 + 12, floor + 16);
+  cabinetFront(img, rng, x0, front + 12, x1, floor, body);
+  fill(img, polygon({{x0 + 8, back}, {x1 - 8, back}, {x1, front}, {x0, front}}), linear(0, back, darker(top, 0.08f), 0, front, lighter(top, 0.1f)),
+       x0, back, x1, front);
+  texture(img, x0, back, x1, front, 0.08f, 10, rng.range(1, 1 << 20));
+  fill(img, roundRect(x0 - 4, front, x1 + 4, front + 13, 2), linear(0, front, top, 0, front + 13, darker(top, 0.4f)), x0 - 4, front, x1 + 4,
+       front + 13);
+}
+
+void bookcase(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Color wood, int rows, std::vector<float>& tops) {
+  fillSoft(img, roundRect(x0 + 8, y0 + 8, x1 + 8, y1 + 8, 4), {0, 0, 0, 0.4f}, 12, x0, y0, x1 + 20, y1 + 20);
+  woodPanel(img, rng, x0, y0, x1, y1, wood, true);
+  fill(img, roundRect(x0 + 12, y0 + 12, x1 - 12, y1 - 12, 2), solid(darker(wood, 0.6f)), x0, y0, x1, y1);
+  const float rh = (y1 - y0 - 24) / rows;
+  for (int r = 0; r < rows; ++r) {
+    const float base = y0 + 12 + (r + 1) * rh;
+    shadowRamp(img, x0 + 12, base - rh + 2, x1 - 12, base - rh + 30, 0, 1, 0.45f, 0);
+    float x = x0 + 14;
+    while (x < x1 - 30) {
+      const float bw = rng.uniform(9, 20), bh = rh * rng.uniform(0.5f, 0.82f);
+      if (rng.chance(0.3f)) {  // a gap where things stand
+        x += rng.uniform(40, 90);
+        continue;
+      }
+      const Color c = mix(rgb(rng.range(60, 200), rng.range(30, 140), rng.range(30, 120)), wood, 0.25f);
+      const float lean = rng.chance(0.12f) ? rng.uniform(-5, 5) : 0;
+      fill(img, polygon({{x + lean, base - bh}, {x + bw + lean, base - bh}, {x + bw, base - 6}, {x, base - 6}}),
+           linear(x, 0, lighter(c, 0.15f), x + bw, 0, darker(c, 0.35f)), x - 6, base - bh, x + bw + 6, base);
+      fill(img, roundRect(x + 1, base - bh + 8, x + bw - 1, base - bh + 11, 0), solid(withAlpha(rgb(230, 200, 120), 0.6f)), x, base - bh, x + bw,
+           base);
+      x += bw + 1;
+    }
+    woodPanel(img, rng, x0 + 8, base - 8, x1 - 8, base + 4, lighter(wood, 0.1f));
+    tops.push_back(base - 8);
+  }
+}
+
+void sunAndSky(Image& img, Rng& rng, float horizon, Color top, Color bottom, float sunX, float sunY) {
+  verticalGradient(img, 0, horizon + 4, top, bottom);
+  glow(img, sunX, sunY, 200, {1, 0.95f, 0.75f, 0.5f});
+  fill(img, circle(sunX, sunY, 34), radial(sunX - 10, sunY - 10, 44, rgb(255, 252, 225), rgb(255, 220, 120)), sunX - 36, sunY - 36, sunX + 36,
+       sunY + 36);
+  clouds(img, rng, 5, horizon * 0.35f, horizon * 0.75f, 0.85f);
+}
+
+void grassTufts(Image& img, Rng& rng, float y0, float y1, int count, Color c) {
+  for (int i = 0; i < count; ++i) {
+    const float x = rng.uniform(0, kW), y = rng.uniform(y0, y1), depth = (y - y0) / (y1 - y0), h = (6 + 12 * depth) * rng.uniform(0.7f, 1.2f);
+    for (int k = -2; k <= 2; ++k)
+      fill(img, capsule(x, y, x + k * 2.5f + rng.uniform(-2, 2), y - h, 0.6f + depth), solid(withAlpha(mix(c, rgb(40, 80, 30), rng.uniform(0, 0.5f)), 0.8f)),
+           x - 12, y - h - 2, x + 12, y + 2);
+  }
+}
+
+void bush(Image& img, Rng& rng, float cx, float cy, float r, Color c) {
+  for (int i = 0; i < 9; ++i) {
+    const float bx = cx + rng.uniform(-r, r), by = cy + rng.uniform(-r * 0.4f, r * 0.2f), br = r * rng.uniform(0.45f, 0.7f);
+    fill(img, circle(bx, by, br), radial(bx - br * 0.3f, by - br * 0.4f, br * 1.3f, lighter(c, 0.25f), darker(c, 0.3f)), bx - br, by - br, bx + br,
+         by + br);
+  }
+}
+
+void tree(Image& img, Rng& rng, float x, float groundY, float height, Color leaves) {
+  fill(img, polygon({{x - height * 0.08f, groundY}, {x + height * 0.08f, groundY}, {x + height * 0.045f, groundY - height * 0.55f},
+                     {x - height * 0.045f, groundY - height * 0.55f}}),
+       linear(x - 22, 0, rgb(120, 80, 50), x + 22, 0, rgb(70, 45, 30)), x - height * 0.1f, groundY - height, x + height * 0.1f, groundY);
+  for (int i = 0; i < 10; ++i) {
+    const float cx = x + rng.uniform(-height * 0.3f, height * 0.3f), cy = groundY - height * rng.uniform(0.55f, 0.9f), r = height * rng.uniform(0.16f, 0.24f);
+    fill(img, circle(cx, cy, r), radial(cx - r * 0.4f, cy - r * 0.5f, r * 1.4f, lighter(leaves, 0.3f), darker(leaves, 0.35f)), cx - r, cy - r, cx + r,
+         cy + r);
+  }
+}
+
+void awning(Image& img, float x0, float x1, float y, Color a, Color b) {
+  const int stripes = static_cast<int>((x1 - x0) / 30);
+  const float sw = (x1 - x0) / stripes;
+  for (int i = 0; i < stripes; ++i) {
+    const float sx = x0 + i * sw;
+    const Color c = i % 2 ? a : b;
+    fill(img, polygon({{sx + sw * 0.2f, y - 46}, {sx + sw * 0.8f + 0.5f, y - 46}, {sx + sw + 0.5f, y}, {sx, y}}),
+         linear(0, y - 46, lighter(c, 0.1f), 0, y, darker(c, 0.15f)), sx, y - 48, sx + sw + 1, y + 1);
+    fill(img, circle(sx + sw / 2, y, sw / 2), solid(darker(c, 0.1f)), sx, y - 2, sx + sw, y + sw / 2 + 1);
+  }
+  shadowRamp(img, x0, y + sw / 2, x1, y + sw / 2 + 40, 0, 1, 0.35f, 0);
+}
+
+void crate(Image& img, Rng& rng, float x0, float y0, float x1, float y1) {
+  fillSoft(img, roundRect(x0 + 6, y1 - 4, x1 + 8, y1 + 10, 3), {0, 0, 0, 0.35f}, 8, x0, y1 - 6, x1 + 12, y1 + 16);
+  for (float y = y0; y < y1 - 4; y += (y1 - y0) / 3) woodPanel(img, rng, x0, y, x1, y + (y1 - y0) / 3 - 2, rgb(190, 140, 85));
+  for (float x : {x0, x1 - 10}) fill(img, roundRect(x, y0, x + 10, y1, 1), solid(rgb(140, 95, 55)), x, y0, x + 10, y1);
+}
+
+// A wall of plaster with grain, darkening a little towards the floor line.
+void plaster(Image& img, float y1, Color top, Color bottom, std::uint32_t seed) {
+  verticalGradient(img, 0, y1, top, bottom);
+  texture(img, 0, 0, kW, y1, 0.045f, 26, seed);
+}
+
+// A row of pegs on a board: where things hang.
+void pegRail(Image& img, Rng& rng, const std::vector<float>& xs, float y, Color wood) {
+  woodPanel(img, rng, xs.front() - 30, y - 14, xs.back() + 30, y - 2, wood);
+  shadowRamp(img, xs.front() - 30, y - 2, xs.back() + 30, y + 8, 0, 1, 0.3f, 0);
+  for (float x : xs) {
+    fill(img, circle(x + 1, y + 2, 4), solid({0, 0, 0, 0.35f}), x - 6, y - 4, x + 7, y + 8);
+    fill(img, circle(x, y, 4), radial(x - 1.5f, y - 1.5f, 5, rgb(230, 210, 170), rgb(120, 90, 50)), x - 5, y - 5, x + 5, y + 5);
+  }
+}
+
+// Window light falling down and across: a soft beam from the opening's
+// lower edge (x0..x1 at y) towards (dx, dy), `length` long.
+void beam(Image& img, float x0, float x1, float y, float dx, float dy, float length, Color c) {
+  lightPatch(img, {{x0, y}, {x1, y}, {x1 + dx * length, y + dy * length}, {x0 + dx * length, y + dy * length}}, c, 28);
+}
+
+// Storage jars along the back of a shelf (painted, not things to find).
+void jars(Image& img, Rng& rng, float x0, float x1, float y, float height) {
+  for (float x = x0; x < x1 - 20;) {
+    const float w = rng.uniform(16, 26), h = height * rng.uniform(0.6f, 1.f);
+    const Color c = mix(rgb(rng.range(150, 240), rng.range(140, 220), rng.range(120, 200)), rgb(220, 230, 235), 0.4f);
+    fill(img, roundRect(x, y - h, x + w, y, 4), linear(x, 0, lighter(c, 0.25f), x + w, 0, darker(c, 0.3f)), x, y - h, x + w, y);
+    fill(img, roundRect(x - 1, y - h - 4, x + w + 1, y - h + 3, 2), solid(darker(c, 0.4f)), x - 2, y - h - 5, x + w + 2, y - h + 4);
+    fill(img, roundRect(x + 3, y - h + 8, x + 6, y - 6, 1), solid({1, 1, 1, 0.35f}), x, y - h, x + w, y);
+    x += w + rng.uniform(30, 90);
+  }
+}
+
+// A cooker set into a counter: the oven door below the top, the rings on it.
+void cooker(Image& img, float x0, float x1, float back, float front, float floor) {
+  fill(img, roundRect(x0, front + 12, x1, floor - 2, 4), linear(0, front, rgb(210, 212, 214), 0, floor, rgb(150, 152, 156)), x0, front, x1, floor);
+  fill(img, roundRect(x0 + 14, front + 36, x1 - 14, floor - 14, 6), linear(0, front + 36, rgb(40, 36, 34), 0, floor, rgb(20, 18, 18)), x0, front, x1, floor);
+  fill(img, roundRect(x0 + 20, front + 40, x1 - 20, front + 54, 4), solid({1, 1, 1, 0.12f}), x0, front, x1, floor);
+  fill(img, roundRect(x0 + 20, front + 20, x1 - 20, front + 26, 3), solid(rgb(230, 230, 230)), x0, front, x1, floor);
+  for (float k = 0; k < 4; ++k) fill(img, circle(x0 + 22 + k * (x1 - x0 - 44) / 3, front + 16, 4), solid(rgb(60, 60, 64)), x0, front, x1, floor);
+  for (int k = 0; k < 2; ++k) {
+    const float cx = x0 + (x1 - x0) * (0.3f + 0.4f * k), cy = (back + front) / 2;
+    stroke(img, ellipse(cx, cy, 26, 5), 2.5f, rgb(50, 48, 48), cx - 30, cy - 8, cx + 30, cy + 8);
+  }
+}
+
+// ---- the rooms ---------------------------------------------------------------------
+
+Backdrop kitchen(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = -0.75f, b.lightY = -0.65f;
+  b.ambient = rgb(255, 244, 226);
+  plaster(img, 360, rgb(246, 234, 208), rgb(226, 206, 170), 11);
+  // Tiles behind the counter.
+  for (float y = 250; y < 356; y += 22)
+    for (float x = 0; x < kW; x += 22)
+      fill(img, roundRect(x + 1, y + 1, x + 21, y + 21, 3), solid(mix(rgb(238, 240, 232), rgb(200, 220, 214), ((int(x) / 22 + int(y) / 22) % 5 == 0) * 0.7f)),
+           x, y, x + 22, y + 22);
+  texture(img, 0, 250, kW, 356, 0.03f, 6, 12);
+  windowView(img, rng, 70, 112, 300, 260, rgb(120, 180, 235), rgb(215, 236, 250), rgb(248, 246, 240), rgb(196, 88, 72));
+  b.add(line("windowsill", 56, 314, 272));
+  // Morning light through the window onto the wall and the counter.
+  beam(img, 80, 290, 264, 0.55f, 1, 240, {1, 0.96f, 0.8f, 0.16f});
+  const std::vector<float> rail = spaced(370, 520, 4);
+  pegRail(img, rng, rail, 150, rgb(150, 100, 60));
+  b.add(hooks("utensil rail", rail, 150));
+  shelf(img, rng, 336, 556, 256, rgb(150, 100, 60));
+  b.add(line("middle shelf", 346, 546, 252));
+  for (float y : {190.f, 292.f}) {
+    shelf(img, rng, 580, 930, y, rgb(150, 100, 60));
+    jars(img, rng, 600, 910, y - 6, 30);
+    b.add(line(y < 200 ? "upper shelf" : "lower shelf", 592, 918, y - 4));
+  }
+  floorTiles(img, 476, rgb(236, 230, 218), rgb(160, 70, 60));
+  texture(img, 0, 476, kW, kH, 0.04f, 12, 13);
+  counter(img, rng, 20, 940, 350, 378, 476, rgb(214, 186, 140), rgb(120, 162, 150));
+  cooker(img, 540, 700, 350, 378, 476);
+  b.add(top("counter", 40, 920, 356, 376, 0.98f, 1.02f));
+  beam(img, 300, 520, 476, 0.6f, 1, 90, {1, 0.96f, 0.8f, 0.12f});
+  // A table near us, on the left, with a checked cloth.
+  for (float lx : {86.f, 350.f}) fill(img, roundRect(lx, 470, lx + 16, 600, 2), linear(lx, 0, rgb(140, 96, 60), lx + 16, 0, rgb(90, 60, 36)), lx, 470, lx + 16, 600);
+  fill(img, polygon({{70, 440}, {380, 440}, {400, 472}, {50, 472}}), linear(0, 440, rgb(236, 232, 224), 0, 472, rgb(250, 248, 244)), 48, 438, 402, 474);
+  for (float x = 70; x < 390; x += 24)
+    fill(img, polygon({{x, 440}, {x + 12, 440}, {x + 12 + (x - 225) * 0.13f, 472}, {x + (x - 225) * 0.13f, 472}}), solid(rgb(200, 60, 56, 0.35f)), 40, 438, 410, 474);
+  fill(img, polygon({{50, 472}, {400, 472}, {396, 500}, {54, 500}}), linear(0, 472, rgb(226, 220, 212), 0, 500, rgb(196, 188, 180)), 48, 470, 402, 502);
+  fillSoft(img, roundRect(56, 498, 400, 508, 4), {0, 0, 0, 0.25f}, 6, 48, 494, 410, 512);
+  b.add(top("table", 76, 376, 444, 468, 1.06f, 1.1f));
+  b.add(floorArea("floor", 420, 930, 496, 527, 1.08f, 1.14f));
+  b.add(wallArea("window glass", 90, 280, 126, 246)).accepts = 0;  // for a twinkle alone
+  b.decor = {{{D::Flame, 0x1F56F, K::Line}, {D::Sparkle, 0, K::Wall}}};
+  return b;
+}
+
+Backdrop garden(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = 0.6f, b.lightY = -0.8f;
+  b.ambient = rgb(255, 250, 232);
+  sunAndSky(img, rng, 300, rgb(86, 156, 228), rgb(196, 226, 246), 800, 140);
+  hills(img, rng, 262, 22, rgb(126, 176, 118));
+  for (int i = 0; i < 7; ++i) tree(img, rng, rng.uniform(300, 700), 268, rng.uniform(50, 80), rgb(90, 150, 80));
+  // Picket fence, lawn in perspective with mowing stripes, a path.
+  for (float x = -10; x < kW; x += 34)
+    fill(img, polygon({{x, 332}, {x + 24, 332}, {x + 24, 238}, {x + 12, 226}, {x, 238}}), linear(x, 0, rgb(250, 250, 245), x + 24, 0, rgb(200, 200, 195)),
+         x, 222, x + 26, 334);
+  for (float y : {252.f, 302.f}) fill(img, roundRect(-5, y, kW + 5, y + 10, 2), solid(rgb(214, 214, 204)), 0, y, kW, y + 10);
+  b.add(perch("fence rail", 20, 720, 252, 0.8f));
+  verticalGradient(img, 322, kH, rgb(116, 182, 84), rgb(66, 138, 48));
+  for (int s = -8; s <= 8; ++s) {
+    const float xt = 480 + s * 70, xb = 480 + s * 190;
+    if (s % 2 == 0) lightPatch(img, {{xt, 322}, {xt + 70, 322}, {xb + 190, 640}, {xb, 640}}, {1, 1, 0.9f, 0.07f}, 2);
+  }
+  texture(img, 0, 322, kW, kH, 0.08f, 7, 21);
+  fill(img, polygon({{440, 322}, {510, 322}, {660, 640}, {300, 640}}), linear(0, 322, rgb(216, 192, 150), 0, 640, rgb(186, 156, 118)), 300, 322, 660, 640);
+  texture(img, 300, 322, 660, 640, 0.12f, 5, 22);
+  for (int i = 0; i < 34; ++i) {
+    const float t = rng.uniform(0, 1), y = 330 + t * 300, half = 35 + t * 140, x = 475 + rng.uniform(-half, half) * 0.8f + t * 30;
+    fill(img, ellipse(x, y, 8 + t * 14, 4 + t * 6), solid(rgb(170, 150, 120, 0.8f)), x - 25, y - 12, x + 25, y + 12);
+  }
+  // The shed and the big tree behind, the flower bed along the fence.
+  fill(img, roundRect(770, 196, 940, 340, 2), linear(0, 196, rgb(176, 96, 72), 0, 340, rgb(122, 62, 50)), 770, 196, 940, 340);
+  texture(img, 770, 196, 940, 340, 0.08f, 8, 23);
+  fill(img, polygon({{754, 202}, {855, 134}, {956, 202}}), solid(rgb(80, 60, 55)), 750, 132, 960, 204);
+  fill(img, roundRect(800, 226, 860, 272, 3), solid(rgb(140, 190, 220)), 800, 226, 860, 272);
+  stroke(img, roundRect(800, 226, 860, 272, 3), 4, rgb(240, 240, 230), 796, 222, 864, 276);
+  fill(img, roundRect(876, 250, 922, 340, 2), solid(rgb(92, 52, 42)), 876, 250, 922, 340);
+  b.add(line("shed sill", 794, 866, 282, 0.8f));
+  tree(img, rng, 100, 370, 270, rgb(80, 150, 70));
+  for (float x : {240.f, 380.f, 580.f, 700.f}) bush(img, rng, x, 344, 36, rgb(74, 150, 62));
+  // A pond and a bench.
+  fillSoft(img, ellipse(230, 472, 150, 42), {0, 0, 0, 0.25f}, 6, 70, 420, 390, 520);
+  fill(img, ellipse(230, 470, 142, 38), linear(0, 432, rgb(90, 150, 190), 0, 508, rgb(50, 110, 160)), 80, 430, 380, 510);
+  for (int i = 0; i < 12; ++i) {
+    const float x = rng.uniform(120, 340), y = rng.uniform(450, 495);
+    fill(img, capsule(x, y, x + rng.uniform(10, 30), y, 1), solid({1, 1, 1, 0.4f}), x - 2, y - 2, x + 32, y + 2);
+  }
+  b.add(waterArea("pond", 130, 330, 452, 490, 0.9f, 1, rgb(70, 130, 180)));
+  woodPanel(img, rng, 620, 380, 830, 392, rgb(150, 100, 60));
+  woodPanel(img, rng, 616, 414, 834, 428, rgb(170, 116, 70));
+  for (float x : {630.f, 812.f}) fill(img, roundRect(x, 428, x + 10, 470, 2), solid(rgb(90, 60, 40)), x, 428, x + 10, 470);
+  fillSoft(img, roundRect(620, 466, 840, 474, 3), {0, 0, 0, 0.3f}, 6, 610, 460, 850, 480);
+  b.add(top("bench", 630, 822, 410, 416, 1, 1)).accepts = kShelf | kPerch;
+  grassTufts(img, rng, 340, 620, 220, rgb(56, 128, 42));
+  b.add(floorArea("lawn", 20, 940, 350, 527, 0.72f, 1.1f)).keepOut = {{70, 426, 390, 500}, {616, 380, 840, 430}};
+  b.add(air("sky", 40, 740, 112, 210, 0.85f));
+  b.decor = {{{D::Sway, 0x1F33E, K::Floor}, {D::Sparkle, 0, K::Water}}};
+  return b;
+}
+
+Backdrop beach(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = -0.7f, b.lightY = -0.7f;
+  b.ambient = rgb(255, 248, 230);
+  sunAndSky(img, rng, 232, rgb(64, 142, 222), rgb(186, 226, 250), 180, 150);
+  verticalGradient(img, 232, 340, rgb(36, 112, 184), rgb(74, 186, 206));
+  for (int i = 0; i < 70; ++i) {
+    const float y = rng.uniform(240, 330), t = (y - 232) / 100, x = rng.uniform(0, kW), w = rng.uniform(10, 30) + t * 40;
+    fill(img, capsule(x, y, x + w, y, 0.6f + t), solid({1, 1, 1, 0.3f + 0.3f * t}), x - 2, y - 3, x + w + 2, y + 3);
+  }
+  glow(img, 180, 250, 160, {1, 0.95f, 0.8f, 0.25f});  // the sun on the water
+  // Sand with a wet edge, foam and ripples.
+  verticalGradient(img, 336, kH, rgb(238, 212, 158), rgb(222, 188, 132));
+  fill(img, roundRect(-5, 336, kW + 5, 366, 0), linear(0, 336, rgb(196, 170, 126), 0, 366, rgb(238, 212, 158, 0)), 0, 336, kW, 366);
+  Shape foam = [](float x, float y) { return std::abs(y - (338 + 5 * std::sin(x * 0.03f))) - 3.5f; };
+  fill(img, foam, solid({1, 1, 1, 0.85f}), 0, 326, kW, 350);
+  texture(img, 0, 336, kW, kH, 0.09f, 4, 31);
+  for (int i = 0; i < 70; ++i) {
+    const float x = rng.uniform(0, kW), y = rng.uniform(370, 630);
+    fill(img, capsule(x, y, x + rng.uniform(20, 60), y + rng.uniform(-3, 3), 1), solid(withAlpha(rgb(198, 160, 110), 0.4f)), x - 2, y - 6, x + 64, y + 6);
+  }
+  // The palm tree, rocks, a towel, a wooden lounger.
+  std::vector<std::pair<float, float>> trunk;
+  for (int i = 0; i <= 10; ++i) trunk.push_back({880 - i * 8.f + i * i * 0.9f, 530 - i * 36.f});
+  for (int i = 0; i < 10; ++i)
+    fill(img, capsule(trunk[i].first, trunk[i].second, trunk[i + 1].first, trunk[i + 1].second, 15 - i * 0.6f),
+         solid(i % 2 ? rgb(150, 110, 70) : rgb(125, 90, 55)), 700, 130, 960, 540);
+  fillSoft(img, ellipse(860, 534, 60, 10), {0, 0, 0, 0.3f}, 8, 780, 520, 940, 550);
+  const auto [tx, ty] = trunk.back();
+  for (int k = 0; k < 7; ++k) {
+    const float a = -2.9f + k * 0.75f, len = 130, ex = tx + std::cos(a) * len, ey = ty + std::sin(a) * len * 0.6f + 40;
+    fill(img, polygon({{tx, ty}, {(tx + ex) / 2, (ty + ey) / 2 - 30}, {ex, ey}, {(tx + ex) / 2, (ty + ey) / 2 - 8}}),
+         linear(tx, ty, rgb(60, 150, 60), ex, ey, rgb(30, 100, 40)), std::min(tx, ex) - 40, std::min(ty, ey) - 40, std::max(tx, ex) + 40,
+         std::max(ty, ey) + 40);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const float x = 560 + i * 58.f, y = 358 + i * 6.f;
+    fillSoft(img, ellipse(x + 6, y + 18, 40, 8), {0, 0, 0, 0.3f}, 6, x - 50, y + 6, x + 50, y + 30);
+    fill(img, ellipse(x, y, 38, 20), radial(x - 10, y - 10, 44, rgb(164, 154, 144), rgb(92, 86, 80)), x - 40, y - 22, x + 40, y + 22);
+  }
+  b.add(perch("rocks", 530, 680, 346, 0.85f));
+  fill(img, polygon({{110, 452}, {370, 432}, {410, 508}, {140, 528}}), solid(rgb(226, 88, 88)), 100, 420, 420, 540);
+  for (int s = 0; s < 4; ++s)
+    fill(img, polygon({{125 + s * 70.f, 450 - s * 5.f}, {155 + s * 70.f, 448 - s * 5.f}, {185 + s * 70.f, 522 - s * 5.f}, {155 + s * 70.f, 524 - s * 5.f}}),
+         solid(rgb(250, 240, 230)), 100, 420, 420, 540);
+  woodPanel(img, rng, 470, 404, 680, 416, rgb(196, 150, 100));
+  for (float x : {482.f, 660.f}) fill(img, roundRect(x, 416, x + 8, 446, 2), solid(rgb(130, 96, 60)), x, 416, x + 8, 446);
+  fillSoft(img, roundRect(470, 442, 690, 450, 3), {0, 0, 0, 0.3f}, 6, 460, 436, 700, 456);
+  b.add(top("lounger", 480, 670, 400, 406, 1, 1));
+  b.add(floorArea("sand", 20, 930, 358, 527, 0.8f, 1.1f)).keepOut = {{100, 420, 420, 530}, {470, 396, 690, 446}};
+  b.add(waterArea("sea", 30, 930, 262, 326, 0.6f, 0.82f, rgb(40, 130, 190)));
+  b.add(air("sky", 300, 920, 112, 200, 0.9f));
+  b.decor = {{{D::Flap, 0x1F426, K::Air}, {D::Sparkle, 0, K::Water}}};
+  return b;
+}
+
+Backdrop workshop(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = -0.45f, b.lightY = -0.9f;
+  b.ambient = rgb(255, 240, 214);
+  wallpaper(img, rng, 432, rgb(126, 90, 62), rgb(96, 64, 44), 3);
+  windowView(img, rng, 40, 124, 200, 250, rgb(150, 180, 210), rgb(210, 220, 230), rgb(120, 100, 80), rgb(120, 110, 90));
+  beam(img, 50, 190, 256, 0.5f, 1, 200, {1, 0.93f, 0.75f, 0.12f});
+  b.add(line("window ledge", 26, 214, 270, 0.9f));
+  shelf(img, rng, 22, 262, 350, rgb(104, 78, 52));
+  b.add(line("left shelf", 34, 250, 346));
+  // Pegboard with two rows of pegs.
+  fill(img, roundRect(290, 112, 670, 318, 4), solid(rgb(206, 176, 126)), 290, 112, 670, 318);
+  texture(img, 290, 112, 670, 318, 0.05f, 9, 41);
+  for (float y = 124; y < 312; y += 16)
+    for (float x = 302; x < 662; x += 16) fill(img, circle(x, y, 2.2f), solid(rgb(120, 95, 60)), x - 3, y - 3, x + 3, y + 3);
+  stroke(img, roundRect(290, 112, 670, 318, 4), 6, rgb(110, 80, 50), 290, 112, 670, 318);
+  fillSoft(img, roundRect(296, 318, 676, 326, 3), {0, 0, 0, 0.35f}, 6, 290, 314, 680, 332);
+  const std::vector<float> upper = spaced(330, 630, 7), lower = spaced(330, 630, 7);
+  for (const auto* row : {&upper, &lower})
+    for (float x : *row) {
+      const float y = row == &upper ? 130.f : 220.f;
+      fill(img, capsule(x, y, x + 3, y - 6, 2.2f), solid(rgb(80, 80, 86)), x - 4, y - 10, x + 6, y + 4);
+    }
+  b.add(hooks("pegboard top", upper, 130));
+  b.add(hooks("pegboard middle", lower, 220));
+  for (float y : {196.f, 300.f}) {
+    shelf(img, rng, 700, 934, y, rgb(104, 78, 52));
+    b.add(line(y < 200 ? "upper shelf" : "lower shelf", 712, 922, y - 4));
+  }
+  // Concrete floor, the workbench on the right, the lamp over it.
+  verticalGradient(img, 432, kH, rgb(150, 148, 142), rgb(118, 116, 112));
+  texture(img, 0, 432, kW, kH, 0.1f, 16, 42);
+  for (int i = 0; i < 6; ++i) fillSoft(img, ellipse(rng.uniform(40, 900), rng.uniform(470, 620), rng.uniform(20, 50), rng.uniform(6, 12)),
+                                        {0.2f, 0.18f, 0.15f, 0.15f}, 10, 0, 432, kW, kH);
+  shadowRamp(img, 0, 432, kW, 460, 0, 1, 0.4f, 0);
+  table(img, rng, 430, 940, 368, 392, 520, rgb(172, 122, 72));
+  woodPanel(img, rng, 450, 470, 920, 480, rgb(120, 84, 50));
+  b.add(top("workbench", 452, 918, 372, 390, 0.98f, 1.02f));
+  b.add(line("bench shelf", 470, 900, 469, 0.95f));
+  glow(img, 680, 330, 220, {1, 0.9f, 0.6f, 0.18f});
+  b.add(floorArea("floor", 20, 410, 446, 527, 1.0f, 1.12f));
+  b.add(air("above the bench", 500, 900, 310, 350, 0.9f));
+  b.add(wallArea("window glass", 50, 190, 134, 240)).accepts = 0;  // for a twinkle alone
+  b.decor = {{{D::Sparkle, 0, K::Wall}, {D::Flap, 0x1FAB0, K::Air}}};
+  return b;
+}
+
+Backdrop library(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = 0.25f, b.lightY = -0.95f;
+  b.ambient = rgb(255, 232, 196);
+  wallpaper(img, rng, 440, rgb(96, 42, 46), rgb(116, 58, 56), 0);
+  texture(img, 0, 0, kW, 440, 0.05f, 20, 51);
+  std::vector<float> tops;
+  bookcase(img, rng, 16, 92, 304, 452, rgb(110, 70, 40), 5, tops);
+  bookcase(img, rng, 656, 92, 944, 452, rgb(110, 70, 40), 5, tops);
+  for (size_t i = 0; i < tops.size(); ++i)
+    b.add(line((i < 5 ? "left shelf " : "right shelf ") + std::to_string(i % 5 + 1), i < 5 ? 34.f : 674.f, i < 5 ? 286.f : 926.f, tops[i], 0.95f));
+  windowView(img, rng, 400, 124, 560, 268, rgb(24, 32, 80), rgb(80, 84, 146), rgb(96, 64, 42), rgb(40, 92, 62));
+  b.add(wallArea("wall", 330, 630, 300, 348, 0.9f));
+  floorBoards(img, rng, 444, rgb(124, 82, 50));
+  fill(img, ellipse(480, 566, 400, 70), solid(rgb(150, 42, 42)), 70, 490, 890, 640);
+  stroke(img, ellipse(480, 566, 370, 58), 6, rgb(222, 182, 92), 100, 500, 860, 630);
+  texture(img, 70, 490, 890, 640, 0.08f, 5, 52);
+  table(img, rng, 320, 640, 372, 398, 500, rgb(118, 72, 40));
+  b.add(top("desk", 340, 580, 376, 396, 0.98f, 1.02f));
+  // A reading lamp on the desk, its pool of light.
+  glow(img, 600, 360, 240, {1, 0.85f, 0.5f, 0.24f});
+  fill(img, roundRect(596, 330, 602, 376, 2), solid(rgb(60, 50, 40)), 590, 326, 606, 380);
+  fill(img, polygon({{576, 336}, {622, 336}, {612, 310}, {586, 310}}), linear(0, 310, rgb(40, 110, 60), 0, 336, rgb(20, 70, 40)), 570, 306, 628, 340);
+  fillSoft(img, ellipse(600, 378, 40, 8), {1, 0.9f, 0.6f, 0.3f}, 10, 550, 366, 650, 392);
+  b.add(floorArea("floor", 40, 920, 466, 527, 1.02f, 1.12f));
+  b.add(wallArea("window glass", 410, 550, 134, 258)).accepts = 0;  // for a twinkle alone
+  b.decor = {{{D::Sparkle, 0, K::Wall}, {D::Sparkle, 0, K::Wall}}};
+  return b;
+}
+
+Backdrop bedroom(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = -0.8f, b.lightY = -0.6f;
+  b.ambient = rgb(255, 238, 230);
+  wallpaper(img, rng, 430, rgb(206, 218, 236), rgb(190, 204, 228), 0);
+  texture(img, 0, 0, kW, 430, 0.04f, 22, 61);
+  windowView(img, rng, 60, 122, 250, 276, rgb(250, 168, 120), rgb(255, 222, 172), rgb(250, 250, 250), rgb(150, 110, 180));
+  b.add(line("windowsill", 44, 266, 288, 0.95f));
+  beam(img, 70, 240, 290, 0.8f, 1, 160, {1, 0.85f, 0.7f, 0.14f});
+  const std::vector<float> upper = spaced(320, 520, 5), lower = spaced(320, 520, 5);
+  pegRail(img, rng, upper, 140, rgb(200, 160, 120));
+  pegRail(img, rng, lower, 252, rgb(200, 160, 120));
+  b.add(hooks("upper hooks", upper, 140));
+  b.add(hooks("lower hooks", lower, 252));
+  // The bed with its headboard, quilt and pillows; a shelf over it.
+  shelf(img, rng, 620, 900, 186, rgb(200, 160, 120));
+  b.add(line("bed shelf", 632, 888, 182));
+  fill(img, roundRect(570, 214, 930, 380, 26), linear(0, 214, rgb(124, 84, 62), 0, 380, rgb(82, 52, 40)), 570, 214, 930, 380);
+  fill(img, polygon({{556, 336}, {944, 336}, {956, 402}, {544, 402}}), linear(0, 336, rgb(120, 158, 224), 0, 402, rgb(76, 108, 184)), 540, 330, 960, 410);
+  fill(img, roundRect(540, 398, 960, 470, 10), linear(0, 398, rgb(84, 116, 190), 0, 470, rgb(54, 80, 150)), 540, 396, 960, 470);
+  texture(img, 540, 336, 960, 470, 0.06f, 8, 62);
+  for (float x : {600.f, 770.f}) fill(img, roundRect(x, 292, x + 140, 346, 22), linear(0, 292, rgb(255, 255, 255), 0, 346, rgb(212, 212, 226)), x, 292, x + 140, 346);
+  b.add(top("bed", 580, 930, 352, 398, 0.95f, 1.0f));
+  // A dresser with a drawer front.
+  fill(img, polygon({{40, 364}, {300, 364}, {306, 380}, {34, 380}}), solid(rgb(206, 166, 124)), 30, 360, 310, 382);
+  cabinetFront(img, rng, 36, 380, 304, 470, rgb(232, 212, 192));
+  b.add(top("dresser", 48, 292, 366, 378, 0.96f, 1.0f));
+  floorBoards(img, rng, 440, rgb(174, 124, 82));
+  // A nightstand with a lamp between the dresser and the bed.
+  fill(img, polygon({{322, 404}, {430, 404}, {436, 416}, {316, 416}}), solid(rgb(196, 150, 110)), 314, 402, 438, 418);
+  cabinetFront(img, rng, 318, 416, 434, 486, rgb(214, 176, 136));
+  glow(img, 408, 360, 90, {1, 0.9f, 0.6f, 0.25f});
+  fill(img, roundRect(404, 364, 410, 406, 2), solid(rgb(120, 100, 80)), 400, 360, 414, 408);
+  fill(img, polygon({{388, 370}, {428, 370}, {420, 340}, {396, 340}}), linear(0, 340, rgb(255, 240, 210), 0, 370, rgb(236, 206, 160)), 384, 338, 432, 372);
+  b.add(top("nightstand", 326, 386, 406, 414, 1, 1));
+  fill(img, ellipse(400, 560, 300, 56), solid(rgb(232, 192, 122)), 100, 500, 700, 620);
+  texture(img, 100, 500, 700, 620, 0.08f, 5, 63);
+  b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f));
+  b.add(wallArea("wall", 620, 900, 112, 160, 0.9f));
+  b.add(wallArea("window glass", 70, 240, 132, 266)).accepts = 0;  // for a twinkle alone
+  b.decor = {{{D::Sway, 0x1F390, K::Hooks}, {D::Sparkle, 0, K::Wall}}};
+  return b;
+}
+
+Backdrop attic(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = 0.0f, b.lightY = -1;
+  b.ambient = rgb(226, 232, 255);
+  wallpaper(img, rng, 444, rgb(112, 82, 62), rgb(82, 60, 46), 3);
+  // Slanted roof beams.
+  for (int side = 0; side < 2; ++side) {
+    const float x = side ? kW : 0, dir = side ? -1.f : 1.f;
+    fill(img, polygon({{x, 0}, {x + dir * 250, 0}, {x, 370}}), solid(rgb(70, 50, 36)), 0, 0, kW, 380);
+    texture(img, side ? kW - 250 : 0, 0, side ? kW : 250, 370, 0.08f, 10, 71 + side);
+    for (int k = 0; k < 4; ++k) fill(img, capsule(x, 60 + k * 90.f, x + dir * (210 - k * 52.f), 0, 6), solid(rgb(50, 36, 26)), 0, 0, kW, 400);
+  }
+  // The round window and its moonlight on the floor.
+  fill(img, circle(480, 196, 70), radial(480, 196, 70, rgb(126, 146, 206), rgb(40, 52, 104)), 400, 116, 560, 276);
+  fill(img, circle(452, 176, 14), solid(rgb(240, 240, 220)), 430, 160, 470, 190);
+  stroke(img, circle(480, 196, 70), 12, rgb(92, 66, 46), 396, 112, 564, 280);
+  for (Shape bar : {roundRect(476, 122, 484, 270, 0), roundRect(410, 192, 550, 200, 0)}) fill(img, bar, solid(rgb(92, 66, 46)), 400, 116, 560, 276);
+  lightPatch(img, {{430, 250}, {530, 250}, {640, 560}, {330, 560}}, {0.8f, 0.86f, 1, 0.1f}, 30);
+  // A beam across with hooks.
+  woodPanel(img, rng, 200, 102, 760, 118, rgb(90, 64, 44));
+  const std::vector<float> beamHooks = spaced(250, 710, 8);
+  for (float x : beamHooks) fill(img, capsule(x, 118, x, 126, 1.6f), solid(rgb(60, 60, 64)), x - 3, 116, x + 3, 128);
+  b.add(hooks("beam", beamHooks, 126));
+  floorBoards(img, rng, 442, rgb(134, 98, 66));
+  crate(img, rng, 40, 350, 230, 450);
+  crate(img, rng, 728, 332, 920, 450);
+  b.add(line("left crate", 50, 220, 349));
+  b.add(line("right crate", 738, 910, 331));
+  woodPanel(img, rng, 586, 236, 716, 440, rgb(96, 68, 46), true);
+  fill(img, roundRect(596, 244, 706, 432, 2), solid(rgb(50, 36, 26)), 590, 240, 712, 436);
+  for (float y : {300.f, 366.f, 432.f}) woodPanel(img, rng, 590, y - 6, 712, y + 4, rgb(116, 84, 56));
+  b.add(line("old shelf", 600, 702, 294, 0.92f));
+  b.add(line("old shelf", 600, 702, 360, 0.94f)).name = "old shelf low";
+  fill(img, roundRect(340, 400, 620, 500, 12), linear(0, 400, rgb(144, 62, 42), 0, 500, rgb(92, 36, 26)), 340, 400, 620, 500);
+  for (float x : {370.f, 580.f}) fill(img, roundRect(x, 400, x + 14, 500, 2), solid(rgb(200, 170, 80)), x, 400, x + 14, 500);
+  fill(img, roundRect(334, 394, 626, 408, 6), solid(rgb(120, 50, 34)), 330, 392, 630, 410);
+  fillSoft(img, roundRect(340, 494, 630, 504, 3), {0, 0, 0, 0.4f}, 8, 330, 490, 640, 510);
+  b.add(top("trunk", 350, 610, 392, 396, 1, 1));
+  // An old chest of drawers by the left crate.
+  fill(img, polygon({{236, 356}, {336, 356}, {340, 366}, {232, 366}}), solid(rgb(120, 84, 56)), 230, 354, 342, 368);
+  cabinetFront(img, rng, 234, 366, 338, 452, rgb(112, 78, 52));
+  b.add(top("chest of drawers", 242, 330, 358, 364, 0.96f, 0.98f));
+  for (int side = 0; side < 2; ++side) {  // cobwebs in the corners
+    const float cx = side ? kW - 1.f : 0.f;
+    for (int r = 1; r <= 4; ++r) stroke(img, circle(cx, 96, r * 26.f), 1, {1, 1, 1, 0.22f}, cx - 120, 96, cx + 120, 210);
+  }
+  b.add(floorArea("floor", 30, 930, 458, 527, 1.0f, 1.12f));
+  b.add(wallArea("left wall", 250, 380, 150, 300, 0.95f));
+  b.add(wallArea("right wall", 590, 712, 150, 224, 0.95f));
+  b.add(air("under the roof", 240, 720, 300, 360, 0.9f));
+  b.decor = {{{D::Sparkle, 0, K::Air}, {D::Flap, 0x1F98B, K::Air}}};
+  return b;
+}
+
+Backdrop greenhouse(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = 0.3f, b.lightY = -0.95f;
+  b.ambient = rgb(242, 255, 236);
+  sunAndSky(img, rng, 440, rgb(140, 200, 235), rgb(220, 240, 240), 700, 130);
+  hills(img, rng, 380, 30, rgb(120, 170, 110));
+  for (int i = 0; i < 14; ++i) {  // big leaves behind the benches
+    const float x = rng.uniform(0, kW), y = rng.uniform(250, 400), r = rng.uniform(30, 60), a = rng.uniform(-1, 1);
+    fill(img, ellipse(x, y, r * 0.45f, r), linear(x, y - r, rgb(90, 170, 80), x, y + r, rgb(40, 110, 50)), x - r, y - r, x + r, y + r);
+    fill(img, capsule(x, y - r * 0.9f, x + a * 3, y + r * 0.9f, 1), solid(rgb(160, 210, 140)), x - 4, y - r, x + 4, y + r);
+  }
+  // Glass panes with white frames, a roof beam with hooks.
+  for (float x = 0; x <= kW; x += 120) fill(img, roundRect(x - 5, 0, x + 5, 440, 1), solid(rgb(240, 245, 245)), x - 6, 0, x + 6, 440);
+  for (float y : {150.f, 300.f}) fill(img, roundRect(0, y - 4, kW, y + 4, 1), solid(rgb(240, 245, 245)), 0, y - 5, kW, y + 5);
+  fill(img, roundRect(0, 0, kW, 440, 0), solid({0.8f, 1, 0.9f, 0.12f}), 0, 0, kW, 440);
+  for (float x = 60; x < kW; x += 240) lightPatch(img, {{x, 100}, {x + 40, 100}, {x + 160, 440}, {x + 110, 440}}, {1, 1, 1, 0.08f}, 10);
+  const std::vector<float> roof = spaced(140, 820, 5);
+  woodPanel(img, rng, 100, 100, 860, 112, rgb(236, 236, 230));
+  for (float x : roof) fill(img, capsule(x, 112, x, 122, 1.5f), solid(rgb(90, 90, 96)), x - 3, 110, x + 3, 124);
+  b.add(hooks("roof beam", roof, 122));
+  floorTiles(img, 440, rgb(196, 114, 82), rgb(162, 92, 66));
+  texture(img, 0, 440, kW, kH, 0.06f, 10, 81);
+  table(img, rng, 30, 930, 286, 306, 440, rgb(162, 116, 72));
+  table(img, rng, 30, 930, 412, 436, 540, rgb(168, 120, 74));
+  b.add(top("upper bench", 50, 910, 290, 304, 0.92f, 0.95f));
+  b.add(top("lower bench", 50, 910, 416, 434, 1.0f, 1.04f));
+  for (float y : {300.f, 430.f})
+    for (float x = 140; x < 900; x += rng.uniform(220, 300)) pottedPlant(img, rng, x, y, 70, rgb(70, 150, 70));
+  // A raised bed of soil in front, where things grow.
+  woodPanel(img, rng, 40, 478, 920, 540, rgb(132, 92, 56));
+  fill(img, polygon({{54, 458}, {906, 458}, {920, 480}, {40, 480}}), linear(0, 458, rgb(92, 64, 42), 0, 480, rgb(70, 48, 32)), 38, 456, 922, 482);
+  texture(img, 40, 456, 920, 482, 0.2f, 3, 82);
+  b.add(top("soil bed", 60, 900, 462, 478, 1.04f, 1.08f)).accepts = kShelf | kGround;
+  b.add(air("under the glass", 60, 900, 160, 240, 0.9f));
+  b.add(wallArea("post", 454, 506, 320, 390, 0.95f));
+  b.decor = {{{D::Flap, 0x1F98B, K::Air}, {D::Sway, 0x1F33B, K::Floor}}};
+  return b;
+}
+
+Backdrop toyShop(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = 0.2f, b.lightY = -1;
+  b.ambient = rgb(255, 244, 232);
+  wallpaper(img, rng, 440, rgb(252, 222, 128), rgb(246, 152, 132), 1);
+  texture(img, 0, 0, kW, 440, 0.04f, 18, 91);
+  const std::vector<float> ceiling = spaced(90, 870, 12);
+  woodPanel(img, rng, 40, 100, 920, 108, rgb(200, 90, 80));
+  for (float x : ceiling) fill(img, capsule(x, 108, x, 118, 1.2f), solid(rgb(250, 250, 250)), x - 2, 106, x + 2, 120);
+  b.add(hooks("ceiling", ceiling, 118));
+  for (float y : {238.f, 338.f}) {
+    shelf(img, rng, 20, 940, y, rgb(200, 90, 80));
+    b.add(line(y < 300 ? "upper shelf" : "lower shelf", 32, 928, y - 4));
+  }
+  glow(img, 480, 120, 300, {1, 0.95f, 0.8f, 0.18f});
+  floorTiles(img, 470, rgb(250, 250, 250), rgb(90, 120, 200));
+  counter(img, rng, 110, 850, 400, 420, 500, rgb(240, 200, 120), rgb(200, 90, 80));
+  b.add(top("counter", 130, 830, 404, 418, 0.98f, 1.02f));
+  b.add(floorArea("floor", 20, 930, 490, 527, 1.04f, 1.12f));
+  b.add(wallArea("wall", 40, 920, 252, 290, 0.9f));
+  b.decor = {{{D::Sway, 0x1F98B, K::Hooks}, {D::Sparkle, 0, K::Wall}}};  // a butterfly on a string
+  return b;
+}
+
+Backdrop market(Rng& rng) {
+  Backdrop b;
+  Image& img = b.img;
+  b.lightX = -0.6f, b.lightY = -0.8f;
+  b.ambient = rgb(255, 244, 222);
+  sunAndSky(img, rng, 300, rgb(90, 160, 230), rgb(200, 230, 250), 120, 100);
+  // House fronts along the square.
+  for (float x = 0; x < kW;) {
+    const float w = rng.uniform(110, 170), h = rng.uniform(150, 230);
+    const Color c = mix(rgb(rng.range(150, 250), rng.range(120, 220), rng.range(90, 200)), rgb(230, 210, 180), 0.3f);
+    fill(img, roundRect(x, 326 - h, x + w, 336, 0), linear(0, 326 - h, c, 0, 336, darker(c, 0.15f)), x, 326 - h, x + w, 336);
+    texture(img, x, 326 - h, x + w, 336, 0.06f, 12, static_cast<std::uint32_t>(x) + 101);
+    fill(img, polygon({{x - 6, 326 - h}, {x + w / 2, 326 - h - 40}, {x + w + 6, 326 - h}}), solid(rgb(150, 70, 55)), x - 8, 326 - h - 42, x + w + 8, 328 - h);
+    for (float wy = 326 - h + 30; wy < 286; wy += 60)
+      for (float wx = x + 18; wx < x + w - 36; wx += 48) fill(img, roundRect(wx, wy, wx + 26, wy + 34, 3), solid(rgb(90, 120, 150)), wx, wy, wx + 26, wy + 34);
+    x += w + 4;
+  }
+  verticalGradient(img, 336, kH, rgb(172, 162, 150), rgb(130, 120, 110));
+  for (float y = 344; y < kH; y += 16 + (y - 344) * 0.06f)
+    for (float cx = std::fmod(y * 1.7f, 30.f) - 30; cx < kW; cx += 30)
+      fill(img, roundRect(cx, y, cx + 26, y + 12 + (y - 344) * 0.04f, 5), solid(withAlpha(rgb(196, 186, 176), 0.55f)), cx, y, cx + 26, y + 24);
+  texture(img, 0, 336, kW, kH, 0.08f, 6, 102);
+  for (int s = 0; s < 2; ++s) {
+    const float x0 = s ? 510.f : 30.f, x1 = x0 + 420;
+    for (float px : {x0 + 10, x1 - 20}) fill(img, roundRect(px, 170, px + 10, 470, 2), solid(rgb(110, 80, 50)), px, 170, px + 10, 470);
+    awning(img, x0 - 10, x1 + 10, 208, s ? rgb(60, 130, 200) : rgb(220, 60, 60), rgb(250, 250, 245));
+    const std::vector<float> under = spaced(x0 + 60, x1 - 60, 5);
+    for (float x : under) fill(img, capsule(x, 232, x, 242, 1.5f), solid(rgb(70, 70, 70)), x - 3, 230, x + 3, 244);
+    b.add(hooks(s ? "right awning" : "left awning", under, 242));
+    shelf(img, rng, x0 + 24, x1 - 24, 268, rgb(150, 105, 65));
+    b.add(line(s ? "right stall shelf" : "left stall shelf", x0 + 36, x1 - 36, 264));
+    crate(img, rng, x0 + 24, 330, x0 + 200, 366);
+    crate(img, rng, x1 - 200, 330, x1 - 24, 366);
+    b.add(line(s ? "right crate a" : "left crate a", x0 + 34, x0 + 190, 329));
+    b.add(line(s ? "right crate b" : "left crate b", x1 - 190, x1 - 34, 329));
+    counter(img, rng, x0, x1, 362, 382, 470, rgb(190, 140, 90), rgb(150, 105, 65));
+    b.add(top(s ? "right counter" : "left counter", x0 + 10, x1 - 10, 366, 380, 0.98f, 1.02f));
+  }
+  for (int i = 0; i < 3; ++i) {  // produce crates on the cobbles in front
+    const float x = 70 + 330.f * i;
+    crate(img, rng, x, 478, x + 160, 540);
+    b.add(line("front crate " + std::to_string(i + 1), x + 10, x + 150, 477, 1.05f));
+  }
+  b.add(floorArea("square", 20, 930, 486, 527, 1.04f, 1.12f)).keepOut = {{60, 470, 240, 540}, {390, 470, 570, 540}, {720, 470, 900, 540}};
+  b.add(air("under the awnings", 60, 900, 250, 280, 0.9f));
+  b.decor = {{{D::Sway, 0x1F3EE, K::Hooks}, {D::Flap, 0x1F41D, K::Air}}};
+  return b;
+}
+
+using Painter = Backdrop (*)(Rng&);
+constexpr Painter kPainters[kRooms] = {kitchen, garden, beach, workshop, library, bedroom, attic, greenhouse, toyShop, market};
+
+}  // namespace
+
+Backdrop paintScene(int room, Rng& rng) { return kPainters[room - 1](rng); }
+
+}  // namespace assetgen
