@@ -154,15 +154,41 @@ void SdlDraw::restoreBackdrop() {
 
 // ---- primitives -------------------------------------------------------------------
 
+namespace {
+
+// Cuts a scaled, unturned copy that reaches past the port (through a zoomed
+// camera) down to the source pixels landing on the port, and one more on
+// each side for the filter, which then samples them as before: the software
+// renderer would otherwise first scale the whole copy into a picture of its
+// own. False when nothing of it lands on the port.
+bool clipToPort(SDL_Rect& src, SDL_FRect& dst) {
+  const double kx = dst.w / src.w, ky = dst.h / src.h;
+  const double left = std::max(0.0, -static_cast<double>(dst.x)), top = std::max(0.0, -static_cast<double>(dst.y));
+  const double right = std::min<double>(dst.w, kPortWidth - dst.x), bottom = std::min<double>(dst.h, kPortHeight - dst.y);
+  if (right <= left || bottom <= top) return false;
+  if (left == 0 && top == 0 && right == dst.w && bottom == dst.h) return true;
+  const int c0 = std::max(0, static_cast<int>(std::floor(left / kx)) - 1);
+  const int c1 = std::min(src.w, static_cast<int>(std::ceil(right / kx)) + 1);
+  const int r0 = std::max(0, static_cast<int>(std::floor(top / ky)) - 1);
+  const int r1 = std::min(src.h, static_cast<int>(std::ceil(bottom / ky)) + 1);
+  dst = {static_cast<float>(dst.x + c0 * kx), static_cast<float>(dst.y + r0 * ky), static_cast<float>((c1 - c0) * kx),
+         static_cast<float>((r1 - r0) * ky)};
+  src = {src.x + c0, src.y + r0, c1 - c0, r1 - r0};
+  return true;
+}
+
+}  // namespace
+
 void SdlDraw::blit(SDL_Texture* texture, const SourceRect& source, const Placement& at) {
-  const SDL_Rect src{source.x, source.y, source.w, source.h};
+  SDL_Rect src{source.x, source.y, source.w, source.h};
   if (!texture || src.w <= 0 || src.h <= 0) return;
   const double kx = at.xscale, ky = at.yscale;
   const SDL_FPoint centre{static_cast<float>((kx < 0 ? src.w - at.ox : at.ox) * std::fabs(kx)),
                           static_cast<float>((ky < 0 ? src.h - at.oy : at.oy) * std::fabs(ky))};
-  const SDL_FRect dst{static_cast<float>(at.x - centre.x), static_cast<float>(at.y - centre.y),
-                      static_cast<float>(src.w * std::fabs(kx)), static_cast<float>(src.h * std::fabs(ky))};
+  SDL_FRect dst{static_cast<float>(at.x - centre.x), static_cast<float>(at.y - centre.y),
+                static_cast<float>(src.w * std::fabs(kx)), static_cast<float>(src.h * std::fabs(ky))};
   const int flip = (kx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ky < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (at.angle == 0 && flip == 0 && (kx != 1 || ky != 1) && !clipToPort(src, dst)) return;
   SDL_SetTextureColorMod(texture, at.tint.r, at.tint.g, at.tint.b);
   SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(at.alpha, 0.0, 1.0) * 255));
   if (at.angle == 0 && flip == 0)
