@@ -175,8 +175,8 @@ void expectOnItsSurface(const json& s, const Box& b) {
 }
 
 bool accepts(const json& surface, unsigned places) {
-  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim"};
-  for (int bit = 0; bit < 7; ++bit)
+  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim", "grow"};
+  for (int bit = 0; bit < 8; ++bit)
     if ((places & (1u << bit)) && std::find(surface["accepts"].begin(), surface["accepts"].end(), names[bit]) != surface["accepts"].end())
       return true;
   return false;

@@ -279,58 +279,83 @@ Backdrop kitchen(Rng& rng) {
   return b;
 }
 
+// A bed of dark soil in perspective, its top from `back` to `front`, edged
+// with boards at the front.
+void soilBed(Image& img, Rng& rng, float x0, float x1, float back, float front, float edge) {
+  fillSoft(img, roundRect(x0 + 4, front + edge - 4, x1 + 6, front + edge + 8, 3), {0, 0, 0, 0.3f}, 6, x0, front, x1 + 10, front + edge + 12);
+  fill(img, polygon({{x0 + 10, back}, {x1 - 10, back}, {x1, front}, {x0, front}}), linear(0, back, rgb(98, 70, 46), 0, front, rgb(78, 54, 36)), x0,
+       back, x1, front);
+  texture(img, x0, back, x1, front, 0.22f, 3, rng.range(1, 1 << 20));
+  woodPanel(img, rng, x0, front, x1, front + edge, rgb(140, 98, 60));
+}
+
 Backdrop garden(Rng& rng) {
   Backdrop b;
   Image& img = b.img;
   b.lightX = 0.6f, b.lightY = -0.8f;
   b.ambient = rgb(255, 250, 232);
   sunAndSky(img, rng, 300, rgb(86, 156, 228), rgb(196, 226, 246), 800, 140);
-  hills(img, rng, 262, 22, rgb(126, 176, 118));
-  for (int i = 0; i < 7; ++i) tree(img, rng, rng.uniform(300, 700), 268, rng.uniform(50, 80), rgb(90, 150, 80));
-  // Picket fence, lawn in perspective with mowing stripes, a path.
+  hills(img, rng, 262, 22, rgb(150, 190, 150));
+  hills(img, rng, 276, 16, rgb(126, 176, 118));
+  for (int i = 0; i < 9; ++i) tree(img, rng, rng.uniform(260, 740), 276, rng.uniform(40, 70), rgb(96, 156, 90));
+  // Picket fence, and a flower bed along it.
   for (float x = -10; x < kW; x += 34)
     fill(img, polygon({{x, 332}, {x + 24, 332}, {x + 24, 238}, {x + 12, 226}, {x, 238}}), linear(x, 0, rgb(250, 250, 245), x + 24, 0, rgb(200, 200, 195)),
          x, 222, x + 26, 334);
   for (float y : {252.f, 302.f}) fill(img, roundRect(-5, y, kW + 5, y + 10, 2), solid(rgb(214, 214, 204)), 0, y, kW, y + 10);
-  b.add(perch("fence rail", 20, 720, 252, 0.8f));
+  shadowRamp(img, 0, 300, kW, 334, 0, 1, 0, 0.2f);
+  b.add(perch("fence rail", 230, 720, 252, 0.8f));
+  // The lawn in perspective with mowing stripes.
   verticalGradient(img, 322, kH, rgb(116, 182, 84), rgb(66, 138, 48));
   for (int s = -8; s <= 8; ++s) {
     const float xt = 480 + s * 70, xb = 480 + s * 190;
     if (s % 2 == 0) lightPatch(img, {{xt, 322}, {xt + 70, 322}, {xb + 190, 640}, {xb, 640}}, {1, 1, 0.9f, 0.07f}, 2);
   }
   texture(img, 0, 322, kW, kH, 0.08f, 7, 21);
-  fill(img, polygon({{440, 322}, {510, 322}, {660, 640}, {300, 640}}), linear(0, 322, rgb(216, 192, 150), 0, 640, rgb(186, 156, 118)), 300, 322, 660, 640);
-  texture(img, 300, 322, 660, 640, 0.12f, 5, 22);
+  soilBed(img, rng, 180, 760, 326, 350, 10);
+  for (float x = 200; x < 750; x += rng.uniform(60, 110)) bush(img, rng, x, 334, 16, rgb(70, 146, 60));
+  b.add(top("flower bed", 190, 750, 332, 348, 0.82f, 0.86f)).accepts = kGrow;
+  // The path, in gravel.
+  fill(img, polygon({{440, 360}, {510, 360}, {660, 640}, {300, 640}}), linear(0, 360, rgb(216, 192, 150), 0, 640, rgb(186, 156, 118)), 300, 360, 660, 640);
+  texture(img, 300, 360, 660, 640, 0.14f, 4, 22);
   for (int i = 0; i < 34; ++i) {
-    const float t = rng.uniform(0, 1), y = 330 + t * 300, half = 35 + t * 140, x = 475 + rng.uniform(-half, half) * 0.8f + t * 30;
-    fill(img, ellipse(x, y, 8 + t * 14, 4 + t * 6), solid(rgb(170, 150, 120, 0.8f)), x - 25, y - 12, x + 25, y + 12);
+    const float t = rng.uniform(0, 1), y = 366 + t * 270, half = 35 + t * 140, x = 475 + rng.uniform(-half, half) * 0.8f + t * 30;
+    fill(img, ellipse(x, y, 6 + t * 12, 3 + t * 5), solid(rgb(170, 150, 120, 0.8f)), x - 25, y - 12, x + 25, y + 12);
   }
-  // The shed and the big tree behind, the flower bed along the fence.
+  // The shed, with a window box.
   fill(img, roundRect(770, 196, 940, 340, 2), linear(0, 196, rgb(176, 96, 72), 0, 340, rgb(122, 62, 50)), 770, 196, 940, 340);
-  texture(img, 770, 196, 940, 340, 0.08f, 8, 23);
+  for (float x = 776; x < 936; x += 14) fill(img, roundRect(x, 200, x + 2, 338, 0), solid({0, 0, 0, 0.12f}), x, 200, x + 2, 338);
   fill(img, polygon({{754, 202}, {855, 134}, {956, 202}}), solid(rgb(80, 60, 55)), 750, 132, 960, 204);
   fill(img, roundRect(800, 226, 860, 272, 3), solid(rgb(140, 190, 220)), 800, 226, 860, 272);
   stroke(img, roundRect(800, 226, 860, 272, 3), 4, rgb(240, 240, 230), 796, 222, 864, 276);
-  fill(img, roundRect(876, 250, 922, 340, 2), solid(rgb(92, 52, 42)), 876, 250, 922, 340);
-  b.add(line("shed sill", 794, 866, 282, 0.8f));
-  tree(img, rng, 100, 370, 270, rgb(80, 150, 70));
-  for (float x : {240.f, 380.f, 580.f, 700.f}) bush(img, rng, x, 344, 36, rgb(74, 150, 62));
-  // A pond and a bench.
-  fillSoft(img, ellipse(230, 472, 150, 42), {0, 0, 0, 0.25f}, 6, 70, 420, 390, 520);
-  fill(img, ellipse(230, 470, 142, 38), linear(0, 432, rgb(90, 150, 190), 0, 508, rgb(50, 110, 160)), 80, 430, 380, 510);
+  woodPanel(img, rng, 790, 276, 870, 290, rgb(120, 160, 90));
+  b.add(line("shed sill", 794, 866, 277, 0.8f)).accepts = kShelf | kGrow | kPerch;
+  fill(img, roundRect(884, 250, 930, 340, 2), solid(rgb(92, 52, 42)), 884, 250, 930, 340);
+  // The big tree, a branch to perch on.
+  tree(img, rng, 100, 372, 276, rgb(80, 150, 70));
+  fill(img, capsule(110, 250, 230, 236, 7), linear(110, 0, rgb(110, 74, 46), 230, 0, rgb(84, 56, 36)), 100, 226, 240, 260);
+  b.add(perch("branch", 150, 222, 238, 0.8f));
+  // The pond, the vegetable patch, the bench.
+  fillSoft(img, ellipse(200, 472, 150, 42), {0, 0, 0, 0.25f}, 6, 40, 420, 360, 520);
+  fill(img, ellipse(200, 470, 142, 38), linear(0, 432, rgb(90, 150, 190), 0, 508, rgb(50, 110, 160)), 50, 430, 350, 510);
   for (int i = 0; i < 12; ++i) {
-    const float x = rng.uniform(120, 340), y = rng.uniform(450, 495);
+    const float x = rng.uniform(90, 310), y = rng.uniform(450, 495);
     fill(img, capsule(x, y, x + rng.uniform(10, 30), y, 1), solid({1, 1, 1, 0.4f}), x - 2, y - 2, x + 32, y + 2);
   }
-  b.add(waterArea("pond", 130, 330, 452, 490, 0.9f, 1, rgb(70, 130, 180)));
-  woodPanel(img, rng, 620, 380, 830, 392, rgb(150, 100, 60));
-  woodPanel(img, rng, 616, 414, 834, 428, rgb(170, 116, 70));
-  for (float x : {630.f, 812.f}) fill(img, roundRect(x, 428, x + 10, 470, 2), solid(rgb(90, 60, 40)), x, 428, x + 10, 470);
-  fillSoft(img, roundRect(620, 466, 840, 474, 3), {0, 0, 0, 0.3f}, 6, 610, 460, 850, 480);
-  b.add(top("bench", 630, 822, 410, 416, 1, 1)).accepts = kShelf | kPerch;
-  grassTufts(img, rng, 340, 620, 220, rgb(56, 128, 42));
-  b.add(floorArea("lawn", 20, 940, 350, 527, 0.72f, 1.1f)).keepOut = {{70, 426, 390, 500}, {616, 380, 840, 430}};
-  b.add(air("sky", 40, 740, 112, 210, 0.85f));
+  for (float x : {74.f, 330.f}) fill(img, ellipse(x, 470, 18, 8), radial(x - 4, 466, 20, rgb(150, 146, 140), rgb(96, 92, 88)), x - 20, 460, x + 20, 480);
+  b.add(waterArea("pond", 100, 300, 452, 490, 0.9f, 1, rgb(70, 130, 180)));
+  soilBed(img, rng, 650, 920, 458, 512, 14);
+  for (float y = 468; y < 510; y += 14) fill(img, roundRect(660, y, 910, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.35f}), 650, y, 920, y + 4);
+  b.add(top("vegetable patch", 664, 904, 464, 510, 1.02f, 1.1f)).accepts = kGrow;
+  woodPanel(img, rng, 560, 384, 740, 396, rgb(150, 100, 60));
+  woodPanel(img, rng, 556, 414, 744, 428, rgb(170, 116, 70));
+  for (float x : {570.f, 722.f}) fill(img, roundRect(x, 428, x + 10, 454, 2), solid(rgb(90, 60, 40)), x, 428, x + 10, 454);
+  fillSoft(img, roundRect(560, 450, 750, 458, 3), {0, 0, 0, 0.3f}, 6, 550, 444, 760, 464);
+  b.add(top("bench", 570, 732, 410, 416, 1, 1)).accepts = kShelf | kPerch;
+  grassTufts(img, rng, 350, 620, 200, rgb(56, 128, 42));
+  b.add(floorArea("lawn", 20, 940, 360, 527, 0.78f, 1.1f)).keepOut = {
+      {30, 426, 370, 500}, {556, 380, 750, 432}, {640, 450, 930, 530}, {420, 356, 530, 420}, {380, 420, 580, 480}, {340, 480, 620, 530}};
+  b.add(air("sky", 260, 740, 112, 200, 0.85f));
   b.decor = {{{D::Sway, 0x1F33E, K::Floor}, {D::Sparkle, 0, K::Water}}};
   return b;
 }
@@ -385,8 +410,9 @@ Backdrop beach(Rng& rng) {
   for (float x : {482.f, 660.f}) fill(img, roundRect(x, 416, x + 8, 446, 2), solid(rgb(130, 96, 60)), x, 416, x + 8, 446);
   fillSoft(img, roundRect(470, 442, 690, 450, 3), {0, 0, 0, 0.3f}, 6, 460, 436, 700, 456);
   b.add(top("lounger", 480, 670, 400, 406, 1, 1));
+  b.add(top("towel", 150, 380, 450, 512, 1.04f, 1.08f)).accepts = kShelf;
   b.add(floorArea("sand", 20, 930, 358, 527, 0.8f, 1.1f)).keepOut = {{100, 420, 420, 530}, {470, 396, 690, 446}};
-  b.add(waterArea("sea", 30, 930, 262, 326, 0.6f, 0.82f, rgb(40, 130, 190)));
+  b.add(waterArea("sea", 30, 930, 258, 316, 0.6f, 0.8f, rgb(40, 130, 190)));
   b.add(air("sky", 300, 920, 112, 200, 0.9f));
   b.decor = {{{D::Flap, 0x1F426, K::Air}, {D::Sparkle, 0, K::Water}}};
   return b;
@@ -600,11 +626,10 @@ Backdrop greenhouse(Rng& rng) {
   b.add(top("lower bench", 50, 910, 416, 434, 1.0f, 1.04f));
   for (float y : {300.f, 430.f})
     for (float x = 140; x < 900; x += rng.uniform(220, 300)) pottedPlant(img, rng, x, y, 70, rgb(70, 150, 70));
-  // A raised bed of soil in front, where things grow.
-  woodPanel(img, rng, 40, 478, 920, 540, rgb(132, 92, 56));
-  fill(img, polygon({{54, 458}, {906, 458}, {920, 480}, {40, 480}}), linear(0, 458, rgb(92, 64, 42), 0, 480, rgb(70, 48, 32)), 38, 456, 922, 482);
-  texture(img, 40, 456, 920, 482, 0.2f, 3, 82);
-  b.add(top("soil bed", 60, 900, 462, 478, 1.04f, 1.08f)).accepts = kShelf | kGround;
+  // A raised bed of soil in front, in rows, where things grow.
+  soilBed(img, rng, 30, 930, 450, 508, 30);
+  for (float y = 460; y < 506; y += 12) fill(img, roundRect(44, y, 916, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.3f}), 30, y, 930, y + 4);
+  b.add(top("soil bed", 50, 910, 456, 506, 1.02f, 1.1f)).accepts = kGrow;
   b.add(air("under the glass", 60, 900, 160, 240, 0.9f));
   b.add(wallArea("post", 454, 506, 320, 390, 0.95f));
   b.decor = {{{D::Flap, 0x1F98B, K::Air}, {D::Sway, 0x1F33B, K::Floor}}};
@@ -672,6 +697,15 @@ Backdrop market(Rng& rng) {
     b.add(line(s ? "right crate a" : "left crate a", x0 + 34, x0 + 190, 329));
     b.add(line(s ? "right crate b" : "left crate b", x1 - 190, x1 - 34, 329));
     counter(img, rng, x0, x1, 362, 382, 470, rgb(190, 140, 90), rgb(150, 105, 65));
+    // A cloth hung over the stall's front, striped in the awning's colours, its hem scalloped.
+    const Color cloth = s ? rgb(70, 140, 210) : rgb(220, 70, 66);
+    for (float x = x0 - 4; x < x1 + 4; x += 30) {
+      const Color c = static_cast<int>((x - x0) / 30) % 2 ? cloth : rgb(248, 244, 236);
+      fill(img, roundRect(x, 394, std::min(x + 30, x1 + 4), 458, 0), linear(0, 394, c, 0, 458, darker(c, 0.22f)), x, 394, x + 30, 458);
+      fill(img, circle(x + 15, 458, 15), solid(darker(c, 0.22f)), x, 456, x + 30, 474);
+    }
+    for (float x = x0 + 4; x < x1; x += 56)
+      fill(img, roundRect(x, 396, x + 18, 470, 9), solid({0, 0, 0, 0.1f}), x, 394, x + 18, 472);  // folds
     b.add(top(s ? "right counter" : "left counter", x0 + 10, x1 - 10, 366, 380, 0.98f, 1.02f));
   }
   for (int i = 0; i < 3; ++i) {  // produce crates on the cobbles in front

@@ -162,10 +162,10 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
       Px& p = img.at(x, y);
       if (p.a <= 0) continue;
       const float towards = std::clamp(((x - cx) / rx) * room.lightX + ((y - cy) / ry) * room.lightY, -1.f, 1.f);
-      const float k = 1 + 0.09f * towards;
-      p.r = std::min(p.a, p.r * k * (0.88f + 0.12f * room.ambient.r));
-      p.g = std::min(p.a, p.g * k * (0.88f + 0.12f * room.ambient.g));
-      p.b = std::min(p.a, p.b * k * (0.88f + 0.12f * room.ambient.b));
+      const float k = 1 + 0.1f * towards;
+      p.r = std::min(p.a, p.r * k * (0.82f + 0.18f * room.ambient.r));
+      p.g = std::min(p.a, p.g * k * (0.82f + 0.18f * room.ambient.g));
+      p.b = std::min(p.a, p.b * k * (0.82f + 0.18f * room.ambient.b));
     }
   if (on.kind == Kind::Water) {  // what is under the surface takes the water's colour
     const float waterline = item.box.t + item.box.h() * 0.62f;
@@ -534,8 +534,8 @@ const char* kindName(Kind k) {
 
 json placesJson(unsigned places) {
   json out = json::array();
-  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim"};
-  for (int bit = 0; bit < 7; ++bit)
+  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim", "grow"};
+  for (int bit = 0; bit < 8; ++bit)
     if (places & (1u << bit)) out.push_back(names[bit]);
   return out;
 }
