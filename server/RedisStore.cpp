@@ -160,7 +160,7 @@ RedisAddress parseRedisUrl(const std::string& url) {
 class RedisConnection {
  public:
   explicit RedisConnection(const RedisAddress& address) {
-    const timeval connectTime{1, 0};
+    const timeval connectTime{0, 500'000};
     context_ = redisConnectWithTimeout(address.host.c_str(), address.port, connectTime);
     if (!context_ || context_->err) {
       std::string reason = context_ ? context_->errstr : "out of memory";
@@ -168,7 +168,7 @@ class RedisConnection {
       throw std::runtime_error("can't reach Redis at " + address.host + ":" + std::to_string(address.port) + ": " +
                                reason);
     }
-    const timeval commandTime{5, 0};
+    const timeval commandTime{2, 0};
     redisSetTimeout(context_, commandTime);
     redisEnableKeepAlive(context_);
     if (address.database != 0) command({"SELECT", std::to_string(address.database)});
@@ -274,7 +274,11 @@ RedisStore::RedisStore(RedisAddress address) : address_(std::move(address)) {
 
 RedisStore::~RedisStore() = default;
 
+// An idle connection, or a new one. Calls are answered on the threads that
+// carry the connections, so while Redis can't be reached only one call in a
+// quarter of a second waits to try it again; the others fail at once.
 std::unique_ptr<RedisConnection> RedisStore::borrow() {
+  auto now = std::chrono::steady_clock::now();
   {
     std::lock_guard lock(idleMutex_);
     if (!idle_.empty()) {
@@ -282,8 +286,22 @@ std::unique_ptr<RedisConnection> RedisStore::borrow() {
       idle_.pop_back();
       return connection;
     }
+    if (unreachable_) {
+      if (now < retryAt_) throw std::runtime_error(*unreachable_);
+      retryAt_ = now + std::chrono::milliseconds(250);  // this call tries
+    }
   }
-  return std::make_unique<RedisConnection>(address_);
+  try {
+    auto connection = std::make_unique<RedisConnection>(address_);
+    std::lock_guard lock(idleMutex_);
+    unreachable_.reset();
+    return connection;
+  } catch (const std::runtime_error& error) {
+    std::lock_guard lock(idleMutex_);
+    if (!unreachable_) retryAt_ = now + std::chrono::milliseconds(250);
+    unreachable_ = error.what();
+    throw;
+  }
 }
 
 void RedisStore::giveBack(std::unique_ptr<RedisConnection> connection) {

@@ -17,7 +17,9 @@
 // for one Redis primary (with replicas), not Redis Cluster.
 #pragma once
 
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,8 @@ class RedisStore : public Store {
   RedisAddress address_;
   std::mutex idleMutex_;
   std::vector<std::unique_ptr<RedisConnection>> idle_;
+  std::optional<std::string> unreachable_;  // why the last connection failed
+  std::chrono::steady_clock::time_point retryAt_;  // and when to try again
 };
 
 }  // namespace hog::server

@@ -295,10 +295,15 @@ void SqliteStore::loadRanks(std::ostream& log) {
   ranks_.assign(std::move(keys));
 }
 
-// Copies the WAL into the database file a moment after commits made it
-// grow, on a connection of its own; a passive checkpoint waits for no reader
-// or writer, so commits go on meanwhile.
+// Copies the WAL into the database file after commits (at most ten times a
+// second), on a connection of its own; a passive checkpoint waits for no reader or writer, so commits
+// go on meanwhile. The WAL starts over at a commit that finds all of it in
+// the file, which is the rule while commits leave gaps. Under a steady stream
+// of them the checkpoint never catches up with the last, so once the WAL is
+// long the checkpointer takes a turn between two commits for the frames left
+// (a sync or two of the file: most frames are copied already).
 void SqliteStore::checkpointWhileOpen() {
+  constexpr int kLongWal = 16384;  // frames (pages): 64 MB
   std::optional<Connection> connection;
   try {
     connection.emplace(file_, Role::checkpointer);
@@ -306,16 +311,35 @@ void SqliteStore::checkpointWhileOpen() {
     std::cerr << "hog-server: no checkpoints: " << error.what() << std::endl;
     return;
   }
+  auto checkpoint = [&] {
+    int frames = 0, copied = 0;
+    sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    return frames;
+  };
   std::unique_lock lock(checkpointMutex_);
   while (!closing_) {
     checkpointWake_.wait(lock, [this] { return walGrew_ || closing_; });
     if (closing_) break;
     walGrew_ = false;
     lock.unlock();
-    sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (checkpoint() > kLongWal) betweenCommits(checkpoint);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // at most ten a second
     lock.lock();
   }
+}
+
+// Runs `work` while no commit runs: it takes the next committer's turn.
+void SqliteStore::betweenCommits(const std::function<void()>& work) {
+  std::unique_lock lock(queueMutex_);
+  checkpointWaits_ = true;
+  committed_.wait(lock, [this] { return !committing_; });
+  checkpointWaits_ = false;
+  committing_ = true;
+  lock.unlock();
+  work();
+  lock.lock();
+  committing_ = false;
+  committed_.notify_all();
 }
 
 std::unique_ptr<Connection> SqliteStore::borrowReader() {
@@ -351,7 +375,7 @@ void SqliteStore::write(const Work& work) {
   std::unique_lock lock(queueMutex_);
   queue_.push_back(&job);
   while (!job.done) {
-    if (committing_) {
+    if (committing_ || checkpointWaits_) {
       committed_.wait(lock);
       continue;
     }

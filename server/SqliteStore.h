@@ -50,6 +50,7 @@ class SqliteStore : public Store {
   void write(const Work& work);
   void commit(const std::vector<Job*>& batch);
   void checkpointWhileOpen();
+  void betweenCommits(const std::function<void()>& work);
 
   std::filesystem::path file_;
   std::unique_ptr<Connection> writer_;  // used by the committing thread only
@@ -57,6 +58,7 @@ class SqliteStore : public Store {
   std::condition_variable committed_;
   std::vector<Job*> queue_;
   bool committing_ = false;
+  bool checkpointWaits_ = false;  // for its turn: no commit starts
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
   mutable std::shared_mutex ranksMutex_;

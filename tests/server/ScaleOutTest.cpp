@@ -134,6 +134,8 @@ TEST_P(KillUnderLoadTest, LosesNoAcknowledgedSubmission) {
   }
   std::this_thread::sleep_for(700ms);
   load.stop();
+  for (auto& port : clientPorts)  // every server answers again
+    EXPECT_EQ(post(port, submit("mi", "After", 5, 9'000'000)).status, 200) << port;
   for (auto& server : running) server->signal(SIGKILL);  // no clean stop either
   for (auto& server : running) server->exitStatus();
 
