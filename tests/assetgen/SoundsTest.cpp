@@ -132,15 +132,15 @@ TEST(Sounds, EffectsAreShortMonoClipsThatNeverClip) {
     SCOPED_TRACE(name);
     const Clip c = readWav(kAssets + "/sounds/" + name + ".wav");
     EXPECT_EQ(c.channels, 1);
-    EXPECT_EQ(c.rate, 44100);
+    EXPECT_EQ(c.rate, assetgen::kSampleRate);
     EXPECT_EQ(c.bits, 16);
     ASSERT_FALSE(c.samples.empty());
-    EXPECT_LT(c.samples.size(), 44100u * 3);
+    EXPECT_LT(c.samples.size(), assetgen::kSampleRate * 3u);
     EXPECT_LT(peak(c.samples), 0.98f) << "clipped";
     EXPECT_GT(peak(c.samples), 0.05f) << "silent";
   }
   const Clip tick = readWav(kAssets + "/sounds/Timers.wav");
-  EXPECT_EQ(tick.samples.size(), 44100u);
+  EXPECT_EQ(tick.samples.size(), static_cast<size_t>(assetgen::kSampleRate));
   // Silent at the loop point, so the repeat has no click.
   EXPECT_LT(std::abs(tick.samples.front()), 0.006f);
   EXPECT_LT(std::abs(tick.samples.back()), 0.006f);
@@ -148,7 +148,10 @@ TEST(Sounds, EffectsAreShortMonoClipsThatNeverClip) {
 
 TEST(Sounds, EffectsAreLevelledAndTheWrongTapIsNoHarsherThanTheFind) {
   std::map<std::string, double> level;
-  for (const char* name : kEffects) level[name] = assetgen::loudness(readWav(kAssets + "/sounds/" + name + ".wav").samples, 44100);
+  for (const char* name : kEffects) {
+    const Clip c = readWav(kAssets + "/sounds/" + name + ".wav");
+    level[name] = assetgen::loudness(c.samples, c.rate);
+  }
   const auto [quietest, loudest] = std::minmax_element(level.begin(), level.end(),
                                                        [](auto& a, auto& b) { return a.second < b.second; });
   EXPECT_LE(loudest->second - quietest->second, 3.0) << loudest->first << " against " << quietest->first;
@@ -159,7 +162,8 @@ TEST(Sounds, EffectsAreLevelledAndTheWrongTapIsNoHarsherThanTheFind) {
 }
 
 TEST(Sounds, TunesLoopWithoutASeamUnderTheEffects) {
-  const double effects = assetgen::loudness(readWav(kAssets + "/sounds/Right.wav").samples, 44100);
+  const Clip right = readWav(kAssets + "/sounds/Right.wav");
+  const double effects = assetgen::loudness(right.samples, right.rate);
   std::vector<double> levels;
   for (const char* name : assetgen::kTuneNames) {
     SCOPED_TRACE(name);

@@ -645,8 +645,8 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   const json def = {{"name", name},         {"width", kSceneW},       {"height", kSceneH},
                     {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"instances", instances}};
   std::ofstream(dir + "/rooms/" + name + ".json") << def.dump(1) << "\n";
-  std::ofstream(dir + "/" + name + "_BG.json") << manifest.dump(1) << "\n";
-  return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 88) && sheet.write(dir, index);
+  std::ofstream(dir + "/" + name + "_BG.json") << manifest.dump() << "\n";
+  return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 85) && sheet.write(dir, index);
 }
 
 }  // namespace assetgen

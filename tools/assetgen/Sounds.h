@@ -1,5 +1,6 @@
-// The game's sound effects and jingles, 16-bit mono WAV at 44.1 kHz, each
-// levelled to the same loudness (the wrong tap a little below the find).
+// The game's sound effects and jingles, 16-bit mono WAV at 22.05 kHz (the
+// mixer plays them at its own rate), each levelled to the same loudness (the
+// wrong tap a little below the find).
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace assetgen {
 
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = 22050;
 // Loudness of the effects (see loudness()); the wrong tap sits this much below.
 constexpr double kEffectLoudness = -18, kWrongBelowFind = 1.5;
 
