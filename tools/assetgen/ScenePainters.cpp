@@ -247,8 +247,6 @@ Backdrop kitchen(Rng& rng) {
   texture(img, 0, 250, kW, 356, 0.03f, 6, 12);
   windowView(img, rng, 70, 112, 300, 260, rgb(120, 180, 235), rgb(215, 236, 250), rgb(248, 246, 240), rgb(196, 88, 72));
   b.add(line("windowsill", 56, 314, 272));
-  // Morning light through the window onto the wall and the counter.
-  beam(img, 80, 290, 264, 0.55f, 1, 240, {1, 0.96f, 0.8f, 0.16f});
   const std::vector<float> rail = spaced(370, 520, 4);
   pegRail(img, rng, rail, 150, rgb(150, 100, 60));
   b.add(hooks("utensil rail", rail, 150));
@@ -264,7 +262,6 @@ Backdrop kitchen(Rng& rng) {
   counter(img, rng, 20, 940, 350, 378, 476, rgb(214, 186, 140), rgb(120, 162, 150));
   cooker(img, 540, 700, 350, 378, 476);
   b.add(top("counter", 40, 920, 356, 376, 0.98f, 1.02f));
-  beam(img, 300, 520, 476, 0.6f, 1, 90, {1, 0.96f, 0.8f, 0.12f});
   // A table near us, on the left, with a checked cloth.
   for (float lx : {86.f, 350.f}) fill(img, roundRect(lx, 470, lx + 16, 600, 2), linear(lx, 0, rgb(140, 96, 60), lx + 16, 0, rgb(90, 60, 36)), lx, 470, lx + 16, 600);
   fill(img, polygon({{70, 440}, {380, 440}, {400, 472}, {50, 472}}), linear(0, 440, rgb(236, 232, 224), 0, 472, rgb(250, 248, 244)), 48, 438, 402, 474);
@@ -276,6 +273,8 @@ Backdrop kitchen(Rng& rng) {
   b.add(floorArea("floor", 420, 930, 496, 527, 1.08f, 1.14f));
   b.add(wallArea("window glass", 90, 280, 126, 246)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Flame, 0x1F56F, K::Line}, {D::Sparkle, 0, K::Wall}}};
+  beam(img, 80, 290, 264, 0.55f, 1, 240, {1, 0.96f, 0.8f, 0.2f});
+  beam(img, 300, 520, 476, 0.6f, 1, 90, {1, 0.96f, 0.8f, 0.18f});
   return b;
 }
 
@@ -425,7 +424,6 @@ Backdrop workshop(Rng& rng) {
   b.ambient = rgb(255, 240, 214);
   wallpaper(img, rng, 432, rgb(126, 90, 62), rgb(96, 64, 44), 3);
   windowView(img, rng, 40, 124, 200, 250, rgb(150, 180, 210), rgb(210, 220, 230), rgb(120, 100, 80), rgb(120, 110, 90));
-  beam(img, 50, 190, 256, 0.5f, 1, 200, {1, 0.93f, 0.75f, 0.12f});
   b.add(line("window ledge", 26, 214, 270, 0.9f));
   shelf(img, rng, 22, 262, 350, rgb(104, 78, 52));
   b.add(line("left shelf", 34, 250, 346));
@@ -463,6 +461,7 @@ Backdrop workshop(Rng& rng) {
   b.add(air("above the bench", 500, 900, 310, 350, 0.9f));
   b.add(wallArea("window glass", 50, 190, 134, 240)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sparkle, 0, K::Wall}, {D::Flap, 0x1FAB0, K::Air}}};
+  beam(img, 50, 190, 256, 0.5f, 1, 200, {1, 0.93f, 0.75f, 0.18f});
   return b;
 }
 
@@ -506,7 +505,6 @@ Backdrop bedroom(Rng& rng) {
   texture(img, 0, 0, kW, 430, 0.04f, 22, 61);
   windowView(img, rng, 60, 122, 250, 276, rgb(250, 168, 120), rgb(255, 222, 172), rgb(250, 250, 250), rgb(150, 110, 180));
   b.add(line("windowsill", 44, 266, 288, 0.95f));
-  beam(img, 70, 240, 290, 0.8f, 1, 160, {1, 0.85f, 0.7f, 0.14f});
   const std::vector<float> upper = spaced(320, 520, 5), lower = spaced(320, 520, 5);
   pegRail(img, rng, upper, 140, rgb(200, 160, 120));
   pegRail(img, rng, lower, 252, rgb(200, 160, 120));
@@ -539,6 +537,7 @@ Backdrop bedroom(Rng& rng) {
   b.add(wallArea("wall", 620, 900, 112, 160, 0.9f));
   b.add(wallArea("window glass", 70, 240, 132, 266)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sway, 0x1F390, K::Hooks}, {D::Sparkle, 0, K::Wall}}};
+  beam(img, 70, 240, 290, 0.8f, 1, 160, {1, 0.85f, 0.7f, 0.2f});
   return b;
 }
 
