@@ -143,7 +143,7 @@ const std::array<RoomTheme, kRooms> kThemes = {{
       {0x1F4D5, "red book", M}, {0x1F4D7, "green book", M}, {0x1F4DC, "scroll", M}, {0x1F4F0, "newspaper", M}, {0x1F6B2, "bicycle", H, Gr}, {0x1F6DE, "wheel", L, Gr}, {0x1F3BE, "racket", M}, {0x1FA80, "yo-yo", S}, {0x1F9E9, "puzzle piece", S}, {0x1F3B2, "dice", T}, {0x1F526, "torch", S}, {0x1F9F0, "toolbox", L, Bo}}},
     {"greenhouse",
      {{{0x1F335, "cactus", M, kShelf | kGrow}, {0x1F33E, "sheaf", M, Bo}, {0x1F33F, "herb", S, kShelf | kGrow}, {0x2618, "shamrock", T, kShelf | kGrow},
-       {0x1F343, "leaf", S, kShelf | kGrow}, {0x1FAB7, "lotus", M, kShelf | kGrow}, {0x1F330, "chestnut", T, kShelf | kGrow}, {0x1F95C, "peanuts", T, kShelf | kGrow},
+       {0x1F96D, "mango", S, kShelf | kGrow}, {0x1FAB7, "lotus", M, kShelf | kGrow}, {0x1F330, "chestnut", T, kShelf | kGrow}, {0x1F95C, "peanuts", T, kShelf | kGrow},
        {0x1FAD8, "beans", T, kShelf | kGrow}, {0x1FAD1, "bell pepper", S, kShelf | kGrow}, {0x1F336, "chilli", S, kShelf | kGrow}, {0x1F952, "cucumber", S, kShelf | kGrow},
        {0x1F96C, "lettuce", S, kShelf | kGrow}, {0x1F966, "broccoli", S, kShelf | kGrow}, {0x1F955, "carrot", S, kShelf | kGrow}, {0x1F33D, "corn", S, kShelf | kGrow},
        {0x1F346, "aubergine", S, kShelf | kGrow}, {0x1F345, "tomato", S, kShelf | kGrow}, {0x1F954, "potato", S, kShelf | kGrow}, {0x1F9C5, "onion", S, kShelf | kGrow},

@@ -230,18 +230,4 @@ void table(Image& img, Rng& rng, float x0, float x1, float topBack, float topFro
        x0, topFront, x1, topFront + 12);
 }
 
-void pottedPlant(Image& img, Rng& rng, float x, float base, float size, Color leaves) {
-  const float pw = size * 0.34f, ph = size * 0.36f;
-  for (int i = 0; i < 9; ++i) {
-    const float a = -2.6f + i * 0.65f + rng.uniform(-0.2f, 0.2f), len = size * rng.uniform(0.45f, 0.7f);
-    const float ex = x + std::cos(a) * len, ey = base - ph - std::abs(std::sin(a)) * len * 0.9f - size * 0.1f;
-    fill(img, polygon({{x, base - ph}, {(x + ex) / 2 - 6, (base - ph + ey) / 2}, {ex, ey}, {(x + ex) / 2 + 6, (base - ph + ey) / 2}}),
-         linear(x, base - ph, darker(leaves, 0.25f), ex, ey, lighter(leaves, 0.15f)), x - size, base - size * 1.2f, x + size, base);
-  }
-  fill(img, polygon({{x - pw, base - ph}, {x + pw, base - ph}, {x + pw * 0.75f, base}, {x - pw * 0.75f, base}}),
-       linear(x - pw, 0, rgb(214, 118, 76), x + pw, 0, rgb(150, 74, 46)), x - pw - 1, base - ph - 1, x + pw + 1, base);
-  fill(img, roundRect(x - pw - 3, base - ph - 4, x + pw + 3, base - ph + 5, 2), solid(rgb(196, 104, 66)), x - pw - 4, base - ph - 5,
-       x + pw + 4, base - ph + 6);
-}
-
 }  // namespace assetgen

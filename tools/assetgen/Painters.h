@@ -39,7 +39,5 @@ void shadowRamp(Image& img, float x0, float y0, float x1, float y1, float dx, fl
 // A table seen from a little above: its top (from topBack down to topFront),
 // the front edge, and legs down to `floor`.
 void table(Image& img, Rng& rng, float x0, float x1, float topBack, float topFront, float floor, Color wood);
-// A plant in a terracotta pot standing at (x, base).
-void pottedPlant(Image& img, Rng& rng, float x, float base, float size, Color leaves);
 
 }  // namespace assetgen

@@ -116,7 +116,8 @@ void bookcase(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Colo
         x += rng.uniform(40, 90);
         continue;
       }
-      const Color c = mix(rgb(rng.range(60, 200), rng.range(30, 140), rng.range(30, 120)), wood, 0.25f);
+      // Old leather spines, muted, so that none is taken for a bright book to find.
+      const Color c = mix(rgb(rng.range(70, 150), rng.range(40, 100), rng.range(30, 80)), wood, 0.45f);
       const float lean = rng.chance(0.12f) ? rng.uniform(-5, 5) : 0;
       fill(img, polygon({{x + lean, base - bh}, {x + bw + lean, base - bh}, {x + bw, base - 6}, {x, base - 6}}),
            linear(x, 0, lighter(c, 0.15f), x + bw, 0, darker(c, 0.35f)), x - 6, base - bh, x + bw + 6, base);
@@ -341,7 +342,6 @@ Backdrop garden(Rng& rng) {
     const float x = rng.uniform(90, 310), y = rng.uniform(450, 495);
     fill(img, capsule(x, y, x + rng.uniform(10, 30), y, 1), solid({1, 1, 1, 0.4f}), x - 2, y - 2, x + 32, y + 2);
   }
-  for (float x : {74.f, 330.f}) fill(img, ellipse(x, 470, 18, 8), radial(x - 4, 466, 20, rgb(150, 146, 140), rgb(96, 92, 88)), x - 20, 460, x + 20, 480);
   b.add(waterArea("pond", 100, 300, 452, 490, 0.9f, 1, rgb(70, 130, 180)));
   soilBed(img, rng, 650, 920, 458, 512, 14);
   for (float y = 468; y < 510; y += 14) fill(img, roundRect(660, y, 910, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.35f}), 650, y, 920, y + 4);
@@ -623,8 +623,13 @@ Backdrop greenhouse(Rng& rng) {
   table(img, rng, 30, 930, 412, 436, 540, rgb(168, 120, 74));
   b.add(top("upper bench", 50, 910, 290, 304, 0.92f, 0.95f));
   b.add(top("lower bench", 50, 910, 416, 434, 1.0f, 1.04f));
+  // Seed trays on the benches (a potted plant is one of the things to find).
   for (float y : {300.f, 430.f})
-    for (float x = 140; x < 900; x += rng.uniform(220, 300)) pottedPlant(img, rng, x, y, 70, rgb(70, 150, 70));
+    for (float x = 120; x < 880; x += rng.uniform(200, 280)) {
+      fill(img, polygon({{x - 34, y - 12}, {x + 34, y - 12}, {x + 30, y}, {x - 30, y}}), linear(0, y - 12, rgb(70, 70, 76), 0, y, rgb(40, 40, 44)),
+           x - 36, y - 14, x + 36, y + 1);
+      for (float sx = x - 26; sx < x + 28; sx += 9) fill(img, ellipse(sx, y - 14, 3.5f, 2.2f), solid(rgb(110, 176, 80)), sx - 4, y - 18, sx + 4, y - 11);
+    }
   // A raised bed of soil in front, in rows, where things grow.
   soilBed(img, rng, 30, 930, 450, 508, 30);
   for (float y = 460; y < 506; y += 12) fill(img, roundRect(44, y, 916, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.3f}), 30, y, 930, y + 4);
