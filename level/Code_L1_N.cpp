@@ -16,7 +16,10 @@ constexpr int kBlinkFrames = 15;
 constexpr double kHintScale = 1.5;
 }  // namespace
 
-Code_L1_N::Code_L1_N(int n) : n_(n) { depth = 100; }
+Code_L1_N::Code_L1_N(int n) : n_(n) {
+  depth = 100;
+  still = true;  // drawn with the HUD frame above as one layer until the object changes or is found
+}
 
 void Code_L1_N::onCreate() {
   L = 0;

@@ -14,6 +14,7 @@ constexpr int kOverlayDelay = 250;  // frames before a test build shows the over
 Code_Layout::Code_Layout() {
   sprite = sprites::spr_layout;
   depth = 0;
+  still = true;
 }
 
 void Code_Layout::onCreate() {

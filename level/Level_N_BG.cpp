@@ -8,7 +8,10 @@
 
 namespace hog {
 
-Level_N_BG::Level_N_BG(int room) : room_(room) { depth = 1000; }
+Level_N_BG::Level_N_BG(int room) : room_(room) {
+  depth = 1000;
+  still = true;  // the scene picture: kept as a layer while the camera stands
+}
 
 void Level_N_BG::onCreate() {
   game().create<HOG_Manager>(0, 0);

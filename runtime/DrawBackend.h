@@ -24,10 +24,12 @@ struct Placement {
   double angle = 0;
   Color tint = kWhite;  // multiplies the image's colours
   double alpha = 1;
+  bool operator==(const Placement&) const = default;
 };
 
 struct SourceRect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const SourceRect&) const = default;
 };
 
 struct FontInfo : LineMetrics {
@@ -65,6 +67,17 @@ class DrawBackend {
   // The size of a picture that is there to draw; false for none.
   virtual bool pictureSize(int handle, int& w, int& h) const = 0;
   virtual void flushTextureCache() = 0;
+
+  // ---- layers: port-sized pictures kept from frame to frame (see LayerCache.h) ----
+  // Draws into layer n from now on, first cleared to the ground colour (an
+  // opaque layer) or else to nothing; false when the backend keeps no layers.
+  virtual bool beginLayer(int /*n*/, std::optional<Color> /*ground*/) { return false; }
+  virtual void endLayer() {}  // back to the port
+  // Puts layer n as last drawn on the port: an opaque one in place of what
+  // is there, any other over it, as its drawing would have come out.
+  virtual void drawLayer(int /*n*/) {}
+  // Changes whenever a picture or sheet the backend draws from may have changed.
+  virtual unsigned long long contents() const { return 0; }
 };
 
 }  // namespace hog

@@ -146,8 +146,16 @@ void Game::runDraw() {
   d.setView(view_);
   std::vector<Instance*> order = live();
   std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
-  for (Instance* inst : order)
-    if (inst->alive_ && inst->visible) inst->onDraw();
+  bool inStill = false;  // inside a run of still instances
+  for (Instance* inst : order) {
+    if (!inst->alive_ || !inst->visible) continue;
+    if (inst->still != inStill) {
+      inStill ? d.endStill() : d.beginStill();
+      inStill = inst->still;
+    }
+    inst->onDraw();
+  }
+  if (inStill) d.endStill();
   d.setScreenSpace();
   for (Instance* inst : order)
     if (inst->alive_ && inst->visible) inst->onDrawScreen();

@@ -36,6 +36,9 @@ class Instance {
   double alpha = 1;
   bool visible = true;
   int depth = 0;               // higher depth is drawn first (further back)
+  // Its drawing seldom changes (a scene, a frame): kept with the still
+  // instances drawn next to it as a layer while it stays the same.
+  bool still = false;
   bool persistent = false;     // survives room changes
   std::array<int, kAlarmCount> alarm;  // frames left; -1 = off
 

@@ -15,6 +15,8 @@ int wrapFrame(int frame, int frames) { return ((frame % frames) + frames) % fram
 
 void PortDraw::beginFrame(Color clear) {
   backend_.begin(clear);
+  still_.beginFrame(clear);
+  out_ = &backend_;
   view_ = View{};
   screen_ = false;
 }
@@ -22,6 +24,18 @@ void PortDraw::beginFrame(Color clear) {
 void PortDraw::setView(const View& view) {
   view_ = view;
   screen_ = false;
+}
+
+void PortDraw::beginStill() { out_ = &still_.begin(); }
+
+void PortDraw::endStill() {
+  still_.end();
+  out_ = &backend_;
+}
+
+DrawBackend& PortDraw::out() {
+  if (out_ == &backend_) still_.drewOnPort();
+  return *out_;
 }
 
 Placement PortDraw::place(double x, double y, double ox, double oy, double xscale, double yscale, double angle,
@@ -38,8 +52,8 @@ void PortDraw::sprite(const std::string& name, int frame, double x, double y, do
   const SpriteInfo* s = sprites_.find(name);
   if (!s || s->frames <= 0) return;
   const int f = wrapFrame(frame, s->frames);
-  backend_.blitSheet(s->sheet, {s->sx + f * s->w, s->sy, s->w, s->h},
-                     place(x, y, s->xorigin, s->yorigin, xscale, yscale, angle, tint, alpha));
+  out().blitSheet(s->sheet, {s->sx + f * s->w, s->sy, s->w, s->h},
+                  place(x, y, s->xorigin, s->yorigin, xscale, yscale, angle, tint, alpha));
 }
 
 void PortDraw::tiled(const std::string& name, int frame, double x, double y) {
@@ -52,27 +66,27 @@ void PortDraw::tiled(const std::string& name, int frame, double x, double y) {
   size_t drawn = 0;
   for (double ty = y0; ty < area.y + area.h && drawn < kMaxTiles; ty += s->h)
     for (double tx = x0; tx < area.x + area.w && drawn < kMaxTiles; tx += s->w, ++drawn)
-      backend_.blitSheet(s->sheet, source, place(tx, ty, 0, 0, 1, 1, 0, kWhite, 1));
+      out().blitSheet(s->sheet, source, place(tx, ty, 0, 0, 1, 1, 0, kWhite, 1));
 }
 
 void PortDraw::rect(double x1, double y1, double x2, double y2, Color color, bool outline, double alpha) {
   const auto mapX = [&](double x) { return screen_ ? x : (x - view_.x) * kPortWidth / view_.w; };
   const auto mapY = [&](double y) { return screen_ ? y : (y - view_.y) * kPortHeight / view_.h; };
-  backend_.rect(mapX(std::min(x1, x2)), mapY(std::min(y1, y2)), mapX(std::max(x1, x2)), mapY(std::max(y1, y2)),
-                color, outline, alpha);
+  out().rect(mapX(std::min(x1, x2)), mapY(std::min(y1, y2)), mapX(std::max(x1, x2)), mapY(std::max(y1, y2)), color,
+             outline, alpha);
 }
 
 void PortDraw::roundRect(double x1, double y1, double x2, double y2, double radius, Color color, double alpha) {
   const double kx = screen_ ? 1 : kPortWidth / view_.w, ky = screen_ ? 1 : kPortHeight / view_.h;
   const double ox = screen_ ? 0 : view_.x, oy = screen_ ? 0 : view_.y;
-  backend_.roundRect((std::min(x1, x2) - ox) * kx, (std::min(y1, y2) - oy) * ky, (std::max(x1, x2) - ox) * kx,
-                     (std::max(y1, y2) - oy) * ky, radius * std::min(kx, ky), color, alpha);
+  out().roundRect((std::min(x1, x2) - ox) * kx, (std::min(y1, y2) - oy) * ky, (std::max(x1, x2) - ox) * kx,
+                  (std::max(y1, y2) - oy) * ky, radius * std::min(kx, ky), color, alpha);
 }
 
 void PortDraw::picture(int handle, double x, double y, double w, double h) {
   int pw = 0, ph = 0;
   if (!backend_.pictureSize(handle, pw, ph) || pw <= 0 || ph <= 0) return;
-  backend_.blitPicture(handle, place(x, y, 0, 0, w < 0 ? 1 : w / pw, h < 0 ? 1 : h / ph, 0, kWhite, 1));
+  out().blitPicture(handle, place(x, y, 0, 0, w < 0 ? 1 : w / pw, h < 0 ? 1 : h / ph, 0, kWhite, 1));
 }
 
 bool PortDraw::pictureExists(int handle) const {
@@ -122,7 +136,7 @@ void PortDraw::text(double x, double y, const std::string& text, const TextStyle
   };
   for (const TextLine& line : block.lines) {
     if (!glyphs) {
-      if (!line.text.empty()) backend_.blitRun(style.font, line.text, at(line.left, line.top));
+      if (!line.text.empty()) out().blitRun(style.font, line.text, at(line.left, line.top));
       continue;
     }
     const SpriteInfo& s = *glyphs->sprite;
@@ -130,7 +144,7 @@ void PortDraw::text(double x, double y, const std::string& text, const TextStyle
     for (unsigned char c : line.text) {
       const int i = glyphs->glyph(c);
       if (i < 0) continue;
-      backend_.blitSheet(s.sheet, {s.sx + i * s.w + glyphs->left[i], s.sy, glyphs->width[i], s.h}, at(pen, line.top));
+      out().blitSheet(s.sheet, {s.sx + i * s.w + glyphs->left[i], s.sy, glyphs->width[i], s.h}, at(pen, line.top));
       pen += glyphs->width[i] + glyphs->separation;
     }
   }

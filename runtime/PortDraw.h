@@ -1,8 +1,9 @@
 // The game's Draw on the 960 x 640 port, over a platform's DrawBackend: room
 // units turned into port pixels through the view, sprite frames cut from
-// their sheets, tiling, glyph fonts built from sprites, and texts laid out
-// (runtime/TextLayout.h) then drawn a line, or a glyph, at a time. Anything
-// missing (sprite, font, picture) is simply not drawn.
+// their sheets, tiling, glyph fonts built from sprites, texts laid out
+// (runtime/TextLayout.h) then drawn a line, or a glyph, at a time, and still
+// runs kept as layers (runtime/LayerCache.h). Anything missing (sprite, font,
+// picture) is simply not drawn.
 #pragma once
 
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "runtime/DrawBackend.h"
+#include "runtime/LayerCache.h"
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
 
@@ -17,7 +19,7 @@ namespace hog {
 
 class PortDraw : public Draw {
  public:
-  PortDraw(DrawBackend& backend, const Sprites& sprites) : backend_(backend), sprites_(sprites) {}
+  PortDraw(DrawBackend& backend, const Sprites& sprites) : backend_(backend), sprites_(sprites), still_(backend) {}
 
   void sprite(const std::string& name, int frame, double x, double y, double xscale, double yscale,
               double angle, Color tint, double alpha) override;
@@ -38,6 +40,10 @@ class PortDraw : public Draw {
   void flushTextureCache() override { backend_.flushTextureCache(); }
 
   void beginFrame(Color clear) override;
+  void beginStill() override;
+  void endStill() override;
+  // Off: still runs are drawn as they come and never kept (what the kept layers must look like).
+  void setLayersEnabled(bool on) { still_.setEnabled(on); }
   void setView(const View& view) override;
   void setScreenSpace() override { screen_ = true; }
   void endFrame() override { backend_.end(); }
@@ -60,8 +66,13 @@ class PortDraw : public Draw {
   Placement place(double x, double y, double ox, double oy, double xscale, double yscale, double angle, Color tint,
                   double alpha) const;
 
+  // Where drawing goes: the backend, or a still run's commands.
+  DrawBackend& out();
+
   DrawBackend& backend_;
   const Sprites& sprites_;
+  LayerCache still_;
+  DrawBackend* out_ = &backend_;
   View view_;
   bool screen_ = true;
   std::map<std::string, GlyphFont> glyphFonts_;

@@ -39,6 +39,12 @@ class RecordingDraw : public Draw {
 
   void beginFrame(Color clear) override;
   void setView(const View& view) override;
+  void beginStill() override {
+    if (forward_) inner_.beginStill();
+  }
+  void endStill() override {
+    if (forward_) inner_.endStill();
+  }
   void setScreenSpace() override;
   void endFrame() override;
   bool screenshot(const std::string& path) override;

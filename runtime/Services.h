@@ -66,6 +66,10 @@ class Draw {
   // Set by the engine around its draw phases.
   virtual void beginFrame(Color clear) = 0;
   virtual void setView(const View& view) = 0;   // room phase
+  // Around a run of still instances (Instance::still): what they draw may be
+  // kept and shown again while it stays the same.
+  virtual void beginStill() {}
+  virtual void endStill() {}
   virtual void setScreenSpace() = 0;            // screen phase (port pixels)
   virtual void endFrame() = 0;
   // Saves the port as a PNG file; false on failure.

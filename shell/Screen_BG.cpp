@@ -13,6 +13,7 @@ constexpr const char* kFailPicture = "Level_Map_Fail.jpg";
 
 Screen_BG::Screen_BG(std::string file, bool flushCache) : file_(std::move(file)), flushCache_(flushCache) {
   depth = 1000;
+  still = true;
 }
 
 void Screen_BG::onCreate() {

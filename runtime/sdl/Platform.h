@@ -52,7 +52,7 @@ class Platform {
   const std::string& error() const { return error_; }
 
   Sprites& sprites() { return sprites_; }
-  Draw& draw() { return *draw_; }          // the game's drawing, over the SDL backend
+  PortDraw& draw() { return *draw_; }      // the game's drawing, over the SDL backend
   SdlDraw& sdlDraw() { return *backend_; }
   SdlSound& sound() { return *sound_; }
   DesktopDevice& device() { return *device_; }

@@ -59,6 +59,45 @@ void keyOutBottomLeft(Pixels& s) {
   }
 }
 
+// Cuts a scaled, unturned copy that reaches past the port (through a zoomed
+// camera) down to the source pixels landing on the port, and one more on
+// each side for the filter, which then samples them as before: the software
+// renderer would otherwise first scale the whole copy into a picture of its
+// own. False when nothing of it lands on the port.
+bool clipToPort(SDL_Rect& src, SDL_FRect& dst) {
+  const double kx = dst.w / src.w, ky = dst.h / src.h;
+  const double left = std::max(0.0, -static_cast<double>(dst.x)), top = std::max(0.0, -static_cast<double>(dst.y));
+  const double right = std::min<double>(dst.w, kPortWidth - dst.x), bottom = std::min<double>(dst.h, kPortHeight - dst.y);
+  if (right <= left || bottom <= top) return false;
+  if (left == 0 && top == 0 && right == dst.w && bottom == dst.h) return true;
+  const int c0 = std::max(0, static_cast<int>(std::floor(left / kx)) - 1);
+  const int c1 = std::min(src.w, static_cast<int>(std::ceil(right / kx)) + 1);
+  const int r0 = std::max(0, static_cast<int>(std::floor(top / ky)) - 1);
+  const int r1 = std::min(src.h, static_cast<int>(std::ceil(bottom / ky)) + 1);
+  dst = {static_cast<float>(dst.x + c0 * kx), static_cast<float>(dst.y + r0 * ky), static_cast<float>((c1 - c0) * kx),
+         static_cast<float>((r1 - r0) * ky)};
+  src = {src.x + c0, src.y + r0, c1 - c0, r1 - r0};
+  return true;
+}
+
+// Laying colours already multiplied by their opacity over the port.
+const SDL_BlendMode kPremultiplied =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+
+// Blending onto a clear target leaves each colour multiplied by its opacity
+// (the software renderer's c * a >> 8). Divides it out again, so that the
+// layer is blended over the port as its drawing would have been. Only where
+// translucent strokes lie on one another do the two differ, by the steps the
+// renderer's own rounding loses either way (a few of 255 at most).
+void divideOutOpacity(std::vector<Uint8>& argb) {
+  for (size_t i = 0; i < argb.size(); i += 4) {
+    const unsigned a = argb[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (size_t c = 0; c < 3; ++c) argb[i + c] = static_cast<Uint8>(std::min(255u, (argb[i + c] * 256u + a / 2) / a));
+  }
+}
+
 }  // namespace
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer, std::string assetDir, const Sprites& sheets)
@@ -73,6 +112,7 @@ SdlDraw::~SdlDraw() {
   for (auto& [handle, picture] : pictures_) SDL_DestroyTexture(picture.texture);
   for (auto& [name, font] : fonts_)
     if (font.font) TTF_CloseFont(font.font);
+  for (const Layer& layer : layers_) SDL_DestroyTexture(layer.texture);
   SDL_DestroyTexture(backdrop_);
   SDL_DestroyTexture(port_);
 }
@@ -154,31 +194,6 @@ void SdlDraw::restoreBackdrop() {
 
 // ---- primitives -------------------------------------------------------------------
 
-namespace {
-
-// Cuts a scaled, unturned copy that reaches past the port (through a zoomed
-// camera) down to the source pixels landing on the port, and one more on
-// each side for the filter, which then samples them as before: the software
-// renderer would otherwise first scale the whole copy into a picture of its
-// own. False when nothing of it lands on the port.
-bool clipToPort(SDL_Rect& src, SDL_FRect& dst) {
-  const double kx = dst.w / src.w, ky = dst.h / src.h;
-  const double left = std::max(0.0, -static_cast<double>(dst.x)), top = std::max(0.0, -static_cast<double>(dst.y));
-  const double right = std::min<double>(dst.w, kPortWidth - dst.x), bottom = std::min<double>(dst.h, kPortHeight - dst.y);
-  if (right <= left || bottom <= top) return false;
-  if (left == 0 && top == 0 && right == dst.w && bottom == dst.h) return true;
-  const int c0 = std::max(0, static_cast<int>(std::floor(left / kx)) - 1);
-  const int c1 = std::min(src.w, static_cast<int>(std::ceil(right / kx)) + 1);
-  const int r0 = std::max(0, static_cast<int>(std::floor(top / ky)) - 1);
-  const int r1 = std::min(src.h, static_cast<int>(std::ceil(bottom / ky)) + 1);
-  dst = {static_cast<float>(dst.x + c0 * kx), static_cast<float>(dst.y + r0 * ky), static_cast<float>((c1 - c0) * kx),
-         static_cast<float>((r1 - r0) * ky)};
-  src = {src.x + c0, src.y + r0, c1 - c0, r1 - r0};
-  return true;
-}
-
-}  // namespace
-
 void SdlDraw::blit(SDL_Texture* texture, const SourceRect& source, const Placement& at) {
   SDL_Rect src{source.x, source.y, source.w, source.h};
   if (!texture || src.w <= 0 || src.h <= 0) return;
@@ -221,6 +236,50 @@ SDL_Texture* SdlDraw::sheet(const std::string& file) {
 void SdlDraw::flushTextureCache() {
   for (auto& [file, texture] : sheetTextures_) SDL_DestroyTexture(texture);
   sheetTextures_.clear();
+  ++contents_;
+}
+
+// ---- layers --------------------------------------------------------------------------
+
+bool SdlDraw::beginLayer(int n, std::optional<Color> ground) {
+  if (n < 0) return false;
+  if (static_cast<size_t>(n) >= layers_.size()) layers_.resize(static_cast<size_t>(n) + 1);
+  Layer& layer = layers_[n];
+  if (!layer.texture) {
+    layer.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
+    if (!layer.texture) return false;
+    SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);  // put on the port pixel for pixel
+  }
+  layer.opaque = ground.has_value();
+  SDL_SetRenderTarget(renderer_, layer.texture);
+  const Color c = ground.value_or(kBlack);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, ground ? 255 : 0);
+  SDL_RenderClear(renderer_);
+  drawingLayer_ = n;
+  return true;
+}
+
+void SdlDraw::endLayer() {
+  if (drawingLayer_ < 0) return;
+  Layer& layer = layers_[drawingLayer_];
+  drawingLayer_ = -1;
+  if (layer.opaque) {
+    SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+  } else if (SDL_SetTextureBlendMode(layer.texture, kPremultiplied) != 0) {  // the software renderer has no such mode
+    std::vector<Uint8> argb(static_cast<size_t>(kPortWidth) * kPortHeight * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), kPortWidth * 4) == 0) {
+      divideOutOpacity(argb);
+      SDL_UpdateTexture(layer.texture, nullptr, argb.data(), kPortWidth * 4);
+    }
+    SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderTarget(renderer_, port_);
+}
+
+void SdlDraw::drawLayer(int n) {
+  if (n >= 0 && static_cast<size_t>(n) < layers_.size() && layers_[n].texture)
+    SDL_RenderCopy(renderer_, layers_[n].texture, nullptr, nullptr);
 }
 
 void SdlDraw::blitSheet(const std::string& file, const SourceRect& source, const Placement& at) {
@@ -295,6 +354,7 @@ int SdlDraw::reservePicture() {
 bool SdlDraw::setPicturePixels(int handle, const Pixels& pixels) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return false;
+  ++contents_;
   SDL_Texture* t = texture(pixels);
   if (!t) {
     pictures_.erase(found);
@@ -309,6 +369,7 @@ void SdlDraw::freePicture(int handle) {
   if (found == pictures_.end()) return;
   SDL_DestroyTexture(found->second.texture);
   pictures_.erase(found);
+  ++contents_;
 }
 
 bool SdlDraw::pictureSize(int handle, int& w, int& h) const {

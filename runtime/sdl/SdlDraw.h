@@ -64,6 +64,10 @@ class SdlDraw : public DrawBackend {
   void freePicture(int handle) override;
   bool pictureSize(int handle, int& w, int& h) const override;
   void flushTextureCache() override;
+  bool beginLayer(int n, std::optional<Color> ground) override;
+  void endLayer() override;
+  void drawLayer(int n) override;
+  unsigned long long contents() const override { return contents_; }
 
  private:
   // A font of fonts/index.json, opened the first time it is asked for.
@@ -77,6 +81,11 @@ class SdlDraw : public DrawBackend {
   struct Picture {
     SDL_Texture* texture = nullptr;  // null while a reserved picture has not arrived
     int w = 0, h = 0;
+  };
+  // A port-sized target kept from frame to frame (see LayerCache.h).
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
   };
   // A run rendered in white (tinted when drawn).
   struct Run {
@@ -104,6 +113,9 @@ class SdlDraw : public DrawBackend {
   std::unordered_map<std::string, SDL_Texture*> sheetTextures_;  // null: the sheet cannot be read
   std::unordered_map<int, Picture> pictures_;
   int nextPicture_ = 1;
+  unsigned long long contents_ = 0;  // counts the changes to pictures and sheets
+  std::vector<Layer> layers_;
+  int drawingLayer_ = -1;
   std::unordered_map<std::string, Run> runs_;
   std::list<std::string> runAge_;  // most recently used first
 };

@@ -157,6 +157,7 @@ const std::vector<std::string>& Scenario::openedUrls() const { return impl_->ses
 const std::vector<std::string>& Scenario::debugLog() const { return impl_->session.log().lines(); }
 sim::SimAdNetwork& Scenario::ads() { return impl_->session.ads(); }
 bool Scenario::screenshot(const std::string& path) { return game().draw().screenshot(path); }
+sdl::Platform& Scenario::platform() { return impl_->session.platform(); }
 bool Scenario::readPort(Pixels& out) { return impl_->session.platform().sdlDraw().readPort(out); }
 nlohmann::ordered_json Scenario::state() const { return sim::stateJson(impl_->session.game()); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/sdl/Platform.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -226,6 +227,51 @@ TEST_F(LevelTest, APinchGoesOnFromTheWheelsZoom) {
   s.touch2(580, 320);
   s.wait(1);
   EXPECT_NEAR(zoom().view_scale, 0.5, 1e-9);
+}
+
+// Zoomed in, the scene and its objects come from the layers kept while the
+// camera stands; they must look as the same frame drawn anew, also once an
+// object has been found through the zoomed camera.
+TEST_F(LevelTest, ZoomedInTheKeptSceneLooksAsDrawnAnew) {
+  playArmed("Level_3");
+  s.game().view() = {240, 160, 480, 320};
+  const auto settle = [&](int frames) {
+    s.wait(frames);
+    for (Instance* inst : s.game().live()) inst->image_speed = 0;  // the same frame twice, decorations too
+    s.wait(3);
+  };
+  const auto port = [&] {
+    Pixels p;
+    EXPECT_TRUE(s.platform().sdlDraw().readPort(p));
+    return p;
+  };
+  // The frame from the kept layers, and the next one drawn anew: at most a
+  // few steps apart where translucent strokes lie on one another.
+  const auto keptAndAnew = [&] {
+    const Pixels kept = port();
+    s.platform().draw().setLayersEnabled(false);
+    s.wait(1);
+    const Pixels anew = port();
+    s.platform().draw().setLayersEnabled(true);
+    s.wait(3);
+    int most = 0;
+    long long sum = 0;
+    for (size_t i = 0; i < kept.rgba.size(); ++i) {
+      const int d = std::abs(kept.rgba[i] - anew.rgba[i]);
+      most = std::max(most, d);
+      sum += d;
+    }
+    EXPECT_LE(most, 6);
+    EXPECT_LE(static_cast<double>(sum) / kept.rgba.size(), 0.15);
+    return kept;
+  };
+  settle(1);
+  const Pixels before = keptAndAnew();
+  ASSERT_TRUE(s.tapInstance("Code_L1_7")) << "a listed object in view";
+  settle(40);  // the object has gone and its mark has played
+  ASSERT_FALSE(s.game().exists("Code_L1_7"));
+  const Pixels after = keptAndAnew();
+  EXPECT_NE(before.rgba, after.rgba) << "the found object still shows";
 }
 
 }  // namespace
