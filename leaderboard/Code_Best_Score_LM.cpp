@@ -5,7 +5,9 @@
 #include "leaderboard/Texts.h"
 #include "leaderboard/objGsController.h"
 #include "leaderboard/objPlayerName.h"
+#include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
+#include "shell/Level_Map_Texts.h"
 
 namespace hog {
 
@@ -40,7 +42,7 @@ void Code_Best_Score_LM::onWebResult(const WebResult& result) {
 }
 
 void Code_Best_Score_LM::onDraw() {
-  game().draw().text(x, y, std::to_string(globals(*this).board.credits), hudText(kWhite));
+  drawFitted(game().draw(), x, y, std::to_string(globals(*this).board.credits), hudText(kWhite), kLevelMapValueWidth);
 }
 
 }  // namespace hog

@@ -1,9 +1,12 @@
 #include "leaderboard/objDrawScoreTable.h"
 
+#include <algorithm>
+
 #include "SpriteNames.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
 #include "leaderboard/objGsController.h"
+#include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -15,8 +18,9 @@ constexpr int kDestroyCheckDelay = 60;  // frames before a refresh can remove th
 constexpr double kLoadingDx = 100, kLoadingDy = 175;
 // The score column: from the table's score offset, kScoreColumn pixels wide,
 // the scores right-aligned at its end; a longer score reaches left into the
-// room of the names, up to kLongestScore pixels (the board's ceiling,
-// 9,317,700, takes 126 in the HUD font).
+// room of the names, up to kLongestScore pixels (seven digits take about 126
+// in the HUD font); a score longer still is drawn smaller to fit, with every
+// digit. A text that is no number is cut instead.
 constexpr double kScoreColumn = 80, kLongestScore = 140;
 constexpr double kColumnGap = 10;  // at least from a name to its score
 
@@ -53,10 +57,12 @@ class TableDrawing {
         draw_.text(nameX - draw_.textWidth(style.font, text), ry, text, style);
       }
     }
-    const std::string shownScore = fitWidth(draw_, style.font, score, kLongestScore);
-    const double scoreLeft = x_ + scoreX_ + kScoreColumn - draw_.textWidth(style.font, shownScore);
+    const bool digits = !score.empty() && score.find_first_not_of("0123456789") == std::string::npos;
+    const std::string shownScore = digits ? score : fitWidth(draw_, style.font, score, kLongestScore);
+    const double scoreWidth = std::min(draw_.textWidth(style.font, shownScore), kLongestScore);
+    const double scoreLeft = x_ + scoreX_ + kScoreColumn - scoreWidth;
     draw_.text(nameX, ry, fitWidth(draw_, style.font, name, scoreLeft - kColumnGap - nameX), style);
-    draw_.text(scoreLeft, ry, shownScore, style);
+    drawFitted(draw_, scoreLeft, ry, shownScore, style, kLongestScore);
   }
 
   // Rows from list position `from` while below `end` and in the list.

@@ -1,15 +1,16 @@
 #include "level/HudDisplays.h"
 
+#include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
 namespace {
-void drawHudNumber(const Instance& inst, double x, std::int64_t value) {
+void drawHudNumber(const Instance& inst, double x, std::int64_t value, double width) {
   TextStyle style;
   style.font = "hud";
   style.color = kWhite;
-  inst.game().draw().text(x, inst.y, std::to_string(value), style);
+  drawFitted(inst.game().draw(), x, inst.y, std::to_string(value), style, width);
 }
 }  // namespace
 
@@ -19,13 +20,13 @@ void Code_Score::onStep() {
 
 void Code_Score::onDraw() {
   const std::int64_t score = globals(*this).run.score;
-  drawHudNumber(*this, score == 0 ? x + kZeroShift : x, score);
+  drawHudNumber(*this, score == 0 ? x + kZeroShift : x, score, kWidth);
 }
 
 void Code_Multiplier::onStep() {
   globals(*this).run.floorMultiplier();
 }
 
-void Code_Multiplier::onDraw() { drawHudNumber(*this, x, globals(*this).run.multiplier); }
+void Code_Multiplier::onDraw() { drawHudNumber(*this, x, globals(*this).run.multiplier, kWidth); }
 
 }  // namespace hog

@@ -56,4 +56,16 @@ TextBlock layoutText(const std::string& text, const TextStyle& style, const Line
   return block;
 }
 
+double drawFitted(Draw& draw, double x, double y, const std::string& text, TextStyle style, double width) {
+  const double natural = draw.textWidth(style.font, text) * style.xscale;
+  if (natural > width && natural > 0) {
+    const double shrink = width / natural;
+    y += draw.textHeight(style.font, text) * style.yscale * (1 - shrink) / 2;
+    style.xscale *= shrink;
+    style.yscale *= shrink;
+  }
+  draw.text(x, y, text, style);
+  return std::min(natural, width);
+}
+
 }  // namespace hog

@@ -41,4 +41,10 @@ std::vector<std::string> breakLines(const std::string& text, double wrapWidth, c
 TextBlock layoutText(const std::string& text, const TextStyle& style, const LineMetrics& font,
                      const MeasureLine& width);
 
+// Draws one line of text at (x, y) so that it fits `width`: scaled down,
+// both ways alike, as much as it needs (a number too wide for its box then
+// shows every digit, smaller) and moved down by half the height it lost, so
+// that it stays centred on its line. Returns the width drawn.
+double drawFitted(Draw& draw, double x, double y, const std::string& text, TextStyle style, double width);
+
 }  // namespace hog

@@ -1,6 +1,7 @@
 #include "shell/Level_Map_Texts.h"
 
 #include "runtime/Game.h"
+#include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
 #include "shell/Run.h"
 
@@ -11,7 +12,8 @@ constexpr int kObjectsPerLevel = 4;
 }  // namespace
 
 void LevelMapText::onDraw() {
-  game().draw().text(x, y, text(), TextStyle{.font = "hud", .color = kWhite, .halign = HAlign::Left});
+  drawFitted(game().draw(), x, y, text(), TextStyle{.font = "hud", .color = kWhite, .halign = HAlign::Left},
+             kLevelMapValueWidth);
 }
 
 void Code_Level_LM::onCreate() {

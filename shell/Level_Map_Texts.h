@@ -8,6 +8,10 @@
 
 namespace hog {
 
+// The width of the progress panel's value column, from the texts' position
+// to the panel's edge: a longer value is drawn smaller to fit it.
+inline constexpr double kLevelMapValueWidth = 185;
+
 class LevelMapText : public Instance {
  public:
   void onDraw() override;

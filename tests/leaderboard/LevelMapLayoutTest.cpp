@@ -98,6 +98,30 @@ TEST(LevelMapLayout, EveryNameFitsItsColumnAndTheNumbersStandInTheirOwn) {
   }
 }
 
+TEST(LevelMapLayout, ScoresPastEightDigitsAreDrawnWholeAndSmallerInTheirColumn) {
+  const std::string scores[] = {"9007199254740991", "123456789012", "99999999", "9414300"};
+  BoardDouble board;
+  std::string reply;
+  for (const std::string& score : scores) reply += "Ann," + score + "|";
+  board.reply("tr", reply);
+  Scenario s(board.options());
+  s.gotoRoom("Level_Map");
+  auto* table = s.game().first<objDrawScoreTable>();
+  ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
+  s.wait(1);
+  Draw& draw = s.game().draw();
+  const double scoreEnd = table->x + 330, longest = 140;
+  for (const std::string& score : scores) {
+    SCOPED_TRACE(score);
+    const DrawCall* shown = s.findText(score);
+    ASSERT_NE(shown, nullptr) << "every digit";
+    const double width = draw.textWidth(shown->font, score) * shown->xscale;
+    EXPECT_NEAR(shown->x + width, scoreEnd, 0.01);
+    EXPECT_LE(width, longest + 0.01);
+    EXPECT_EQ(shown->xscale < 1, draw.textWidth(shown->font, score) > longest);
+  }
+}
+
 TEST(LevelMapLayout, TheGreetingEndsInsideTheCard) {
   Scenario s;
   for (const std::string& name : kNames) {

@@ -4,6 +4,7 @@
 // whose submission failed kept until the board takes it.
 #include <gtest/gtest.h>
 
+#include "shell/Level_Map_Texts.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -108,7 +109,14 @@ TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
     }
     s.wait(1);
     const Instance* panel = s.game().first("Code_Best_Score_LM");
-    EXPECT_EQ(textAt(s, panel->x, panel->y)->name, std::to_string(c.creditsAfter));
+    // At the panel, every digit, drawn smaller when the number is wider than
+    // the panel's column (and then a little lower, centred on its line).
+    const DrawCall* best = nullptr;
+    for (const DrawCall* t : s.texts())
+      if (t->x == panel->x && t->y >= panel->y && t->y < panel->y + 20) best = t;
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->name, std::to_string(c.creditsAfter));
+    EXPECT_LE(s.game().draw().textWidth(best->font, best->name) * best->xscale, kLevelMapValueWidth + 0.01);
   }
 }
 

@@ -128,5 +128,33 @@ TEST(PortDraw, HandsTheBackendOneRunALinePlacedInPortPixelsThroughTheView) {
   EXPECT_EQ(draw.fontPointSize("f"), 18);
 }
 
+TEST(PortDraw, AFittedTextShrinksToItsWidthCentredOnItsLine) {
+  RunBackend backend;
+  Sprites noSprites;
+  PortDraw draw(backend, noSprites);
+  TextStyle style;
+  style.font = "f";
+  draw.beginFrame(kBlack);
+  draw.setView({0, 0, 960, 640});
+  const struct {
+    const char* text;
+    double width, drawnWidth, scale, y;
+  } cases[] = {
+      {"1234", 50, 40, 1, 100},         // fits: as it is
+      {"12345", 50, 50, 1, 100},        // just fits
+      {"1234567890", 50, 50, 0.5, 105},  // half the size, 20 px lines: 5 lower
+  };
+  for (const auto& c : cases) {
+    backend.runs.clear();
+    EXPECT_EQ(drawFitted(draw, 10, 100, c.text, style, c.width), c.drawnWidth) << c.text;
+    ASSERT_EQ(backend.runs.size(), 1u);
+    EXPECT_EQ(backend.runs[0].text, c.text) << "every character drawn";
+    EXPECT_EQ(backend.runs[0].at.xscale, c.scale) << c.text;
+    EXPECT_EQ(backend.runs[0].at.yscale, c.scale) << c.text;
+    EXPECT_EQ(backend.runs[0].at.y, c.y) << c.text;
+  }
+  draw.endFrame();
+}
+
 }  // namespace
 }  // namespace hog::test
