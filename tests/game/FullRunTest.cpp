@@ -8,28 +8,6 @@
 namespace hog::test {
 namespace {
 
-// Waits until the predicate holds, at most `frames` frames.
-template <class Pred>
-bool waitFor(Scenario& s, int frames, Pred pred) {
-  for (int i = 0; i < frames && !pred(); ++i) s.wait(1);
-  return pred();
-}
-
-// Finds every listed object of the level room on screen, then leaves by the notice.
-void clearLevel(Scenario& s) {
-  ASSERT_TRUE(waitFor(s, 30, [&] { return s.g().scene.start; })) << "the level in " << s.room() << " did not start";
-  s.wait(6);  // the entries enable their objects five frames after they appear
-  for (int n = 1; n <= 40; ++n) {
-    if (!s.game().exists("Code_L1_1_" + std::to_string(n))) continue;
-    ASSERT_TRUE(s.tapInstance("Code_L1_" + std::to_string(n))) << "object " << n << " in " << s.room();
-    s.wait(1);
-  }
-  ASSERT_TRUE(waitFor(s, 10, [&] { return s.game().exists("Code_Level_Clear"); })) << "no clear in " << s.room();
-  s.wait(26);  // the notice takes taps after 25 frames
-  s.tap(480, 320);
-  s.wait(1);
-}
-
 TEST(FullRun, HundredLevelsClearedThenANewRun) {
   ScenarioOptions options;
   options.seed = 11;
@@ -42,24 +20,13 @@ TEST(FullRun, HundredLevelsClearedThenANewRun) {
   int cleared = 0, moreGamesVisits = 0;
   for (int step = 0; step < 1000 && !(s.room() == "Level_Map" && s.g().run.level == 101); ++step) {
     const std::string room = s.room();
+    const int levelBefore = s.g().run.level;
+    const std::string failed = playRunStep(s);
+    ASSERT_EQ(failed, "");
+    if (room == "More_Games") ++moreGamesVisits;
     if (room.rfind("Level_", 0) == 0 && room != "Level_Map") {
-      const int levelBefore = s.g().run.level;
-      clearLevel(s);
-      if (::testing::Test::HasFatalFailure()) return;
       ++cleared;
       EXPECT_EQ(s.g().run.level, levelBefore + 1);
-    } else if (room == "Level_Map") {
-      s.wait(12);  // an ad moment may send the player to the more-games page
-      if (s.room() == "Level_Map") {
-        ASSERT_TRUE(s.tapInstance("Code_Play_Button_LevelMap"));
-        s.wait(6);
-      }
-    } else if (room == "More_Games") {
-      ++moreGamesVisits;
-      ASSERT_TRUE(s.tapInstance("oMoreGames_Exit"));
-      s.wait(2);
-    } else {
-      FAIL() << "unexpected room " << room;
     }
   }
 

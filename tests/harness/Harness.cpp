@@ -158,6 +158,44 @@ const std::vector<std::string>& Scenario::debugLog() const { return impl_->sessi
 sim::SimAdNetwork& Scenario::ads() { return impl_->session.ads(); }
 bool Scenario::screenshot(const std::string& path) { return game().draw().screenshot(path); }
 sdl::Platform& Scenario::platform() { return impl_->session.platform(); }
+
+namespace {
+// Waits until the predicate holds, at most `frames` frames.
+template <class Pred>
+bool waitFor(Scenario& s, int frames, Pred pred) {
+  for (int i = 0; i < frames && !pred(); ++i) s.wait(1);
+  return pred();
+}
+}  // namespace
+
+std::string playRunStep(Scenario& s) {
+  const std::string room = s.room();
+  if (room == "Level_Map") {
+    s.wait(12);  // an ad moment may send the player to the more-games page
+    if (s.room() != "Level_Map") return {};
+    if (!s.tapInstance("Code_Play_Button_LevelMap")) return "no Play on the level map";
+    s.wait(6);
+    return {};
+  }
+  if (room == "More_Games") {
+    if (!s.tapInstance("oMoreGames_Exit")) return "no exit on the more-games page";
+    s.wait(2);
+    return {};
+  }
+  if (room.rfind("Level_", 0) != 0) return "unexpected room " + room;
+  if (!waitFor(s, 30, [&] { return s.g().scene.start; })) return "the level in " + room + " did not start";
+  s.wait(6);  // the entries enable their objects five frames after they appear
+  for (int n = 1; n <= 40; ++n) {
+    if (!s.game().exists("Code_L1_1_" + std::to_string(n))) continue;
+    if (!s.tapInstance("Code_L1_" + std::to_string(n))) return "object " + std::to_string(n) + " in " + room;
+    s.wait(1);
+  }
+  if (!waitFor(s, 10, [&] { return s.game().exists("Code_Level_Clear"); })) return "no clear in " + room;
+  s.wait(26);  // the notice takes taps after 25 frames
+  s.tap(480, 320);
+  s.wait(1);
+  return {};
+}
 bool Scenario::readPort(Pixels& out) { return impl_->session.platform().sdlDraw().readPort(out); }
 nlohmann::ordered_json Scenario::state() const { return sim::stateJson(impl_->session.game()); }
 

@@ -86,6 +86,12 @@ class Scenario {
   std::unique_ptr<Impl> impl_;
 };
 
+// One step of a run as a player plays it: in a level room every listed
+// object is tapped, then the notice; on the level map Play is tapped (after
+// the moment when an ad may send the player to the more-games page); on the
+// more-games page its exit. What went wrong, or nothing.
+std::string playRunStep(Scenario& s);
+
 // Runs frames until the condition holds: at most maxFrames frames and 5 s of
 // real time, pausing 2 ms after each frame so that answers from loopback
 // servers arrive within a few frames. Whether it came true.
