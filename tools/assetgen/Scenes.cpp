@@ -45,6 +45,7 @@ struct Box {
 };
 
 bool inBand(const Box& b) { return b.l >= kBandLeft && b.r <= kBandRight && b.t >= kBandTop && b.b <= kBandBottom; }
+bool apart(const Box& a, const Box& b) { return a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t; }
 
 // A thing drawn for its place in the scene: its picture with its shadow.
 struct Item {
@@ -213,7 +214,6 @@ struct Placed {
   int left = 0, top = 0;  // the sprite's top-left in the room
   Box box;                // the thing in the room
   int hook = -1;
-  Box roomBox() const { return box; }
   int bottom() const { return box.b; }
   int tapX() const { return left + item->tapX; }
   int tapY() const { return top + item->tapY; }
@@ -260,7 +260,7 @@ class Scene {
       if (!inBand(p.box) || !clearOfDecor(p.box)) continue;
       bool ok = true;
       for (const Placed& o : hidden_) {
-        if (p.box.r <= o.box.l || o.box.r <= p.box.l || p.box.b <= o.box.t || o.box.b <= p.box.t) continue;
+        if (apart(p.box, o.box)) continue;
         if (shared(p, o) > limit * std::min(p.item->area, o.item->area)) ok = false;
         else if (p.bottom() >= o.bottom() && coversTap(p, o)) ok = false;
         else if (o.bottom() >= p.bottom() && coversTap(o, p)) ok = false;
@@ -285,7 +285,7 @@ class Scene {
       if (!candidate(thing, rng_.uniform(-5, 5), p) || !inBand(p.box)) continue;
       bool ok = true;
       for (const Placed& o : hidden_) {
-        if (p.box.r <= o.box.l || o.box.r <= p.box.l || p.box.b <= o.box.t || o.box.b <= p.box.t) continue;
+        if (apart(p.box, o.box)) continue;
         const int n = shared(p, o), smaller = std::min(p.item->area, o.item->area);
         // A decoy is painted behind every sprite: it may be overlapped by a
         // hidden object in front of it or beside it, never lie over one behind it.
@@ -295,8 +295,7 @@ class Scene {
       }
       if (!clearOfDecor(p.box)) ok = false;
       for (const Placed& o : decoys_)
-        if (ok && !(p.box.r <= o.box.l || o.box.r <= p.box.l || p.box.b <= o.box.t || o.box.b <= p.box.t) &&
-            shared(p, o) > 0.28f * std::min(p.item->area, o.item->area))
+        if (ok && !apart(p.box, o.box) && shared(p, o) > 0.28f * std::min(p.item->area, o.item->area))
           ok = false;
       if (!ok) continue;
       claim(p);
@@ -335,8 +334,8 @@ class Scene {
       const int left = static_cast<int>(std::lround(cx - (solid.l + solid.r) / 2.f));
       const Box box{left + solid.l, static_cast<int>(top) + solid.t, left + solid.r, static_cast<int>(top) + solid.b};
       if (!inBand(box)) continue;
-      const auto apart = [&](const Placed& o) { return box.r <= o.box.l || o.box.r <= box.l || box.b <= o.box.t || o.box.b <= box.t; };
-      if (!std::all_of(hidden_.begin(), hidden_.end(), apart) || !std::all_of(decoys_.begin(), decoys_.end(), apart)) continue;
+      const auto clear = [&](const Placed& o) { return apart(box, o.box); };
+      if (!std::all_of(hidden_.begin(), hidden_.end(), clear) || !std::all_of(decoys_.begin(), decoys_.end(), clear)) continue;
       if (!clearOfDecor(box)) continue;
       decor_.push_back(box);
       x = left, y = static_cast<int>(top);
@@ -352,7 +351,7 @@ class Scene {
 
  private:
   bool clearOfDecor(const Box& b) const {
-    return std::all_of(decor_.begin(), decor_.end(), [&](const Box& d) { return b.r <= d.l || d.r <= b.l || b.b <= d.t || d.b <= b.t; });
+    return std::all_of(decor_.begin(), decor_.end(), [&](const Box& d) { return apart(b, d); });
   }
 
   // A random place for the thing on a surface it belongs on, drawn for it.
@@ -430,7 +429,8 @@ class Scene {
   }
 
   // The thing drawn for a surface at a scale: once for each tenth of scale
-  // and each way of being there (standing, hung, in the air, in the water).
+  // and each way of being there (standing, hung, in the air, in the water),
+  // at the tilt it was first asked for.
   const Item& drawn(const Thing& thing, int surface, float scale, float tilt) {
     const Surface& s = b_.surfaces[surface];
     const int bucket = static_cast<int>(std::lround(scale * 10));
