@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -24,37 +25,48 @@ constexpr double kPi = 3.14159265358979323846;
 // Makes every pixel of the bottom-left pixel's colour transparent and
 // feathers the edge: a pixel keeps the share of its 3 x 3 neighbourhood
 // that is not of that colour as its opacity. One pass down the picture,
-// keeping the key marks of three rows and their sums across each row.
+// keeping the key marks of three rows (with a clear column on either side)
+// and their sums across each row; rows far from the key colour, most of a
+// picture, are only looked at.
 void keyOutBottomLeft(Pixels& s) {
   const int w = s.w, h = s.h;
   if (w == 0 || h == 0) return;
   const auto row = [&s, w](int y) { return s.rgba.data() + static_cast<size_t>(y) * w * 4; };
-  const Uint8* key = row(h - 1);
-  const Uint8 k0 = key[0], k1 = key[1], k2 = key[2];
-  std::vector<Uint8> keyed(3 * static_cast<size_t>(w)), across(3 * static_cast<size_t>(w));
-  const auto ring = [w](std::vector<Uint8>& v, int y) { return &v[static_cast<size_t>(y % 3) * w]; };
+  // A pixel's colour bytes as one number, its opacity left out.
+  const auto colour = [](const Uint8* p) {
+    std::uint32_t v, mask;
+    std::memcpy(&v, p, 4);
+    std::memcpy(&mask, "\xff\xff\xff\x00", 4);
+    return v & mask;
+  };
+  const std::uint32_t key = colour(row(h - 1));
+  const size_t stride = static_cast<size_t>(w) + 2;
+  std::vector<Uint8> keyed(3 * stride, 0), across(4 * stride, 0);  // the fourth row of sums: none, at the edges
+  bool marked[3] = {false, false, false};                           // a row of the ring holds the key colour
+  const Uint8* none = &across[3 * stride];
+  const auto ring = [stride](std::vector<Uint8>& v, int y) { return &v[static_cast<size_t>(y % 3) * stride]; };
   const auto mark = [&](int y) {  // the colours only: the opacity changed above does not count
     const Uint8* p = row(y);
-    Uint8* k = ring(keyed, y);
-    for (int x = 0; x < w; ++x, p += 4) k[x] = p[0] == k0 && p[1] == k1 && p[2] == k2;
+    Uint8* k = ring(keyed, y) + 1;
+    Uint8 any = 0;
+    for (int x = 0; x < w; ++x, p += 4) any |= k[x] = colour(p) == key;
+    marked[y % 3] = any;
+    if (!any) return;
     Uint8* a = ring(across, y);
-    for (int x = 0; x < w; ++x) a[x] = (x > 0 ? k[x - 1] : 0) + k[x] + (x + 1 < w ? k[x + 1] : 0);
+    for (int x = 0; x < w; ++x) a[x] = static_cast<Uint8>(k[x - 1] + k[x] + k[x + 1]);
   };
+  const auto sums = [&](int y) { return y >= 0 && y < h && marked[y % 3] ? ring(across, y) : none; };
   mark(0);
   for (int y = 0; y < h; ++y) {
     if (y + 1 < h) mark(y + 1);
+    const Uint8 *above = sums(y - 1), *here = sums(y), *below = sums(y + 1);
+    if (above == none && here == none && below == none) continue;
     Uint8* p = row(y);
-    const Uint8* k = ring(keyed, y);
-    const Uint8* above = y > 0 ? ring(across, y - 1) : nullptr;
-    const Uint8* here = ring(across, y);
-    const Uint8* below = y + 1 < h ? ring(across, y + 1) : nullptr;
+    const Uint8* k = ring(keyed, y) + 1;
     for (int x = 0; x < w; ++x, p += 4) {
-      if (k[x]) {
-        p[3] = 0;
-        continue;
-      }
-      const int near = here[x] + (above ? above[x] : 0) + (below ? below[x] : 0);
-      if (near) p[3] = static_cast<Uint8>(p[3] * (9 - near) / 9);
+      const int near = here[x] + above[x] + below[x];
+      if (near == 0) continue;
+      p[3] = k[x] ? 0 : static_cast<Uint8>(p[3] * (9 - near) / 9);
     }
   }
 }
