@@ -30,6 +30,7 @@ const Kind& kindOf(const fs::path& file) {
       {".map", {"application/json", true}},
       {".webmanifest", {"application/manifest+json", true}},
       {".wasm", {"application/wasm", true}},
+      {".data", {"application/octet-stream", true}},  // the web build's packed asset folder
       {".svg", {"image/svg+xml", true}},
       {".ico", {"image/x-icon", true}},
       {".png", {"image/png", false}},

@@ -7,8 +7,10 @@
 // software (the drawing, chosen by the browser's graphics otherwise).
 //
 // For the page (app/web/page.js) and its tests: hog_state() (the headless
-// runner's `state` JSON, as window.hogState()), hog_back() (the browser's
-// Back), hog_set_in_front(0|1) (page hidden or shown, phone turned),
+// runner's `state` JSON, as window.hogState()), hog_point_inside(KIND) (a
+// point of the port inside the first live KIND, where the headless
+// `tap-instance` taps, as window.hogPointInside(KIND)), hog_back() (the
+// browser's Back), hog_set_in_front(0|1) (page hidden or shown, phone turned),
 // hog_time_frames(N) (N frames back to back, in ms, for the benchmark).
 #include <emscripten.h>
 
@@ -179,6 +181,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* hog_state() {
   static std::string json;
   json = app && app->game ? hog::sim::stateJson(*app->game).dump() : "null";
+  return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hog_point_inside(const char* kind) {
+  static std::string json;
+  const auto p = app && app->game ? hog::sim::pointInside(*app->game, kind) : std::nullopt;
+  if (!p) return "null";
+  const auto [x, y] = hog::sim::toPort(*app->game, p->first, p->second);
+  json = nlohmann::json::array({x, y}).dump();
   return json.c_str();
 }
 

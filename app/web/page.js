@@ -4,7 +4,8 @@
 // the phone's Back key (closing an open dialog first); nothing opens a menu
 // or zooms under the fingers; the first tap on a phone asks for full screen;
 // a service worker keeps the game for offline play. window.hogState() gives
-// the game's state, as the headless runner's `state` command prints it.
+// the game's state, as the headless runner's `state` command prints it, and
+// window.hogPointInside(KIND) the port point where its `tap-instance` taps.
 'use strict';
 
 (function() {
@@ -45,6 +46,9 @@
     },
     onRuntimeInitialized: function() {
       window.hogState = function() { return JSON.parse(Module.UTF8ToString(Module._hog_state())); };
+      window.hogPointInside = function(kind) {
+        return JSON.parse(Module.ccall('hog_point_inside', 'string', ['string'], [kind]));
+      };
     },
   };
 

@@ -69,8 +69,12 @@ nlohmann::ordered_json stateJson(const Game& game) {
                          {"y", inst->y},
                          {"bbox", {b.left, b.top, b.right, b.bottom}}});
   }
-  return nlohmann::ordered_json{
-      {"frame", game.frameCount()}, {"room", game.roomName()}, {"globals", globals}, {"instances", instances}};
+  const View& v = const_cast<Game&>(game).view();
+  return nlohmann::ordered_json{{"frame", game.frameCount()},
+                                {"room", game.roomName()},
+                                {"view", {v.x, v.y, v.w, v.h}},
+                                {"globals", globals},
+                                {"instances", instances}};
 }
 
 std::optional<std::pair<double, double>> pointInside(const Game& game, const std::string& kind) {

@@ -50,8 +50,9 @@ class ScriptedInput {
   InputState pending_;
 };
 
-// The game's state as one JSON object: frame, room, every global, the live
-// instances with position and bounding box (room units).
+// The game's state as one JSON object: frame, room, the view (the camera's
+// x, y, w, h in room units), every global, the live instances with position
+// and bounding box (room units).
 nlohmann::ordered_json stateJson(const Game& game);
 
 // A point inside the collision shape of the first live instance of a kind

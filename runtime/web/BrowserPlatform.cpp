@@ -38,35 +38,24 @@ EM_JS(void, hog_place_canvas, (double w, double h), {
 
 }  // namespace
 
+extern "C" {
+// BrowserInput.js
+void hog_listen_pointers(void* platform);
+
+// A finger (its touch identifier; the mouse -1, its right button -2) going
+// down (0), moving (1) or up (2) at a point of the page, CSS pixels.
+EMSCRIPTEN_KEEPALIVE void hog_pointer_event(void* platform, int kind, double finger, double x, double y) {
+  using Kind = hog::web::BrowserPlatform::PointerEvent::Kind;
+  static_cast<hog::web::BrowserPlatform*>(platform)->queue(kind == 0 ? Kind::Down : kind == 1 ? Kind::Move : Kind::Up,
+                                                            static_cast<long long>(finger), x, y);
+}
+}
+
 namespace hog::web {
 
-// The page's events, into the platform's queue (html5 callbacks).
+// The page's events, into the platform's queue: fingers and mouse from
+// BrowserInput.js, the wheel and keys through emscripten's html5 callbacks.
 struct BrowserEvents {
-  static EM_BOOL touch(int type, const EmscriptenTouchEvent* e, void* self) {
-    auto& p = *static_cast<BrowserPlatform*>(self);
-    const auto kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? BrowserPlatform::PointerEvent::Down
-                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? BrowserPlatform::PointerEvent::Move
-                                                           : BrowserPlatform::PointerEvent::Up;
-    for (int i = 0; i < e->numTouches; ++i) {
-      const EmscriptenTouchPoint& t = e->touches[i];
-      if (t.isChanged) p.queue(kind, t.identifier, t.clientX, t.clientY);
-    }
-    return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
-  }
-
-  static EM_BOOL mouse(int type, const EmscriptenMouseEvent* e, void* self) {
-    auto& p = *static_cast<BrowserPlatform*>(self);
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-      p.queue(BrowserPlatform::PointerEvent::Move, BrowserPlatform::kMouse, e->clientX, e->clientY);
-      return EM_FALSE;
-    }
-    if (e->button != 0 && e->button != 2) return EM_FALSE;
-    const long long finger = e->button == 2 ? BrowserPlatform::kRightButton : BrowserPlatform::kMouse;
-    p.queue(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? BrowserPlatform::PointerEvent::Down : BrowserPlatform::PointerEvent::Up,
-            finger, e->clientX, e->clientY);
-    return EM_TRUE;
-  }
-
   static EM_BOOL wheel(int, const EmscriptenWheelEvent* e, void* self) {
     auto& p = *static_cast<BrowserPlatform*>(self);
     if (e->deltaY != 0) p.keys_.wheel = e->deltaY < 0 ? 1 : -1;
@@ -140,14 +129,7 @@ BrowserPlatform::~BrowserPlatform() {
 }
 
 void BrowserPlatform::listen() {
-  emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
-  emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
-  emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
-  emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, &BrowserEvents::touch);
-  // A press on the canvas; moves and lifts anywhere, so a drag off the canvas still ends.
-  emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, &BrowserEvents::mouse);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::mouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::mouse);
+  hog_listen_pointers(this);
   emscripten_set_wheel_callback(kCanvas, this, EM_FALSE, &BrowserEvents::wheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::key);
@@ -216,11 +198,10 @@ void BrowserPlatform::fitCanvas() {
                     std::max(1, static_cast<int>(std::lround(ch * ratio))));
 }
 
+// The port fills the canvas, which has its shape: nothing around it to clear.
 void BrowserPlatform::present() {
   fitCanvas();
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, backend_->port(), nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }

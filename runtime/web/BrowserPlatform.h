@@ -66,6 +66,16 @@ class BrowserPlatform {
   BrowserDevice& device() { return device_; }
   bool software() const { return software_; }  // SDL's software renderer draws
 
+  // A finger of the page (kMouse, kRightButton or a touch identifier) at a
+  // point of the page, CSS pixels; the frames to come read it.
+  struct PointerEvent {
+    enum Kind { Down, Move, Up } kind;
+    long long finger;
+    double x, y;  // port pixels
+  };
+  static constexpr long long kMouse = -1, kRightButton = -2;
+  void queue(PointerEvent::Kind kind, long long finger, double clientX, double clientY);
+
   // The input of the frame about to run.
   void pollInput(InputState& in);
   // The port on the canvas (refitted when the page's size changed).
@@ -77,17 +87,9 @@ class BrowserPlatform {
   void setInFront(bool inFront);
 
  private:
-  struct PointerEvent {
-    enum Kind { Down, Move, Up } kind;
-    long long finger;  // kMouse, kRightButton or a touch identifier
-    double x, y;       // port pixels
-  };
-  static constexpr long long kMouse = -1, kRightButton = -2;
-
   void listen();
   void fitCanvas();
   void apply(const PointerEvent& e);
-  void queue(PointerEvent::Kind kind, long long finger, double clientX, double clientY);
 
   BrowserOptions options_;
   std::string error_;

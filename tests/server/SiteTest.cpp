@@ -123,7 +123,7 @@ TEST_F(SiteTest, CompressesTextAndCodeForClientsThatTakeGzip) {
       {"/hog.wasm", "deflate, br", kWasm, false},
       {"/hog.wasm", "", kWasm, false},
       {"/assets/logo.png", "gzip", kPng, false},  // pictures are compressed already
-      {"/hog.data", "gzip", std::string(3000, 'd'), false},
+      {"/hog.data", "gzip", std::string(3000, 'd'), true},  // the packed assets: fonts and rooms compress
   };
   for (int round = 0; round < 2; ++round) {  // the second time from the kept copy
     for (const Case& c : cases) {

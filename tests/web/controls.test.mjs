@@ -1,0 +1,73 @@
+// The phone's keys and the device from the browser: the browser's Back and
+// Escape are the Back key (the main screen's exit question, asked in the
+// page as the game waits, the page itself live), Exit ends the game, and
+// the store link opens in a new tab.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {GamePage, launchBrowser, sleep} from './lib/browser.mjs';
+import {requireBundle, startServer} from './lib/programs.mjs';
+
+requireBundle();
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const prompts = (game) => game.page.$$eval('.hog-dialog .hog-prompt', (all) => all.map((e) => e.textContent));
+
+test('Back and Escape ask the exit question; the game waits for the answer, the page does not', async () => {
+  const context = await browser.createBrowserContext();
+  const game = await GamePage.open(context, `${server.url}/`);
+  await game.frames(10);
+  for (const back of [() => game.page.goBack(), () => game.page.keyboard.press('Escape')]) {
+    await back();
+    await game.page.waitForSelector('.hog-dialog', {timeout: 5000});
+    assert.deepEqual(await prompts(game), ['Exit Game?']);
+    const asked = (await game.state()).frame;
+    await sleep(500);
+    assert.equal((await game.state()).frame, asked);          // the game's frame waits
+    assert.equal(await game.page.evaluate(() => 6 * 7), 42);  // the page does not
+    await game.page.click('.hog-dialog .hog-no');
+    await game.frames(10);
+    assert.equal((await game.state()).room, 'Main_Screen');
+    assert.deepEqual(await prompts(game), []);
+  }
+  // The Back key answers the question too, with No.
+  await game.page.goBack();
+  await game.page.waitForSelector('.hog-dialog', {timeout: 5000});
+  await game.page.goBack();
+  await game.page.waitForFunction(() => !document.querySelector('.hog-dialog'), {timeout: 5000});
+  await game.frames(10);
+
+  await game.tapInstance('Code_Exit_Button');
+  await game.page.waitForSelector('.hog-dialog', {timeout: 5000});
+  await game.page.click('.hog-dialog .hog-yes');
+  await game.page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('the store link opens in a new tab', async () => {
+  const context = await browser.createBrowserContext();
+  const game = await GamePage.open(context, `${server.url}/`, (page) => page.evaluateOnNewDocument(() => {
+    window.opened = [];
+    window.open = (url, target, features) => { window.opened.push([url, target, features]); return null; };
+  }));
+  await game.tapInstance('Code_More_Apps');
+  await game.page.waitForSelector('.hog-dialog', {timeout: 5000});
+  await game.page.click('.hog-dialog .hog-yes');
+  await game.page.waitForFunction(() => window.opened.length > 0, {timeout: 5000});
+  const [[url, target, features]] = await game.page.evaluate(() => window.opened);
+  assert.match(url, /^market:\/\/search\?q=pub:/);
+  assert.equal(target, '_blank');
+  assert.match(features, /noopener/);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
