@@ -279,10 +279,10 @@ void SdlDraw::endLayer() {
   if (layer.opaque) {
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
   } else if (SDL_SetTextureBlendMode(layer.texture, kPremultiplied) != 0) {  // the software renderer has no such mode
-    std::vector<Uint8> argb(static_cast<size_t>(kPortWidth) * kPortHeight * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), kPortWidth * 4) == 0) {
-      divideOutOpacity(argb);
-      SDL_UpdateTexture(layer.texture, nullptr, argb.data(), kPortWidth * 4);
+    layerPixels_.resize(static_cast<size_t>(kPortWidth) * kPortHeight * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, layerPixels_.data(), kPortWidth * 4) == 0) {
+      divideOutOpacity(layerPixels_);
+      SDL_UpdateTexture(layer.texture, nullptr, layerPixels_.data(), kPortWidth * 4);
     }
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
   }

@@ -116,6 +116,7 @@ class SdlDraw : public DrawBackend {
   unsigned long long contents_ = 0;  // counts the changes to pictures and sheets
   std::vector<Layer> layers_;
   int drawingLayer_ = -1;
+  std::vector<unsigned char> layerPixels_;  // a layer read back, kept for the next one
   std::unordered_map<std::string, Run> runs_;
   std::list<std::string> runAge_;  // most recently used first
 };
