@@ -28,10 +28,11 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr std::size_t kMaxHeader = 8192;
-// What a client may still send once its connection is being closed, and for
-// how long, so that the reply is not lost to a reset.
+// How long a closing connection still reads what its client sends, so that
+// the reply is not lost to a reset.
 constexpr auto kDrainTime = 1s;
-constexpr std::size_t kWriteChunkPerSecond = 64 * 1024;
+// A reply may take its write deadline and a second more for each of these.
+constexpr std::size_t kBytesPerSecond = 64 * 1024;
 
 std::string keyOf(const asio::ip::address& address) {
   if (address.is_v4()) return address.to_string();
@@ -99,7 +100,8 @@ class LeaderboardServer::Impl {
 };
 
 // One connection: read a request header, check it, read its body, have the
-// routes answer it on a worker, write the reply; again while kept alive.
+// routes answer it (on this thread, or on a worker when it may wait), write
+// the reply; again while kept alive.
 // Every read and write has a deadline; a connection past it is closed.
 class Session : public std::enable_shared_from_this<Session> {
  public:
@@ -217,7 +219,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (body_ && !head) reply_.body() = {body_->data(), size};
     reply_.content_length(size);
     reply_.keep_alive(keepAlive);
-    stream_.expires_after(server_.limits().writeTime + std::chrono::seconds(size / kWriteChunkPerSecond));
+    stream_.expires_after(server_.limits().writeTime + std::chrono::seconds(size / kBytesPerSecond));
     http::async_write(stream_, reply_, [self = shared_from_this(), keepAlive](error_code error, std::size_t) {
       self->body_.reset();
       if (error) return self->close();

@@ -99,9 +99,10 @@ class Connection {
         refuseIfDamaged(file);
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = FULL");
-        // Checkpoints are the checkpointer's, never a commit's.
+        // Checkpoints are the checkpointer's, never a commit's; the WAL file
+        // is cut back to the length at which the checkpointer starts it over.
         exec("PRAGMA wal_autocheckpoint = 0");
-        exec("PRAGMA journal_size_limit = 67108864");
+        exec("PRAGMA journal_size_limit = 268435456");
         exec(kSchema);
       } else if (role == Role::reader) {
         // Pages are read through a map of the file, shared by every reader,
@@ -303,7 +304,7 @@ void SqliteStore::loadRanks(std::ostream& log) {
 // long the checkpointer takes a turn between two commits for the frames left
 // (a sync or two of the file: most frames are copied already).
 void SqliteStore::checkpointWhileOpen() {
-  constexpr int kLongWal = 16384;  // frames (pages): 64 MB
+  constexpr int kLongWal = 65536;  // frames (pages): 256 MB
   std::optional<Connection> connection;
   try {
     connection.emplace(file_, Role::checkpointer);
