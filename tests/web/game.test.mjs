@@ -92,9 +92,9 @@ test('a reload resumes from the save; a fresh browser starts afresh', async () =
   assert.equal(globals.level, 2);
   assert.equal(globals.score, saved);
 
-  // A tab closed and opened again: the same.
-  const second = await GamePage.open(context, `${server.url}/`);
+  // The tab closed and the game opened again: the same.
   await game.page.close();
+  const second = await GamePage.open(context, `${server.url}/`);
   globals = await second.globals();
   assert.equal(globals.level, 2);
 

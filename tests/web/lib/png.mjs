@@ -1,6 +1,6 @@
 // PNG pictures for the tests: read (8-bit RGB or RGBA, not interlaced, as
 // the game and the browser write them) into RGBA pixels, scale down by area,
-// and compare two pictures.
+// compare two pictures, and make a plain one of any size.
 import zlib from 'node:zlib';
 
 export function readPng(bytes) {
@@ -81,4 +81,35 @@ export function differingShare(a, b, tolerance) {
     }
   }
   return differing / (a.width * a.height);
+}
+
+const crcTable = Array.from({length: 256}, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function chunk(type, body) {
+  const typed = Buffer.concat([Buffer.from(type, 'latin1'), body]);
+  let crc = 0xffffffff;
+  for (const byte of typed) crc = crcTable[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+  const out = Buffer.alloc(12 + body.length);
+  out.writeUInt32BE(body.length, 0);
+  typed.copy(out, 4);
+  out.writeUInt32BE((crc ^ 0xffffffff) >>> 0, 8 + body.length);
+  return out;
+}
+
+// A whole, valid PNG of one colour (it compresses to little, whatever its size).
+export function plainPng(width, height, [r, g, b]) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // 8 bits, RGB
+  header[9] = 2;
+  const row = Buffer.alloc(1 + width * 3);
+  for (let x = 0; x < width; ++x) row.set([r, g, b], 1 + x * 3);
+  const deflate = zlib.deflateSync(Buffer.concat(Array(height).fill(row)));
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+                        chunk('IDAT', deflate), chunk('IEND', Buffer.alloc(0))]);
 }
