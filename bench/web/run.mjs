@@ -6,7 +6,8 @@
 //  - page load to the first main-screen frame against a blank page of the
 //    same server in the same browser (fresh browser contexts, median of 7);
 //  - one level frame (logic, drawing and showing it) in the browser against
-//    the native frame (bench_level_room's BM_LevelFrame) on this machine.
+//    the native frame (bench_level_room's BM_LevelFrame) on this machine, on
+//    the renderer the browser's graphics choose and on WebGL.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -46,13 +47,20 @@ const browser = await launchBrowser();
 // ---- download size ----
 const bundle = fs.readdirSync(paths.web).filter((f) => fs.statSync(path.join(paths.web, f)).isFile());
 let sent = 0;
-for (const file of bundle) sent += await sentBytes(`${server.url}/${file}`);
+const parts = {};
+for (const file of bundle) {
+  const bytes = await sentBytes(`${server.url}/${file}`);
+  sent += bytes;
+  const part = /^hog\.(data|wasm)$/.test(file) ? file : 'the rest';
+  parts[part] = (parts[part] || 0) + bytes;
+}
 const stripped = path.join(site, 'hog-native');
 execFileSync('strip', ['-o', stripped, paths.game]);
 const assets = execFileSync('tar', ['-C', path.join(build, 'assets'), '--exclude=promo', '--exclude=icons', '-cf', '-', '.'],
                             {maxBuffer: 1 << 30});
 const native = gzipSize(fs.readFileSync(stripped)) + gzipSize(assets);
-console.log(`download: the bundle ${mb(sent)} compressed (${bundle.length} files); ` +
+console.log(`download: the bundle ${mb(sent)} compressed (` +
+            Object.entries(parts).map(([name, bytes]) => `${name} ${mb(bytes)}`).join(', ') + '); ' +
             `native binary and assets ${mb(native)} compressed; ratio ${(sent / native).toFixed(2)}`);
 
 // ---- page load ----
@@ -74,21 +82,30 @@ console.log(`page load to the first main-screen frame: ${median(loads).toFixed(0
             `a blank page ${median(blanks).toFixed(0)} ms; ratio ${(median(loads) / median(blanks)).toFixed(1)}`);
 
 // ---- one level frame ----
-const context = await browser.createBrowserContext();
-const game = await GamePage.open(context, `${server.url}/?seed=3`);
-await game.tapInstance('Code_Play_Button');
-await levelReady(game);
-const runs = [];
-for (let i = 0; i < 5; ++i) runs.push(await game.page.evaluate(() => Module._hog_time_frames(120) / 120));
-const renderer = await game.page.evaluate(() => (document.getElementById('canvas').width === 960 ? 'software' : 'WebGL'));
-await context.close();
+// On the renderer the browser's graphics choose (here, without a graphics
+// processor, the software one), and on WebGL, which this machine emulates.
+async function levelFrame(renderer) {
+  const context = await browser.createBrowserContext();
+  const game = await GamePage.open(context, `${server.url}/?seed=3${renderer ? `&renderer=${renderer}` : ''}`);
+  await game.tapInstance('Code_Play_Button');
+  await levelReady(game);
+  const runs = [];
+  for (let i = 0; i < 5; ++i) runs.push(await game.page.evaluate(() => Module._hog_time_frames(120) / 120));
+  const chosen = await game.page.evaluate(() => (document.getElementById('canvas').width === 960 ? 'software' : 'WebGL'));
+  await context.close();
+  return [median(runs), chosen];
+}
+const [frame, renderer] = await levelFrame('');
+const [webglFrame] = await levelFrame('webgl');
 const report = JSON.parse(execFileSync(path.join(build, 'bench/bench_level_room'),
                                        ['--benchmark_filter=BM_LevelFrame', '--benchmark_format=json',
                                         '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
                                        {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']}));
 const nativeFrame = report.benchmarks.find((b) => b.aggregate_name === 'median').real_time;
-console.log(`one level frame: browser ${median(runs).toFixed(2)} ms (${renderer} renderer, shown on the page); ` +
-            `native ${nativeFrame.toFixed(2)} ms; ratio ${(median(runs) / nativeFrame).toFixed(2)}`);
+console.log(`one level frame: browser ${frame.toFixed(2)} ms (${renderer} renderer, shown on the page); ` +
+            `native ${nativeFrame.toFixed(2)} ms; ratio ${(frame / nativeFrame).toFixed(2)}`);
+console.log(`  on WebGL emulated by this machine's processor: ${webglFrame.toFixed(2)} ms; ` +
+            `ratio ${(webglFrame / nativeFrame).toFixed(2)}`);
 
 await browser.close();
 await server.stop();
