@@ -1,10 +1,10 @@
 // The game in a browser: the platform, the services, the rooms and the object
 // kinds wired as app/Session wires them on a desktop (services are wired
-// here and nowhere else), run by the browser's
-// animation frames at 60 game frames a second. The page's address may carry
-// the options a desktop takes on its command line: ?seed=N, server=URL,
-// promo=URL, ad-fill=R, ad-load-frames=N, ios=1, log=1, and renderer=webgl or
-// software (the drawing, chosen by the browser's graphics otherwise).
+// here and nowhere else), run by the browser's animation frames at 60 game
+// frames a second. The page's address may carry the options a desktop takes
+// on its command line: ?seed=N, server=URL, promo=URL, ad-fill=R,
+// ad-load-frames=N, ios=1, log=1, and renderer=webgl or software (the
+// drawing, chosen by the browser's graphics otherwise).
 //
 // For the page (app/web/page.js) and its tests: hog_state() (the headless
 // runner's `state` JSON, as window.hogState()), hog_point_inside(KIND) (a
@@ -198,9 +198,10 @@ EMSCRIPTEN_KEEPALIVE void hog_back() {
 }
 
 // The page hidden or shown, the phone turned: in the background the game
-// stands still with its sounds held (one frame tells it at once, as the
-// browser runs no animation frames for a hidden page); back in front it
-// runs on from where it was.
+// stands still with its sounds held; one frame tells it at once, as the
+// browser runs no animation frames for a hidden page (a frame in the
+// background only holds the sounds, so it may come while another waits for
+// the modal question's answer). Back in front it runs on from where it was.
 EMSCRIPTEN_KEEPALIVE void hog_set_in_front(int inFront) {
   if (!app || !app->game || app->inFront == (inFront != 0)) return;
   app->inFront = inFront != 0;

@@ -47,6 +47,22 @@ test('a page hidden for 10 s does not run the countdown', async () => {
   await context.close();
 });
 
+test('a page hidden while the exit question waits comes back to it', async () => {
+  const context = await browser.createBrowserContext();
+  const game = await GamePage.open(context, `${server.url}/`);
+  await game.page.keyboard.press('Escape');
+  await game.page.waitForSelector('.hog-dialog', {timeout: 5000});
+  const other = await context.newPage();
+  await other.bringToFront();
+  await sleep(1000);
+  await game.page.bringToFront();
+  await game.page.click('.hog-dialog .hog-no');
+  await game.frames(30);
+  assert.equal((await game.state()).room, 'Main_Screen');
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
 test('a phone held upright asks to be turned, and the game waits for it', async () => {
   const context = await browser.createBrowserContext();
   const [game] = await levelUnderWay(context);
