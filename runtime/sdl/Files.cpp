@@ -79,17 +79,23 @@ std::string shortestDecimal(double value) {
 #endif
 }
 
-// The text without what SimpleIni would misread: a byte-order mark (it
-// would change how everything after it is kept), a section line without its
-// "]" (its name would run on into the next key's line). Like SimpleIni, a
-// line ends at a line feed or a carriage return.
+// The text without what SimpleIni would misread: a byte-order mark at the
+// start of a line (at the start of the file it would change how everything
+// after it is kept; further down it would hide a section line, which a save
+// could move to the top, where it reads as a section after all), a section
+// line without its "]" (its name would run on into the next key's line).
+// Like SimpleIni, a line ends at a line feed or a carriage return.
 std::string withoutMisreadLines(const std::string& data) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string out;
-  for (std::size_t at = data.starts_with("\xEF\xBB\xBF") ? 3 : 0; at < data.size();) {
+  for (std::size_t at = 0; at < data.size();) {
     const std::size_t end = std::min(data.find_first_of("\r\n", at), data.size());
-    const std::size_t first = data.find_first_not_of(" \t", at);
+    std::size_t first = data.find_first_not_of(" \t", at);
+    while (first < end && std::string_view(data).substr(first).starts_with(kByteOrderMark))
+      first = data.find_first_not_of(" \t", first + kByteOrderMark.size());
     const bool broken = first < end && data[first] == '[' && data.find(']', first) >= end;
-    if (!broken) out.append(data, at, end + 1 - at);
+    if (!broken && first < end) out.append(data, first, end + 1 - first);
+    else if (!broken) out.append(data, end, 1);
     at = end + 1;
   }
   return out;

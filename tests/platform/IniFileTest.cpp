@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 // save add a line).
 TEST(IniFile, ADamagedFileRewrittenStaysTheSame) {
   for (const char* damaged : {"[Options]\nlevel=1\n[Opti\nname=Ann\n", "\xEF\xBB\xBF[Opti\nname=Ann\n[Options]\nlevel=1\n",
-                              "[Options]\rlevel=1\r[Opti\rname=Ann\r\n"}) {
+                              "[Options]\rlevel=1\r[Opti\rname=Ann\r\n", "\n\xEF\xBB\xBF[Options]=x\nlevel=1\n"}) {
     TempDir dir;
     dir.write("settings.ini", damaged);
     std::string saved[2];
