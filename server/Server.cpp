@@ -310,10 +310,16 @@ void LeaderboardServer::Impl::shutDown() {
   error_code ignored;
   if (acceptor_) acceptor_->close(ignored);
   if (acceptPause_) acceptPause_->cancel();
-  std::lock_guard lock(sessionsMutex_);
-  for (auto& [raw, weak] : sessions_) {
-    if (auto session = weak.lock()) asio::post(session->io(), [session] { session->stop(); });
+  // Taken out under the lock, told to stop outside it: a session may close
+  // on its thread meanwhile, and the last reference to it then goes here,
+  // where its destructor takes the lock to forget it.
+  std::vector<std::shared_ptr<Session>> open;
+  {
+    std::lock_guard lock(sessionsMutex_);
+    for (auto& [raw, weak] : sessions_)
+      if (auto session = weak.lock()) open.push_back(std::move(session));
   }
+  for (auto& session : open) asio::post(session->io(), [session] { session->stop(); });
   keepRunning_.clear();
 }
 

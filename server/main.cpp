@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A write to a connection its peer has closed fails instead of ending the
+  // server: hiredis writes to Redis without MSG_NOSIGNAL, and Redis may go
+  // away under a write.
+  signal(SIGPIPE, SIG_IGN);
 
   if (!settings.webDir.empty() && !std::filesystem::is_directory(settings.webDir)) {
     std::cerr << "hog-server: --web " << settings.webDir.string() << " is not a folder\n";
