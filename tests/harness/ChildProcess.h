@@ -51,6 +51,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  pid_t pid() const { return pid_; }
   // Not exited yet (a child that has exited is reaped).
   bool running() { return pid_ > 0 && !exited_ && !reap(); }
 

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,19 +18,29 @@
 
 namespace hog::server::test {
 
-// A port of 127.0.0.1 that was free a moment ago.
+// A port of 127.0.0.1 that was free a moment ago, below the range the
+// system hands out on its own (to bind(0), to outgoing connections), so
+// that only another test's pick can take it while Redis is down for a
+// restart. -1 when none of a few tries is free.
 inline int freePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  socklen_t size = sizeof address;
-  int port = -1;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
+  int lowest = 32768;  // the range's usual start
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest;
+  const int first = 10'000;
+  if (lowest <= first + 1) return -1;
+  std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(first, lowest - 1);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int port = pick(random);
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    if (free) return port;
+  }
+  return -1;
 }
 
 class RedisProcess {
@@ -46,13 +58,14 @@ class RedisProcess {
 
   int port() const { return port_; }
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  // Our own Redis answers on the port (not another test's that took it).
   bool answering() const { return process_ && ping(); }
 
   // SIGKILL: no time to save anything beyond what it already has.
   void kill() { process_.reset(); }
 
   // Starts it (again) on its port and folder; waits until it answers, at
-  // most 10 s.
+  // most 10 s, or until it has exited (the port was taken, say).
   void start() {
     process_.emplace("redis-server", std::vector<std::string>{
                                          "--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_.string(),
@@ -60,7 +73,7 @@ class RedisProcess {
                                          "no", "--logfile", "redis.log"});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ping() && std::chrono::steady_clock::now() < deadline) {
-      if (!process_->running()) {  // gone: the port was taken, say
+      if (!process_->running()) {
         process_.reset();
         return;
       }
@@ -69,16 +82,24 @@ class RedisProcess {
   }
 
  private:
+  // PONG (its data loaded) from the Redis we started: the process id it
+  // gives is the child's. Never waits for long, whatever listens.
   bool ping() const {
     redisContext* context = redisConnectWithTimeout("127.0.0.1", port_, timeval{0, 200'000});
-    bool pong = false;
-    if (context && !context->err) {
-      auto* reply = static_cast<redisReply*>(redisCommand(context, "PING"));
-      pong = reply && reply->type == REDIS_REPLY_STATUS && std::string(reply->str) == "PONG";
-      if (reply) freeReplyObject(reply);
+    bool ours = false;
+    if (context && !context->err && redisSetTimeout(context, timeval{2, 0}) == REDIS_OK) {
+      const std::string pid = "\r\nprocess_id:" + std::to_string(process_->pid()) + "\r\n";
+      ours = reply(context, "PING") == "PONG" && reply(context, "INFO server").find(pid) != std::string::npos;
     }
     if (context) redisFree(context);
-    return pong;
+    return ours;
+  }
+  static std::string reply(redisContext* context, const char* command) {
+    auto* r = static_cast<redisReply*>(redisCommand(context, command));
+    const bool text = r && (r->type == REDIS_REPLY_STATUS || r->type == REDIS_REPLY_STRING);
+    std::string got = text ? std::string(r->str, r->len) : "";
+    if (r) freeReplyObject(r);
+    return got;
   }
 
   std::filesystem::path dir_;
