@@ -2,12 +2,16 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #ifdef HOG_WITH_LIBDEFLATE
 #include <libdeflate.h>
 #else
@@ -49,6 +53,29 @@ bool inflateExactly(const Bytes& in, Bytes& out, std::size_t size) {
 #endif
 }
 
+// An R, G, B, A pixel as the word of its B, G, R, A bytes.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+std::uint32_t bgraWord(const std::uint8_t* rgba) {
+  std::uint32_t v;
+  std::memcpy(&v, rgba, 4);
+  return (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+}
+
+#ifdef __SSE2__
+// bgraWord for four pixels.
+__m128i bgraWords(__m128i v) {
+  const __m128i red = _mm_set1_epi32(0xFF);
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(0xFF00FF00u))),
+                                   _mm_and_si128(_mm_srli_epi32(v, 16), red)),
+                      _mm_slli_epi32(_mm_and_si128(v, red), 16));
+}
+#endif
+
+// The four bytes of two words added each on its own, wrapping as bytes do.
+std::uint32_t addBytes(std::uint32_t x, std::uint32_t y) {
+  return ((x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu)) ^ ((x ^ y) & 0x80808080u);
+}
+
 // One row unfiltered straight into B, G, R, A pixels: each output byte is
 // its source byte plus what the filter predicts from the same channel of
 // the pixel to the left (a), the one above (b) and the one above that (d),
@@ -56,12 +83,39 @@ bool inflateExactly(const Bytes& in, Bytes& out, std::size_t size) {
 template <int kBpp, int kFilter>
 void unfilterRow(const std::uint8_t* __restrict in, std::uint8_t* __restrict o, const std::uint8_t* __restrict up,
                  int w) {
-  if constexpr (kFilter == 0) {  // the rows the generator writes: the bytes reordered, nothing predicted
+  if constexpr (kFilter == 0) {  // nothing predicted: the bytes reordered
     for (int x = 0; x < w; ++x, in += kBpp, o += 4) {
       o[0] = in[2];
       o[1] = in[1];
       o[2] = in[0];
       o[3] = kBpp == 4 ? in[3] : 255;
+    }
+    return;
+  }
+  if constexpr (kBpp == 4 && (kFilter == 1 || kFilter == 2)) {  // the generator's filters: a pixel a word
+    std::uint32_t pixel = 0;
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time (from the left: each adds the running sum of those before it).
+    __m128i last = _mm_setzero_si128();
+    for (; x + 4 <= w; x += 4, in += 16, o += 16, up += 16) {
+      __m128i v = bgraWords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+      if constexpr (kFilter == 1) {
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+        last = v = _mm_add_epi8(v, _mm_shuffle_epi32(last, 0xFF));
+      } else {
+        v = _mm_add_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(up)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    }
+    pixel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(last, 0xFF)));
+#endif
+    for (; x < w; ++x, in += 4, o += 4, up += 4) {
+      std::uint32_t predicted = pixel;
+      if constexpr (kFilter == 2) std::memcpy(&predicted, up, 4);
+      pixel = addBytes(bgraWord(in), predicted);
+      std::memcpy(o, &pixel, 4);
     }
     return;
   }
@@ -92,7 +146,8 @@ void unfilterRow(const std::uint8_t* __restrict in, std::uint8_t* __restrict o, 
 // Every row of the inflated picture (each behind its filter byte) into out,
 // which may be the same buffer: each row is copied aside before the pixels
 // it becomes, which lie a little nearer the front, are written. The
-// generator writes its rows unfiltered, the quickest to read back.
+// generator writes rows unfiltered or predicted from the left or from above,
+// the quickest to read back.
 template <int kBpp>
 bool unfilterToBgra(const std::uint8_t* raw, std::uint8_t* out, int w, int h) {
   const std::size_t stride = static_cast<std::size_t>(w) * kBpp + 1, line = static_cast<std::size_t>(w) * 4;

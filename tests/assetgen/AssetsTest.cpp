@@ -10,12 +10,16 @@
 
 #include <unistd.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "SpriteNames.h"
 #include "Canvas.h"
 #include "Objects.h"
 #include "Text.h"
+#include "runtime/pictures/AssetPictures.h"
 #include "tests/assetgen/AssetFolder.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +186,63 @@ TEST_F(AssetFolder, ScreenPicturesKeepTheirColourKeyInTheCorner) {
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 960; ++x) holes += std::equal(key, key + 3, px(x, y));
     EXPECT_LT(holes, 200) << f << " has " << holes << " pixels of its key colour away from the corner";
+  }
+}
+
+// The game reads its PNGs by its own fast decoder: every one the generator
+// writes must take that way and come out as libpng reads it.
+TEST(AssetPngs, EveryPngReadsTheFastWayAsLibpngReadsIt) {
+  int pictures = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string file = fs::relative(entry.path(), kAssets).string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    hog::Pixels fast, careful;
+    ASSERT_TRUE(hog::pictures::decodePlainPng(bytes, fast)) << file;
+    ASSERT_TRUE(assetgen::test::decodePng(entry.path().string(), careful)) << file;
+    for (std::size_t i = 0; i < careful.rgba.size(); i += 4) std::swap(careful.rgba[i], careful.rgba[i + 2]);
+    EXPECT_EQ(fast.w, careful.w) << file;
+    EXPECT_EQ(fast.h, careful.h) << file;
+    EXPECT_TRUE(fast.rgba == careful.rgba) << file << " reads other pixels by the fast way";
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 14);
+}
+
+// The characters a font file maps to a glyph (none if it cannot be opened).
+std::set<FT_ULong> charactersOf(const std::string& file) {
+  std::set<FT_ULong> characters;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library)) return characters;
+  FT_Face face = nullptr;
+  if (!FT_New_Face(library, file.c_str(), 0, &face)) {
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph; c = FT_Get_Next_Char(face, c, &glyph)) characters.insert(c);
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return characters;
+}
+
+// A font that draws players' names or the promotion catalogue's texts ships
+// with every character of the system's face; the test overlay's, whose texts
+// are the game's own, with printable ASCII at least.
+TEST(AssetFonts, FacesThatDrawFreeTextKeepEveryCharacter) {
+  std::ifstream in(kAssets + "/fonts/index.json");
+  const nlohmann::json fonts = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(fonts.is_object());
+  for (const auto& [name, font] : fonts.items()) {
+    const std::string file = font.value("file", "");
+    const std::set<FT_ULong> shipped = charactersOf(kAssets + "/fonts/" + file);
+    if (name == "overlay") {
+      for (FT_ULong c = 0x20; c <= 0x7E; ++c) EXPECT_TRUE(shipped.count(c)) << name << " lacks character " << c;
+    } else {
+      const std::set<FT_ULong> system = charactersOf(assetgen::kFontDir + file);
+      EXPECT_GT(system.size(), 3000u) << file;
+      EXPECT_TRUE(shipped == system) << name << " (" << file << ") ships " << shipped.size() << " of the system face's "
+                                     << system.size() << " characters";
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 
 namespace assetgen {
@@ -320,28 +321,86 @@ struct FileCloser {
 using File = std::unique_ptr<FILE, FileCloser>;
 }  // namespace
 
-bool writePng(const std::string& path, const Image& img) {
-  File f(std::fopen(path.c_str(), "wb"));
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put32(Bytes& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void putChunk(Bytes& out, const char (&type)[5], const Bytes& data) {
+  put32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t from = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  put32(out, static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + from, out.size() - from)));
+}
+
+// The rows of an RGBA picture behind their filter bytes: unfiltered, or
+// each row by the filter whose differences are smallest (the usual guess at
+// what packs best), of the three the game undoes quickest: none, the pixel
+// to the left and the one above (the other two, whose every byte waits on
+// the one before it, would take the scene sheets twice as long to read for
+// a few percent less).
+Bytes pngRows(const Rgba8& px, bool filtered) {
+  const std::size_t line = static_cast<std::size_t>(px.w) * 4;
+  Bytes out;
+  out.reserve((line + 1) * px.h);
+  const Bytes zeros(line, 0);
+  Bytes candidate(line + 1), best;
+  for (int y = 0; y < px.h; ++y) {
+    const std::uint8_t* row = px.data.data() + y * line;
+    const std::uint8_t* up = y ? row - line : zeros.data();
+    long bestCost = -1;
+    for (int filter = 0; filter <= (filtered ? 2 : 0); ++filter) {
+      candidate[0] = static_cast<std::uint8_t>(filter);
+      long cost = 0;
+      for (std::size_t i = 0; i < line; ++i) {
+        const int predicted = filter == 1 ? (i >= 4 ? row[i - 4] : 0) : filter == 2 ? up[i] : 0;
+        const auto d = static_cast<std::uint8_t>(row[i] - predicted);
+        candidate[i + 1] = d;
+        cost += d < 128 ? d : 256 - d;
+      }
+      if (bestCost < 0 || cost < bestCost) bestCost = cost, best = candidate;
+    }
+    out.insert(out.end(), best.begin(), best.end());
   }
-  Rgba8 data = toRgba8(img);
-  png_init_io(png, f.get());
-  png_set_IHDR(png, info, img.w, img.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 6);
-  // Rows unfiltered: the game reads them back without a prediction per byte,
-  // and the sheets, mostly flat or clear, come out no larger.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  for (int y = 0; y < img.h; ++y) png_write_row(png, data.data.data() + static_cast<size_t>(y) * img.w * 4);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return out;
+}
+
+Bytes zlibPacked(const Bytes& data) {
+  struct Free {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+  };
+  const std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(12));
+  if (!compressor) return {};
+  Bytes out(libdeflate_zlib_compress_bound(compressor.get(), data.size()));
+  out.resize(libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), out.size()));
+  return out;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const Image& img) {
+  const Rgba8 px = toRgba8(img);
+  // Unfiltered rows are the quickest for the game to read back (nothing
+  // predicted per byte); a picture whose filtered rows pack a good deal
+  // smaller (shaded pictures rather than flat or clear ones) is written
+  // filtered. Both are packed as tight as libdeflate goes.
+  const Bytes plain = zlibPacked(pngRows(px, false)), filtered = zlibPacked(pngRows(px, true));
+  if (plain.empty() || filtered.empty()) return false;
+  const Bytes& packed = filtered.size() < plain.size() * 0.97 ? filtered : plain;
+  Bytes header;
+  put32(header, static_cast<std::uint32_t>(img.w));
+  put32(header, static_cast<std::uint32_t>(img.h));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, filters per row, not interlaced
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  putChunk(file, "IHDR", header);
+  putChunk(file, "IDAT", packed);
+  putChunk(file, "IEND", {});
+  File f(std::fopen(path.c_str(), "wb"));
+  return f && std::fwrite(file.data(), 1, file.size(), f.get()) == file.size() && std::fflush(f.get()) == 0;
 }
 
 bool writeJpeg(const std::string& path, const Image& img, int quality) {
@@ -358,6 +417,7 @@ bool writeJpeg(const std::string& path, const Image& img, int quality) {
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  cinfo.optimize_coding = TRUE;  // Huffman tables made for the picture: the same pixels in fewer bytes
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<std::uint8_t> row(static_cast<size_t>(img.w) * 3);
   for (int y = 0; y < img.h; ++y) {

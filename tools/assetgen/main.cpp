@@ -5,6 +5,9 @@
 //   assetgen --contact-sheet FILE DIR        every interface sprite of DIR on one PNG
 //   assetgen --composite ROOM FILE DIR       scene room ROOM with its objects, as a PNG
 //   assetgen --jpeg PNG JPEG                 a PNG (a screenshot) as a JPEG, for the docs
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,12 +33,48 @@
 #include "Text.h"
 #include "Ui.h"
 
+extern char** environ;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-bool writeFonts(const std::string& dir) {
+// Runs a program to its end; true when it exits 0.
+bool run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The faces as the game ships them, written by fonttools' subsetter from
+// the system's: the faces that draw players' names and the promotion
+// catalogue's texts keep every character and everything that shapes and
+// hints them (only the glyph names go, which nothing draws by); the
+// monospace face draws the test overlay alone, whose texts are printable ASCII.
+struct Face {
+  const char* file;
+  const char* characters;  // pyftsubset's --unicodes
+};
+constexpr Face kFaces[] = {
+    {"DejaVuSans.ttf", "*"}, {"DejaVuSans-Bold.ttf", "*"}, {"DejaVuSansMono.ttf", "U+0020-007E"}};
+
+bool writeFont(const Face& face, const std::string& dir) {
+  std::vector<std::string> args = {ASSETGEN_PYFTSUBSET, assetgen::kFontDir + face.file,
+                                   std::string("--unicodes=") + face.characters, "--layout-features=*",
+                                   "--legacy-kern", "--notdef-outline", "--name-IDs=*", "--name-languages=*",
+                                   "--no-glyph-names", "--drop-tables+=FFTM", "--output-file=" + dir + "/fonts/" + face.file};
+  if (std::string_view(face.characters) == "*") args.push_back("--glyphs=*");
+  if (run(std::move(args))) return true;
+  std::fprintf(stderr, "assetgen: could not write the font %s\n", face.file);
+  return false;
+}
+
+bool writeFontIndex(const std::string& dir) {
   const json fonts = {
       {"default", {{"file", "DejaVuSans.ttf"}, {"size", 18}}},
       {"hud", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 26}}},
@@ -43,11 +83,6 @@ bool writeFonts(const std::string& dir) {
       {"fntTitle", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 24}}},
       {"fntDescription", {{"file", "DejaVuSans.ttf"}, {"size", 16}}},
   };
-  std::error_code ec;
-  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"}) {
-    fs::copy_file(assetgen::kFontDir + file, dir + "/fonts/" + file, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-  }
   std::ofstream(dir + "/fonts/index.json") << fonts.dump(1) << "\n";
   return true;
 }
@@ -80,17 +115,19 @@ int generate(const std::string& dir, const std::string& spriteNames) {
 
   using Task = std::function<bool(json&)>;
   std::vector<Task> tasks;
-  // The big rooms first, so that the threads finish together.
-  for (int r = 1; r <= assetgen::kRooms; ++r) tasks.push_back([&dir, r](json& idx) { return assetgen::buildScene(r, dir, idx); });
-  for (int t = 0; t < assetgen::kTunes; ++t) tasks.push_back([&dir, t](json&) { return assetgen::writeTune(t, dir); });
+  // The longest first (the interface's four sheets, the fonts, the big
+  // rooms), so that the threads finish together.
   const size_t interface = tasks.size();
   tasks.push_back([&dir](json& idx) { return assetgen::buildInterface(dir, idx); });
+  for (const Face& face : kFaces) tasks.push_back([&dir, &face](json&) { return writeFont(face, dir); });
+  for (int r = 1; r <= assetgen::kRooms; ++r) tasks.push_back([&dir, r](json& idx) { return assetgen::buildScene(r, dir, idx); });
+  for (int t = 0; t < assetgen::kTunes; ++t) tasks.push_back([&dir, t](json&) { return assetgen::writeTune(t, dir); });
   for (const char* screen : assetgen::kScreens) tasks.push_back([&dir, screen](json&) { return assetgen::buildScreen(screen, dir); });
   tasks.push_back([&dir](json&) { return assetgen::buildPromoIcons(dir); });
   tasks.push_back([&dir](json&) { return assetgen::writePromoPages(dir); });
   tasks.push_back([&dir](json&) { return assetgen::buildAppIcons(dir); });
   tasks.push_back([&dir](json&) { return assetgen::writeSounds(dir); });
-  tasks.push_back([&dir](json&) { return writeFonts(dir); });
+  tasks.push_back([&dir](json&) { return writeFontIndex(dir); });
 
   std::vector<json> parts(tasks.size(), json::object());
   std::vector<char> ok(tasks.size(), 0);
