@@ -37,10 +37,6 @@ inline constexpr std::string_view kCheckPlayer = "ci";
 
 inline constexpr std::string_view kOperations[] = {kList,         kLowestScore,  kHighestScore, kPlayerBest, kRank,
                                                    kRecordCount,  kSubmitSingle, kSubmitMulti,  kReplaceRow, kCheckPlayer};
-// The operations that store something.
-constexpr bool writes(std::string_view operation) {
-  return operation == kSubmitSingle || operation == kSubmitMulti || operation == kReplaceRow;
-}
 
 // ---- replies --------------------------------------------------------------------
 inline constexpr std::string_view kAccepted = "1";   // a submission taken; a player who has a record

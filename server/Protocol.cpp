@@ -40,67 +40,86 @@ std::string listName(std::string_view name) {
   return out;
 }
 
-bool Protocol::writes(std::string_view body) {
-  try {
-    Form form = parseForm(body);
-    auto operation = form.find(wire::kOperation);
-    return operation != form.end() && wire::writes(operation->second);
-  } catch (const Rejection&) {
-    return false;
-  }
+namespace {
+
+Reply ok(std::string text) { return {200, std::move(text)}; }
+
+// What the store answers, as a reply made by `format(value)`; a failure of
+// the store as a 500.
+template <typename T, typename Format>
+Then<T> replying(const Protocol::Answered& answered, Format format) {
+  return [answered, format](std::exception_ptr error, T value) {
+    if (!error) return answered(format(value));
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+      std::cerr << "hog-server: storage error: " << failure.what() << std::endl;
+    }
+    answered({500, "storage error"});
+  };
 }
 
-Reply Protocol::handle(std::string_view body, std::string_view client) const {
+Reply scoreOrZero(const std::optional<long long>& score) { return ok(std::to_string(score.value_or(0))); }
+
+}  // namespace
+
+void Protocol::handle(std::string_view body, std::string_view client, Answered answered) const {
   try {
-    return {200, answer(body, client)};
+    answer(body, client, answered);
   } catch (const Rejection& rejection) {
-    return {rejection.status, rejection.what()};
-  } catch (const std::exception& error) {
-    std::cerr << "hog-server: storage error: " << error.what() << std::endl;
-    return {500, "storage error"};
+    answered({rejection.status, rejection.what()});
   }
 }
 
-std::string Protocol::answer(std::string_view body, std::string_view client) const {
+// Checks the request, then asks the store: nothing can fail after the ask.
+void Protocol::answer(std::string_view body, std::string_view client, const Answered& answered) const {
   Form form = parseForm(body);
   const std::string& operation = field(form, wire::kOperation);
   if (std::ranges::find(wire::kOperations, operation) == std::end(wire::kOperations))
     throw Rejection(400, "unknown operation");
-  if (operation == wire::kRecordCount) return std::to_string(store_.count());
+  if (operation == wire::kRecordCount)
+    return store_.askCount(replying<long long>(answered, [](long long count) { return ok(std::to_string(count)); }));
   requireGameId(form);
 
   if (operation == wire::kList) {
     long long rows = parseCount(field(form, wire::kRows), wire::kRows);
     if (rows > wire::kMaxListRows) throw Rejection(400, "l is above " + std::to_string(wire::kMaxListRows));
-    std::string list;
-    for (const Row& row : store_.top(rows)) {
-      if (!list.empty()) list += wire::kRowSeparator;
-      list += listName(row.name) + wire::kFieldSeparator + std::to_string(row.score);
-    }
-    return list;
+    return store_.askTop(rows, replying<std::vector<Row>>(answered, [](const std::vector<Row>& top) {
+      std::string list;
+      for (const Row& row : top) {
+        if (!list.empty()) list += wire::kRowSeparator;
+        list += listName(row.name) + wire::kFieldSeparator + std::to_string(row.score);
+      }
+      return ok(std::move(list));
+    }));
   }
-  if (operation == wire::kLowestScore) {
-    // A board that is not full yet takes any score.
-    return std::to_string(store_.scoreAtRank(board_.rows).value_or(0));
-  }
-  if (operation == wire::kHighestScore) return std::to_string(store_.scoreAtRank(1).value_or(0));
+  using Score = std::optional<long long>;
+  // A board that is not full yet takes any score.
+  if (operation == wire::kLowestScore)
+    return store_.askScoreAtRank(board_.rows, replying<Score>(answered, scoreOrZero));
+  if (operation == wire::kHighestScore) return store_.askScoreAtRank(1, replying<Score>(answered, scoreOrZero));
   const auto player = [&] { return parsePlayer(field(form, wire::kPlayer), board_.idFactor); };
-  if (operation == wire::kPlayerBest) return std::to_string(store_.bestScore(player()).value_or(0));
+  if (operation == wire::kPlayerBest) return store_.askBestScore(player(), replying<Score>(answered, scoreOrZero));
   if (operation == wire::kRank) {
-    auto rank = store_.rank(player());
-    return rank ? std::to_string(*rank) : std::string(wire::kNoRank);
+    return store_.askRank(player(), replying<Score>(answered, [](const Score& rank) {
+      return ok(rank ? std::to_string(*rank) : std::string(wire::kNoRank));
+    }));
   }
-  if (operation == wire::kCheckPlayer) return std::string(store_.bestScore(player()) ? wire::kAccepted : wire::kNoRecord);
-  if (operation == wire::kSubmitSingle || operation == wire::kSubmitMulti) {
-    Submission s = submission(form, client);
-    operation == wire::kSubmitSingle ? store_.submitSingle(s) : store_.submitMulti(s);
-    return std::string(wire::kAccepted);
+  if (operation == wire::kCheckPlayer) {
+    return store_.askBestScore(player(), replying<Score>(answered, [](const Score& best) {
+      return ok(std::string(best ? wire::kAccepted : wire::kNoRecord));
+    }));
   }
+  Done accepted = [then = replying<bool>(answered, [](bool) { return ok(std::string(wire::kAccepted)); })](
+                      std::exception_ptr error) { then(error, true); };
+  if (operation == wire::kSubmitSingle) return store_.askSubmitSingle(submission(form, client), accepted);
+  if (operation == wire::kSubmitMulti) return store_.askSubmitMulti(submission(form, client), accepted);
   // wire::kReplaceRow
   Submission s = submission(form, client);
   long long row = parseCount(field(form, wire::kRow), wire::kRow);
-  if (row >= 1 && store_.replace(row, s)) return std::string(wire::kAccepted);
-  throw Rejection(404, "no such row of this player");
+  store_.askReplace(row, s, replying<bool>(answered, [](bool found) {
+    return found ? ok(std::string(wire::kAccepted)) : Reply{404, "no such row of this player"};
+  }));
 }
 
 }  // namespace hog::server

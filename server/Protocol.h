@@ -1,6 +1,7 @@
 // The leaderboard operations: a form body in, a status and plain text out.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,15 +33,16 @@ class Protocol {
   Protocol(Store& store, Board board, SubmissionLimits limits = {})
       : store_(store), board_(board), perPlayer_(limits.perPlayer), perAddress_(limits.perAddress) {}
 
-  // Answers one request body from the client whose address is `client`.
-  // Bad input gets a 4xx with a short reason and stores nothing; a storage
-  // failure gets a 500.
-  Reply handle(std::string_view body, std::string_view client = {}) const;
-  // Whether the body asks for a write (and so waits for its commit).
-  static bool writes(std::string_view body);
+  using Answered = std::function<void(Reply)>;
+
+  // Answers one request body from the client whose address is `client`
+  // through `answered`: at once, or on a thread of the store's when it has
+  // answered (server/Store.h). Bad input gets a 4xx with a short reason and
+  // stores nothing; a storage failure gets a 500.
+  void handle(std::string_view body, std::string_view client, Answered answered) const;
 
  private:
-  std::string answer(std::string_view body, std::string_view client) const;
+  void answer(std::string_view body, std::string_view client, const Answered& answered) const;
   Submission submission(const Form& form, std::string_view client) const;
 
   Store& store_;

@@ -1,6 +1,7 @@
 #include "server/RankIndex.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace hog::server {
 namespace {
@@ -89,6 +90,33 @@ long long RankIndex::before(const RankKey& key) const {
   long long count = std::ranges::lower_bound(blocks_[b], key) - blocks_[b].begin();
   for (std::size_t i = b; i > 0; i -= i & -i) count += counts_[i];
   return count;
+}
+
+// Down the tree: the widest span of blocks from the start that holds no
+// more than `place` keys, halving the step.
+std::optional<RankKey> RankIndex::at(long long place) const {
+  if (place < 0 || place >= size_) return std::nullopt;
+  std::size_t blocks = 0;  // before the block that holds it
+  std::size_t step = std::bit_floor(blocks_.size());
+  for (; step > 0; step /= 2) {
+    if (blocks + step <= blocks_.size() && counts_[blocks + step] <= place) {
+      blocks += step;
+      place -= counts_[blocks];
+    }
+  }
+  return blocks_[blocks][static_cast<std::size_t>(place)];
+}
+
+std::vector<RankKey> RankIndex::first(long long count) const {
+  std::vector<RankKey> keys;
+  keys.reserve(static_cast<std::size_t>(std::clamp(count, 0LL, size_)));
+  for (const auto& block : blocks_) {
+    for (const RankKey& key : block) {
+      if (static_cast<long long>(keys.size()) >= count) return keys;
+      keys.push_back(key);
+    }
+  }
+  return keys;
 }
 
 }  // namespace hog::server

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace hog::server {
@@ -32,6 +33,10 @@ class RankIndex {
   bool erase(const RankKey& key);
   // How many keys rank before `key` (held or not).
   long long before(const RankKey& key) const;
+  // The key at `place` (from 0) in rank order, if there is one.
+  std::optional<RankKey> at(long long place) const;
+  // The first `count` keys in rank order (all when fewer).
+  std::vector<RankKey> first(long long count) const;
   long long size() const { return size_; }
 
  private:

@@ -1,13 +1,23 @@
 #include "server/RedisStore.h"
 
+// Asio's headers of this Boost use std::exchange without including <utility>.
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 
 #include <charconv>
+#include <deque>
+#include <future>
 #include <map>
 #include <stdexcept>
-#include <utility>
+#include <thread>
 
 namespace hog::server {
+
+namespace asio = boost::asio;
+
 namespace {
 
 constexpr const char* kBoard = "hog:board";
@@ -98,11 +108,8 @@ if #best == 0 then return false end
 return redis.call('ZREVRANK', board, best[1])
 )lua"};
 
-struct FreeReply {
-  void operator()(redisReply* reply) const { freeReplyObject(reply); }
-};
-using Reply = std::unique_ptr<redisReply, FreeReply>;
-
+// A reply's whole number (an integer, or the decimal text of one), or
+// nothing for a nil.
 std::optional<long long> wholeNumber(const redisReply* reply) {
   if (reply->type == REDIS_REPLY_INTEGER) return reply->integer;
   if (reply->type != REDIS_REPLY_STRING) return std::nullopt;
@@ -113,6 +120,12 @@ std::optional<long long> wholeNumber(const redisReply* reply) {
 }
 
 std::string playerKey(long long player) { return kPlayerPrefix + std::to_string(player); }
+
+std::vector<std::string> keysOf(long long player) { return {kBoard, kNextId, playerKey(player)}; }
+
+std::vector<std::string> argsOf(const Submission& s) {
+  return {kRecordPrefix, std::to_string(s.player), s.name, std::to_string(s.score)};
+}
 
 }  // namespace
 
@@ -154,237 +167,346 @@ RedisAddress parseRedisUrl(const std::string& url) {
   return address;
 }
 
-// One connection to Redis, with the scripts it has loaded. Any failure to
-// talk to Redis marks it broken: it is then dropped, and the next call
-// makes a new one.
-class RedisConnection {
+namespace {
+
+// A reply of Redis, valid while the function it is given to runs; null when
+// none came (the connection failed, with `why`).
+using Answer = std::function<void(const redisReply* reply, const std::string& why)>;
+
+// One connection to Redis, on an event loop: hiredis's asynchronous API, its
+// socket watched by Asio. Commands go out at once, each answered in order
+// as its reply comes; one without a reply within kReplyTime fails the
+// connection, and with it every command in flight.
+class Link : public std::enable_shared_from_this<Link> {
  public:
-  explicit RedisConnection(const RedisAddress& address) {
-    const timeval connectTime{0, 500'000};
-    context_ = redisConnectWithTimeout(address.host.c_str(), address.port, connectTime);
+  static constexpr auto kReplyTime = std::chrono::seconds(2);
+
+  // Starts connecting; throws std::runtime_error when that fails at once.
+  Link(asio::io_context& loop, const RedisAddress& address) : socket_(loop), deadline_(loop) {
+    context_ = redisAsyncConnect(address.host.c_str(), address.port);
     if (!context_ || context_->err) {
       std::string reason = context_ ? context_->errstr : "out of memory";
-      if (context_) redisFree(context_);
+      if (context_) redisAsyncFree(context_);
+      context_ = nullptr;
       throw std::runtime_error("can't reach Redis at " + address.host + ":" + std::to_string(address.port) + ": " +
                                reason);
     }
-    const timeval commandTime{2, 0};
-    redisSetTimeout(context_, commandTime);
-    redisEnableKeepAlive(context_);
-    if (address.database != 0) command({"SELECT", std::to_string(address.database)});
+    socket_.assign(context_->c.fd);
+    context_->data = this;
+    context_->ev.data = this;
+    context_->ev.addRead = [](void* self) { static_cast<Link*>(self)->watch(true, true); };
+    context_->ev.delRead = [](void* self) { static_cast<Link*>(self)->watch(true, false); };
+    context_->ev.addWrite = [](void* self) { static_cast<Link*>(self)->watch(false, true); };
+    context_->ev.delWrite = [](void* self) { static_cast<Link*>(self)->watch(false, false); };
+    context_->ev.cleanup = [](void* self) { static_cast<Link*>(self)->forget(); };
   }
-  ~RedisConnection() { redisFree(context_); }
-  RedisConnection(const RedisConnection&) = delete;
-  RedisConnection& operator=(const RedisConnection&) = delete;
+  ~Link() { close(); }
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
 
-  bool broken() const { return broken_; }
+  bool gone() const { return !context_; }
 
-  Reply command(const std::vector<std::string>& args) {
-    send(args);
-    return receive();
-  }
-
-  // Runs `script` by its hash, loading it first where Redis doesn't have it.
-  Reply run(const Script& script, const std::vector<std::string>& keys, const std::vector<std::string>& args) {
-    for (int attempt = 0;; ++attempt) {
-      std::string& sha = shas_[&script];
-      if (sha.empty()) sha = text(command({"SCRIPT", "LOAD", script.body}));
-      std::vector<std::string> call{"EVALSHA", sha, std::to_string(keys.size())};
-      call.insert(call.end(), keys.begin(), keys.end());
-      call.insert(call.end(), args.begin(), args.end());
-      send(call);
-      Reply reply = receive(false);
-      if (reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str).starts_with("NOSCRIPT") && attempt == 0) {
-        sha.clear();
-        continue;
-      }
-      check(reply.get());
-      return reply;
-    }
-  }
-
-  // Sends every call before reading the replies, all of which must succeed.
-  void pipeline(const Script& script, const std::vector<std::vector<std::string>>& keys,
-                const std::vector<std::vector<std::string>>& args) {
-    std::string& sha = shas_[&script];
-    if (sha.empty()) sha = text(command({"SCRIPT", "LOAD", script.body}));
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      std::vector<std::string> call{"EVALSHA", sha, std::to_string(keys[i].size())};
-      call.insert(call.end(), keys[i].begin(), keys[i].end());
-      call.insert(call.end(), args[i].begin(), args[i].end());
-      send(call);
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) receive();
-  }
-
- private:
-  void send(const std::vector<std::string>& args) {
+  // Sends `args` as one command; `answer` gets its reply, or null (at once
+  // when the connection is gone).
+  void send(const std::vector<std::string>& args, Answer answer) {
+    if (!context_) return answer(nullptr, why_);
     std::vector<const char*> pointers;
     std::vector<std::size_t> lengths;
     for (const auto& arg : args) {
       pointers.push_back(arg.data());
       lengths.push_back(arg.size());
     }
-    if (redisAppendCommandArgv(context_, static_cast<int>(args.size()), pointers.data(), lengths.data()) != REDIS_OK)
-      fail();
+    auto pending = std::make_unique<Answer>(std::move(answer));
+    if (redisAsyncCommandArgv(context_, &Link::replied, pending.get(), static_cast<int>(args.size()),
+                              pointers.data(), lengths.data()) != REDIS_OK)
+      return (*pending)(nullptr, context_->errstr[0] ? context_->errstr : "redis: can't send");
+    pending.release();
+    sent_.push_back(Clock::now() + kReplyTime);
+    if (sent_.size() == 1) watchDeadline();
   }
 
-  Reply receive(bool checked = true) {
-    void* raw = nullptr;
-    if (redisGetReply(context_, &raw) != REDIS_OK || !raw) fail();
-    Reply reply(static_cast<redisReply*>(raw));
-    if (checked) check(reply.get());
-    return reply;
+  // Fails every command in flight and drops the connection.
+  void close() {
+    if (context_) redisAsyncFree(context_);  // calls forget()
   }
-
-  static void check(const redisReply* reply) {
-    if (reply->type == REDIS_REPLY_ERROR) throw std::runtime_error("redis: " + std::string(reply->str, reply->len));
-  }
-
-  static std::string text(const Reply& reply) { return std::string(reply->str, reply->len); }
-
-  [[noreturn]] void fail() {
-    broken_ = true;
-    throw std::runtime_error(std::string("redis: ") + (context_->err ? context_->errstr : "no reply"));
-  }
-
-  redisContext* context_ = nullptr;
-  bool broken_ = false;
-  std::map<const Script*, std::string> shas_;
-};
-
-// A connection borrowed for one call, given back unless it broke.
-class RedisStore::Lease {
- public:
-  explicit Lease(RedisStore& store) : store_(store), connection_(store.borrow()) {}
-  ~Lease() {
-    if (!connection_->broken()) store_.giveBack(std::move(connection_));
-  }
-  RedisConnection* operator->() { return connection_.get(); }
 
  private:
-  RedisStore& store_;
-  std::unique_ptr<RedisConnection> connection_;
+  using Clock = std::chrono::steady_clock;
+
+  static void replied(redisAsyncContext* context, void* reply, void* data) {
+    std::unique_ptr<Answer> answer(static_cast<Answer*>(data));
+    auto& self = *static_cast<Link*>(context->data);
+    if (!self.sent_.empty()) self.sent_.pop_front();
+    if (!reply && self.why_.empty()) self.why_ = std::string("redis: ") + (context->err ? context->errstr : "no reply");
+    (*answer)(static_cast<redisReply*>(reply), self.why_);
+  }
+
+  // hiredis wants to hear when its socket can be read (or written), or no
+  // longer.
+  void watch(bool read, bool wanted) {
+    bool& want = read ? wantRead_ : wantWrite_;
+    want = wanted;
+    bool& waiting = read ? reading_ : writing_;
+    if (!wanted || waiting) return;
+    waiting = true;
+    socket_.async_wait(read ? socket_.wait_read : socket_.wait_write,
+                       [self = shared_from_this(), read](boost::system::error_code error) {
+                         (read ? self->reading_ : self->writing_) = false;
+                         if (error || !self->context_ || !(read ? self->wantRead_ : self->wantWrite_)) return;
+                         read ? redisAsyncHandleRead(self->context_) : redisAsyncHandleWrite(self->context_);
+                         if (self->context_ && (read ? self->wantRead_ : self->wantWrite_)) self->watch(read, true);
+                       });
+  }
+
+  void watchDeadline() {
+    deadline_.expires_at(sent_.front());
+    deadline_.async_wait([self = shared_from_this()](boost::system::error_code error) {
+      if (error || !self->context_ || self->sent_.empty()) return;
+      if (Clock::now() < self->sent_.front()) return self->watchDeadline();
+      self->why_ = "redis: no reply within " + std::to_string(kReplyTime.count()) + " s";
+      self->close();
+    });
+  }
+
+  // hiredis is done with the connection (and closes its socket itself).
+  void forget() {
+    context_ = nullptr;
+    if (why_.empty()) why_ = "redis: connection closed";
+    boost::system::error_code ignored;
+    socket_.cancel(ignored);
+    socket_.release();
+    deadline_.cancel();
+  }
+
+  redisAsyncContext* context_ = nullptr;
+  asio::posix::stream_descriptor socket_;
+  asio::steady_timer deadline_;
+  std::deque<Clock::time_point> sent_;  // the deadlines of the commands in flight
+  bool wantRead_ = false, wantWrite_ = false, reading_ = false, writing_ = false;
+  std::string why_;  // why the connection failed
 };
 
-RedisStore::RedisStore(RedisAddress address) : address_(std::move(address)) {
-  Lease check(*this);
-  check->command({"PING"});
-}
-
-RedisStore::~RedisStore() = default;
-
-// An idle connection, or a new one. Calls are answered on the threads that
-// carry the connections, so while Redis can't be reached only one call in a
-// quarter of a second waits to try it again; the others fail at once.
-std::unique_ptr<RedisConnection> RedisStore::borrow() {
-  auto now = std::chrono::steady_clock::now();
-  {
-    std::lock_guard lock(idleMutex_);
-    if (!idle_.empty()) {
-      auto connection = std::move(idle_.back());
-      idle_.pop_back();
-      return connection;
-    }
-    if (unreachable_) {
-      if (now < retryAt_) throw std::runtime_error(*unreachable_);
-      retryAt_ = now + std::chrono::milliseconds(250);  // this call tries
-    }
-  }
-  try {
-    auto connection = std::make_unique<RedisConnection>(address_);
-    std::lock_guard lock(idleMutex_);
-    unreachable_.reset();
-    return connection;
-  } catch (const std::runtime_error& error) {
-    std::lock_guard lock(idleMutex_);
-    if (!unreachable_) retryAt_ = now + std::chrono::milliseconds(250);
-    unreachable_ = error.what();
-    throw;
-  }
-}
-
-void RedisStore::giveBack(std::unique_ptr<RedisConnection> connection) {
-  std::lock_guard lock(idleMutex_);
-  idle_.push_back(std::move(connection));
-}
-
-namespace {
-
-std::vector<std::string> keysOf(long long player) { return {kBoard, kNextId, playerKey(player)}; }
-
-std::vector<std::string> argsOf(const Submission& s) {
-  return {kRecordPrefix, std::to_string(s.player), s.name, std::to_string(s.score)};
+// What Redis answered, or why it didn't: an error reply or none at all.
+std::exception_ptr failure(const redisReply* reply, const std::string& why) {
+  if (!reply) return std::make_exception_ptr(std::runtime_error(why));
+  if (reply->type == REDIS_REPLY_ERROR)
+    return std::make_exception_ptr(std::runtime_error("redis: " + std::string(reply->str, reply->len)));
+  return nullptr;
 }
 
 }  // namespace
 
-// Redis counts negative places from the end: none is ever asked for.
-std::vector<Row> RedisStore::top(long long rows) {
-  if (rows < 1) return {};
-  Lease redis(*this);
-  Reply reply = redis->run(kTop, {kBoard, kNextId}, {kRecordPrefix, std::to_string(rows)});
-  std::vector<Row> result;
-  for (std::size_t i = 0; i + 1 < reply->elements; i += 2) {
-    const redisReply* name = reply->element[i];
-    result.push_back({std::string(name->str ? name->str : "", name->len), wholeNumber(reply->element[i + 1]).value_or(0)});
+// The store's event loop, on a thread of its own, and its connection to
+// Redis, made again when it failed. While Redis can't be reached, a new
+// connection is tried at most every quarter of a second; calls meanwhile
+// fail at once.
+class RedisStore::Client {
+ public:
+  explicit Client(RedisAddress address) : address_(std::move(address)) {
+    thread_ = std::thread([this] { loop_.run(); });
   }
-  return result;
+  ~Client() {
+    asio::post(loop_, [this] {
+      if (link_) link_->close();
+      link_.reset();
+    });
+    running_.reset();
+    thread_.join();
+  }
+
+  // Sends `args` as one command from any thread; `answer` runs on the loop.
+  void send(std::vector<std::string> args, Answer answer) {
+    asio::post(loop_, [this, args = std::move(args), answer = std::move(answer)]() mutable {
+      sendHere(args, std::move(answer));
+    });
+  }
+
+  // Runs `script` by its hash, or by its text where Redis lost it (a Redis
+  // started again).
+  void run(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
+           Answer answer) {
+    std::vector<std::string> call{"EVALSHA", shas_.at(&script), std::to_string(keys.size())};
+    call.insert(call.end(), keys.begin(), keys.end());
+    call.insert(call.end(), args.begin(), args.end());
+    auto byText = call;
+    byText[0] = "EVAL";
+    send(std::move(call), [this, &script, byText = std::move(byText), answer = std::move(answer)](
+                              const redisReply* reply, const std::string& why) mutable {
+      if (!reply || reply->type != REDIS_REPLY_ERROR || !std::string_view(reply->str, reply->len).starts_with("NOSCRIPT"))
+        return answer(reply, why);
+      byText[1] = script.body;
+      sendHere(byText, std::move(answer));
+    });
+  }
+
+  // Loads `script` into Redis's cache, waiting for its hash.
+  void load(const Script& script) {
+    std::promise<std::string> sha;
+    send({"SCRIPT", "LOAD", script.body}, [&sha](const redisReply* reply, const std::string& why) {
+      if (auto error = failure(reply, why)) return sha.set_exception(error);
+      sha.set_value(std::string(reply->str, reply->len));
+    });
+    shas_[&script] = sha.get_future().get();
+  }
+
+ private:
+  void sendHere(const std::vector<std::string>& args, Answer answer) {
+    auto now = std::chrono::steady_clock::now();
+    if (!link_ || link_->gone()) {
+      if (unreachable_ && now < retryAt_) return answer(nullptr, *unreachable_);
+      try {
+        link_ = std::make_shared<Link>(loop_, address_);
+        if (address_.database != 0)
+          link_->send({"SELECT", std::to_string(address_.database)}, [](const redisReply*, const std::string&) {});
+      } catch (const std::runtime_error& error) {
+        return unreachable(error.what(), answer);
+      }
+    }
+    link_->send(args, [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
+      if (!reply) return unreachable(why, answer);
+      unreachable_.reset();
+      answer(reply, why);
+    });
+  }
+
+  void unreachable(const std::string& why, const Answer& answer) {
+    if (!unreachable_) retryAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    unreachable_ = why;
+    answer(nullptr, why);
+  }
+
+  RedisAddress address_;
+  asio::io_context loop_{1};
+  asio::executor_work_guard<asio::io_context::executor_type> running_ = asio::make_work_guard(loop_);
+  std::thread thread_;
+  // Of the loop's thread only:
+  std::shared_ptr<Link> link_;
+  std::optional<std::string> unreachable_;         // why the last connection failed
+  std::chrono::steady_clock::time_point retryAt_;  // and when to try again
+  // Filled before any operation, read only after.
+  std::map<const Script*, std::string> shas_;
+};
+
+namespace {
+
+// An answer of Redis converted by `convert(reply)` for `then`, or the
+// failure.
+template <typename T, typename Convert>
+Answer converting(Then<T> then, Convert convert) {
+  return [then = std::move(then), convert](const redisReply* reply, const std::string& why) {
+    if (auto error = failure(reply, why)) return then(error, T{});
+    T value{};
+    try {
+      value = convert(reply);
+    } catch (...) {
+      return then(std::current_exception(), T{});
+    }
+    then(nullptr, std::move(value));
+  };
 }
 
-std::optional<long long> RedisStore::scoreAtRank(long long rank) {
-  if (rank < 1) return std::nullopt;
-  Lease redis(*this);
-  return wholeNumber(redis->run(kScoreAtRank, {kBoard, kNextId}, {kRecordPrefix, std::to_string(rank)}).get());
+Answer done(Done done) {
+  return [done = std::move(done)](const redisReply* reply, const std::string& why) { done(failure(reply, why)); };
 }
 
-std::optional<long long> RedisStore::bestScore(long long player) {
-  Lease redis(*this);
-  return wholeNumber(redis->run(kBest, keysOf(player), {kRecordPrefix}).get());
+const Script* const kScripts[] = {&kSingle, &kMulti, &kReplace, &kTop, &kScoreAtRank, &kBest, &kRank};
+
+}  // namespace
+
+RedisStore::RedisStore(RedisAddress address) : client_(std::make_unique<Client>(std::move(address))) {
+  for (const Script* script : kScripts) client_->load(*script);
 }
 
-std::optional<long long> RedisStore::rank(long long player) {
-  Lease redis(*this);
-  auto place = wholeNumber(redis->run(kRank, keysOf(player), {kRecordPrefix}).get());
-  return place ? std::optional(*place + 1) : std::nullopt;
+RedisStore::~RedisStore() = default;
+
+// Redis counts negative places from the end: none is ever asked for.
+void RedisStore::askTop(long long rows, Then<std::vector<Row>> then) {
+  if (rows < 1) return then(nullptr, {});
+  client_->run(kTop, {kBoard, kNextId}, {kRecordPrefix, std::to_string(rows)},
+               converting(std::move(then), [](const redisReply* reply) {
+                 std::vector<Row> result;
+                 for (std::size_t i = 0; i + 1 < reply->elements; i += 2) {
+                   const redisReply* name = reply->element[i];
+                   result.push_back({std::string(name->str ? name->str : "", name->len),
+                                     wholeNumber(reply->element[i + 1]).value_or(0)});
+                 }
+                 return result;
+               }));
 }
 
-long long RedisStore::count() {
-  Lease redis(*this);
-  return wholeNumber(redis->command({"ZCARD", kBoard}).get()).value_or(0);
+void RedisStore::askScoreAtRank(long long rank, Then<std::optional<long long>> then) {
+  if (rank < 1) return then(nullptr, std::nullopt);
+  client_->run(kScoreAtRank, {kBoard, kNextId}, {kRecordPrefix, std::to_string(rank)},
+               converting(std::move(then), wholeNumber));
 }
 
-void RedisStore::submitSingle(const Submission& s) {
-  Lease redis(*this);
-  redis->run(kSingle, keysOf(s.player), argsOf(s));
+void RedisStore::askBestScore(long long player, Then<std::optional<long long>> then) {
+  client_->run(kBest, keysOf(player), {kRecordPrefix}, converting(std::move(then), wholeNumber));
 }
 
-void RedisStore::submitMulti(const Submission& s) {
-  Lease redis(*this);
-  redis->run(kMulti, keysOf(s.player), argsOf(s));
+void RedisStore::askRank(long long player, Then<std::optional<long long>> then) {
+  client_->run(kRank, keysOf(player), {kRecordPrefix}, converting(std::move(then), [](const redisReply* reply) {
+                 auto place = wholeNumber(reply);
+                 return place ? std::optional(*place + 1) : std::nullopt;
+               }));
 }
 
-bool RedisStore::replace(long long row, const Submission& s) {
-  if (row < 1) return false;
-  Lease redis(*this);
+void RedisStore::askCount(Then<long long> then) {
+  client_->send({"ZCARD", kBoard},
+                converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply).value_or(0); }));
+}
+
+void RedisStore::askSubmitSingle(const Submission& s, Done then) {
+  client_->run(kSingle, keysOf(s.player), argsOf(s), done(std::move(then)));
+}
+
+void RedisStore::askSubmitMulti(const Submission& s, Done then) {
+  client_->run(kMulti, keysOf(s.player), argsOf(s), done(std::move(then)));
+}
+
+void RedisStore::askReplace(long long row, const Submission& s, Then<bool> then) {
+  if (row < 1) return then(nullptr, false);
   auto args = argsOf(s);
   args.push_back(std::to_string(row));
-  return wholeNumber(redis->run(kReplace, keysOf(s.player), args).get()) == 1;
+  client_->run(kReplace, keysOf(s.player), std::move(args),
+               converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply) == 1; }));
 }
 
-// Pipelined in batches, each submission its own script: a failure may leave
-// the batches before it.
-void RedisStore::import(const std::vector<Submission>& submissions) {
-  constexpr std::size_t kBatch = 1000;
-  Lease redis(*this);
-  for (std::size_t start = 0; start < submissions.size(); start += kBatch) {
-    std::vector<std::vector<std::string>> keys, args;
-    for (std::size_t i = start; i < std::min(submissions.size(), start + kBatch); ++i) {
-      keys.push_back(keysOf(submissions[i].player));
-      args.push_back(argsOf(submissions[i]));
+// Every submission its own script, sent a thousand at a time without
+// waiting for the replies between, each thousand once the one before is
+// answered; answered at the first failure (which may leave the records
+// before it) or once all are in.
+namespace {
+
+struct Import : std::enable_shared_from_this<Import> {
+  Import(std::vector<Submission> submissions, Done then) : submissions(std::move(submissions)), then(std::move(then)) {}
+
+  template <typename Client>
+  void sendMore(Client& client) {
+    constexpr std::size_t kBatch = 1000;
+    if (error || sent == submissions.size()) return then(error);
+    std::size_t end = std::min(submissions.size(), sent + kBatch);
+    left = end - sent;
+    for (; sent < end; ++sent) {
+      const Submission& s = submissions[sent];
+      client.run(kMulti, keysOf(s.player), argsOf(s),
+                 [self = shared_from_this(), &client](const redisReply* reply, const std::string& why) {
+                   if (!self->error) self->error = failure(reply, why);
+                   if (--self->left == 0) self->sendMore(client);
+                 });
     }
-    redis->pipeline(kMulti, keys, args);
   }
+
+  std::vector<Submission> submissions;
+  Done then;
+  std::size_t sent = 0, left = 0;
+  std::exception_ptr error;
+};
+
+}  // namespace
+
+void RedisStore::askImport(std::vector<Submission> submissions, Done then) {
+  std::make_shared<Import>(std::move(submissions), std::move(then))->sendMore(*client_);
 }
 
 }  // namespace hog::server

@@ -12,13 +12,14 @@
 // greater member first) puts the lower id, the score reached first, first,
 // as the SQLite store does. Each operation is one Lua script, run whole by
 // Redis, so that servers sharing it never see a record half made. A write
-// returns once Redis has answered it: with appendfsync always, after its
-// fsync. The keys of one operation are not all named to Redis, so this is
+// is answered once Redis has answered it: with appendfsync always, after
+// its fsync. The store talks to Redis through hiredis's asynchronous API on
+// an event loop of its own, one connection carrying every operation in
+// flight, so that no thread waits for a round trip. The keys of one operation are not all named to Redis, so this is
 // for one Redis primary (with replicas), not Redis Cluster.
 #pragma once
 
-#include <chrono>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,35 +38,30 @@ struct RedisAddress {
 // throws std::invalid_argument otherwise.
 RedisAddress parseRedisUrl(const std::string& url);
 
-class RedisConnection;
-
 class RedisStore : public Store {
  public:
-  // Connects once to check that Redis answers; throws std::runtime_error
-  // when it doesn't.
+  // Starts the store's event loop and connects to check that Redis
+  // answers; throws std::runtime_error when it doesn't.
   explicit RedisStore(RedisAddress address);
+  // Answers what is asked and unanswered with an error.
   ~RedisStore() override;
 
-  std::vector<Row> top(long long rows) override;
-  std::optional<long long> scoreAtRank(long long rank) override;
-  std::optional<long long> bestScore(long long player) override;
-  std::optional<long long> rank(long long player) override;
-  long long count() override;
-  void submitSingle(const Submission& submission) override;
-  void submitMulti(const Submission& submission) override;
-  bool replace(long long row, const Submission& submission) override;
-  void import(const std::vector<Submission>& submissions) override;
+  // Every operation goes to Redis on the store's connection without waiting
+  // for the ones before it, and is answered on the store's thread once
+  // Redis has answered.
+  void askTop(long long rows, Then<std::vector<Row>> then) override;
+  void askScoreAtRank(long long rank, Then<std::optional<long long>> then) override;
+  void askBestScore(long long player, Then<std::optional<long long>> then) override;
+  void askRank(long long player, Then<std::optional<long long>> then) override;
+  void askCount(Then<long long> then) override;
+  void askSubmitSingle(const Submission& submission, Done done) override;
+  void askSubmitMulti(const Submission& submission, Done done) override;
+  void askReplace(long long row, const Submission& submission, Then<bool> then) override;
+  void askImport(std::vector<Submission> submissions, Done done) override;
 
  private:
-  class Lease;
-  std::unique_ptr<RedisConnection> borrow();
-  void giveBack(std::unique_ptr<RedisConnection> connection);
-
-  RedisAddress address_;
-  std::mutex idleMutex_;
-  std::vector<std::unique_ptr<RedisConnection>> idle_;
-  std::optional<std::string> unreachable_;  // why the last connection failed
-  std::chrono::steady_clock::time_point retryAt_;  // and when to try again
+  class Client;
+  std::unique_ptr<Client> client_;
 };
 
 }  // namespace hog::server

@@ -53,19 +53,26 @@ Routes::Routes(const Protocol& protocol, std::filesystem::path promo, std::files
   if (!web.empty()) web_.emplace(std::move(web));
 }
 
-Response Routes::answer(const Request& request) const {
+void Routes::answer(const Request& request, Answered answered) const {
+  std::string_view path = request.target.substr(0, request.target.find('?'));
+  if (path != wire::kEndpoint || request.method != "POST" || !isForm(request.contentType))
+    return answered(answerOther(request));
+  protocol_.handle(request.body, request.client, [answered = std::move(answered)](Reply reply) {
+    Response response = textResponse(reply.status, std::move(reply.text));
+    if (reply.status == 429) response.headers.emplace_back("Retry-After", "1");
+    answered(std::move(response));
+  });
+}
+
+// What is answered without the store: the sites, and the endpoint's refusals.
+Response Routes::answerOther(const Request& request) const {
   if (!request.target.starts_with('/')) return textResponse(400, "request target is not a path");
   std::string_view path = request.target.substr(0, request.target.find('?'));
   bool reads = request.method == "GET" || request.method == "HEAD";
   // The endpoint's path exactly as the game sends it: no other spelling.
   if (path == wire::kEndpoint) {
     if (request.method != "POST") return methodNotAllowed("POST");
-    if (!isForm(request.contentType))
-      return textResponse(415, "body must be a form (application/x-www-form-urlencoded)");
-    Reply reply = protocol_.handle(request.body, request.client);
-    Response response = textResponse(reply.status, std::move(reply.text));
-    if (reply.status == 429) response.headers.emplace_back("Retry-After", "1");
-    return response;
+    return textResponse(415, "body must be a form (application/x-www-form-urlencoded)");
   }
   bool promo = path.starts_with(kPromoPrefix);
   if (!promo && !web_) return textResponse(404, "not found");
@@ -76,9 +83,7 @@ Response Routes::answer(const Request& request) const {
 }
 
 bool Routes::mayWait(const Request& request) const {
-  std::string_view path = request.target.substr(0, request.target.find('?'));
-  if (path != wire::kEndpoint) return true;
-  return request.method == "POST" && Protocol::writes(request.body);
+  return request.target.substr(0, request.target.find('?')) != wire::kEndpoint;
 }
 
 Response Routes::answerSite(const StaticSite& site, std::string_view relative, const Request& request) const {

@@ -4,6 +4,7 @@
 // decides the reply.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,15 +44,19 @@ class Routes {
   // `web` empty: no web build, and "/" is not found.
   Routes(const Protocol& protocol, std::filesystem::path promo, std::filesystem::path web);
 
-  Response answer(const Request& request) const;
-  // Whether answering may wait (for a commit, the disk, a compression)
-  // rather than only read what the store answers at once. A read of Redis,
-  // a round trip on loopback or a local network, counts as at once: measured,
-  // answering it on the connection's thread gave "gr" 1.4 to 1.9 times the
-  // throughput of a hand-off to a worker and back.
+  using Answered = std::function<void(Response)>;
+
+  // Answers `request` through `answered`: at once, or on another thread
+  // when the store answers later (server/Store.h).
+  void answer(const Request& request, Answered answered) const;
+  // Whether answering may hold the thread (a file read from the disk, a
+  // compression), and so is for a worker rather than a thread that carries
+  // connections. The leaderboard's operations never hold it: the stores
+  // answer them later rather than wait.
   bool mayWait(const Request& request) const;
 
  private:
+  Response answerOther(const Request& request) const;
   Response answerSite(const StaticSite& site, std::string_view relative, const Request& request) const;
 
   const Protocol& protocol_;

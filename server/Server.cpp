@@ -100,8 +100,8 @@ class LeaderboardServer::Impl {
 };
 
 // One connection: read a request header, check it, read its body, have the
-// routes answer it (on this thread, or on a worker when it may wait), write
-// the reply; again while kept alive.
+// routes answer it (asked on this thread, or on a worker when answering may
+// hold the thread), write the reply; again while kept alive.
 // Every read and write has a deadline; a connection past it is closed.
 class Session : public std::enable_shared_from_this<Session> {
  public:
@@ -188,17 +188,20 @@ class Session : public std::enable_shared_from_this<Session> {
                     message.body(), client_};
     bool head = message.method() == http::verb::head;
     bool keepAlive = message.keep_alive() && ++served_ < server_.limits().requestsPerConnection;
-    const Routes& routes = server_.routes();
-    if (!routes.mayWait(request)) return write(routes.answer(request), head, keepAlive);
-    // A request that may wait goes to a worker, so that this thread goes on
-    // with its other connections; the reply comes back to this thread,
-    // which must not run out of work meanwhile.
-    asio::post(server_.workers(), [self = shared_from_this(), request, head, keepAlive,
-                                   hold = asio::make_work_guard(io_)]() mutable {
-      Response response = self->server_.routes().answer(request);
-      asio::post(hold.get_executor(), [self, response = std::move(response), head, keepAlive]() mutable {
+    // The reply comes back to this thread (at once, or from a thread of
+    // the store's or a worker), which must not run out of work meanwhile.
+    Routes::Answered reply = [self = shared_from_this(), head, keepAlive,
+                              hold = asio::make_work_guard(io_)](Response response) {
+      asio::dispatch(self->io_, [self, response = std::move(response), head, keepAlive]() mutable {
         self->write(std::move(response), head, keepAlive);
       });
+    };
+    const Routes& routes = server_.routes();
+    if (!routes.mayWait(request)) return routes.answer(request, std::move(reply));
+    // A request that may hold its thread goes to a worker, so that this
+    // thread goes on with its other connections.
+    asio::post(server_.workers(), [self = shared_from_this(), request, reply = std::move(reply)]() mutable {
+      self->server_.routes().answer(request, std::move(reply));
     });
   }
 

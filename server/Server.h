@@ -1,7 +1,8 @@
 // The HTTP layer: many connections on a few threads (Boost.Beast on Asio),
-// each request checked, framed and timed here and answered by the routes on
-// a pool of worker threads, so that no client, however slow or idle, holds
-// a thread.
+// each request checked, framed and timed here and answered by the routes
+// (later, when the store answers later; on a pool of worker threads when
+// answering may hold a thread), so that no client, however slow or idle,
+// and no wait for the store holds a thread.
 #pragma once
 
 #include <chrono>
@@ -28,7 +29,8 @@ struct HttpLimits {
 
 class LeaderboardServer {
  public:
-  // `ioThreads` carry the connections, `workers` answer the requests.
+  // `ioThreads` carry the connections, `workers` answer what may hold a
+  // thread (Routes::mayWait).
   LeaderboardServer(const Routes& routes, HttpLimits limits, int ioThreads, int workers);
   ~LeaderboardServer();
   LeaderboardServer(const LeaderboardServer&) = delete;

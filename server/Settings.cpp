@@ -171,7 +171,7 @@ std::string usage() {
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"
          "  --web DIR         the game's web build, served at / (none)\n"
          "  --board-rows N    rows of the board the game shows, for \"ls\" (" + n(d.boardRows) + ")\n"
-         "  --threads N       worker threads answering requests (" + n(d.threads) + ")\n"
+         "  --threads N       worker threads answering requests for files (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
          "  --help            show this text\n"
          "  --version         show the version\n"

@@ -19,7 +19,7 @@ struct Settings {
   std::filesystem::path promoDir;  // the promotion site's files
   std::filesystem::path webDir;    // the game's web build, served at /; empty: none
   long long boardRows = 10;        // rows of the board the game shows
-  int threads = 64;                // worker threads, answering the requests
+  int threads = 64;                // worker threads, answering the requests for files
   int ioThreads = 0;               // threads carrying the connections; 0: one per core
   HttpLimits http;
   SubmissionLimits submissions;

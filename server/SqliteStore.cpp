@@ -63,6 +63,9 @@ class Query {
   sqlite3_stmt* statement_;
 };
 
+// The rank order is the rank index's, in memory: an index of it in the file
+// (records_by_rank, of earlier versions) would cost every write pages of
+// its own, at random places.
 constexpr const char* kSchema = R"(
   CREATE TABLE IF NOT EXISTS records (
     id     INTEGER PRIMARY KEY,  -- order of arrival of the record's score
@@ -70,9 +73,15 @@ constexpr const char* kSchema = R"(
     name   TEXT NOT NULL,
     score  INTEGER NOT NULL CHECK (score >= 0)
   );
-  CREATE INDEX IF NOT EXISTS records_by_rank ON records (score DESC, id);
   CREATE INDEX IF NOT EXISTS records_by_player ON records (player, score DESC, id);
+  DROP INDEX IF EXISTS records_by_rank;
 )";
+
+// The WAL length (frames, pages of 4 KiB) from which it is to start over:
+// 256 MB; and the frames left that the writing thread copies itself, so
+// that it can (2 MB).
+constexpr int kLongWal = 65536;
+constexpr int kTurnFrames = 512;
 
 // What a connection is for.
 enum class Role {
@@ -123,7 +132,14 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   bool inTransaction() const { return !sqlite3_get_autocommit(db_); }
-  sqlite3* handle() const { return db_; }
+
+  // Copies what it can of the WAL into the file, waiting for nobody;
+  // returns the frames of the WAL and how many of them are in the file.
+  std::pair<int, int> checkpoint() {
+    int frames = 0, copied = 0;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    return {frames, copied};
+  }
 
   void exec(const char* sql) {
     char* error = nullptr;
@@ -203,6 +219,8 @@ constexpr const char* kRecordOfPlayer =
 constexpr const char* kRaise =
     "UPDATE records SET id = (SELECT MAX(id) FROM records) + 1, name = ?2, score = ?3 WHERE id = ?1 RETURNING id";
 constexpr const char* kInsert = "INSERT INTO records (player, name, score) VALUES (?1, ?2, ?3) RETURNING id";
+// A name that stays the same writes nothing.
+constexpr const char* kRename = "UPDATE records SET name = ?2 WHERE id = ?1 AND name IS NOT ?2";
 
 // The player's `offset`-th record (from 0) in the player's own rank order.
 std::optional<RankKey> recordOfPlayer(Connection& db, long long player, long long offset) {
@@ -228,13 +246,20 @@ class SqliteStore::Reader {
 SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& log)
     : file_(file), writer_(std::make_unique<Connection>(file, Role::writer)) {
   loadRanks(log);
+  writing_ = std::thread([this] { writeWhileOpen(); });
   checkpointer_ = std::thread([this] { checkpointWhileOpen(); });
 }
 
 SqliteStore::~SqliteStore() {
   {
-    std::lock_guard lock(checkpointMutex_);
+    std::lock_guard lock(queueMutex_);
     closing_ = true;
+  }
+  queued_.notify_one();
+  writing_.join();
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointerClosing_ = true;
   }
   checkpointWake_.notify_one();
   checkpointer_.join();
@@ -297,14 +322,16 @@ void SqliteStore::loadRanks(std::ostream& log) {
 }
 
 // Copies the WAL into the database file after commits (at most ten times a
-// second), on a connection of its own; a passive checkpoint waits for no reader or writer, so commits
-// go on meanwhile. The WAL starts over at a commit that finds all of it in
-// the file, which is the rule while commits leave gaps. Under a steady stream
-// of them the checkpoint never catches up with the last, so once the WAL is
-// long the checkpointer takes a turn between two commits for the frames left
-// (a sync or two of the file: most frames are copied already).
+// second), on a connection of its own; a passive checkpoint waits for no
+// reader or writer, so commits go on meanwhile. The WAL starts over at a
+// commit that finds all of it in the file, which is the rule while commits
+// leave gaps. Under a steady stream of them a checkpoint never catches up
+// with the last commit, so once the WAL is long the checkpoints run back to
+// back, each copying what came while the one before ran, until that is
+// little; then the writing thread copies the rest between two commits (a
+// sync of the file for a few pages). A disk slower than the writes gets
+// that turn at twice the length, however long it takes.
 void SqliteStore::checkpointWhileOpen() {
-  constexpr int kLongWal = 65536;  // frames (pages): 256 MB
   std::optional<Connection> connection;
   try {
     connection.emplace(file_, Role::checkpointer);
@@ -312,35 +339,23 @@ void SqliteStore::checkpointWhileOpen() {
     std::cerr << "hog-server: no checkpoints: " << error.what() << std::endl;
     return;
   }
-  auto checkpoint = [&] {
-    int frames = 0, copied = 0;
-    sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-    return frames;
-  };
+  int copiedBefore = 0;
   std::unique_lock lock(checkpointMutex_);
-  while (!closing_) {
-    checkpointWake_.wait(lock, [this] { return walGrew_ || closing_; });
-    if (closing_) break;
+  while (!checkpointerClosing_) {
+    checkpointWake_.wait(lock, [this] { return walGrew_ || checkpointerClosing_; });
+    if (checkpointerClosing_) break;
     walGrew_ = false;
     lock.unlock();
-    if (checkpoint() > kLongWal) betweenCommits(checkpoint);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // at most ten a second
+    auto [frames, copied] = connection->checkpoint();
+    bool catchingUp = frames > kLongWal && !turnWanted_;
+    if (catchingUp && (frames - copiedBefore <= kTurnFrames || frames > 2 * kLongWal)) {
+      turnWanted_ = true;
+      catchingUp = false;
+    }
+    copiedBefore = copied;
+    if (!catchingUp) std::this_thread::sleep_for(std::chrono::milliseconds(100));  // at most ten a second
     lock.lock();
   }
-}
-
-// Runs `work` while no commit runs: it takes the next committer's turn.
-void SqliteStore::betweenCommits(const std::function<void()>& work) {
-  std::unique_lock lock(queueMutex_);
-  checkpointWaits_ = true;
-  committed_.wait(lock, [this] { return !committing_; });
-  checkpointWaits_ = false;
-  committing_ = true;
-  lock.unlock();
-  work();
-  lock.lock();
-  committing_ = false;
-  committed_.notify_all();
 }
 
 std::unique_ptr<Connection> SqliteStore::borrowReader() {
@@ -362,67 +377,73 @@ void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
 
 // A write waiting for its commit.
 struct SqliteStore::Job {
-  const Work& work;
+  Work work;
+  Then<bool> then;
+  bool answer = false;
   std::exception_ptr error;
-  bool done = false;
 };
 
-// Runs `work(connection, changes)` in a write transaction and returns once it
-// has committed (or throws what it threw). Writes that queue up while one
-// commit runs go together into the next transaction, so many concurrent
-// submissions share one sync of the file.
-void SqliteStore::write(const Work& work) {
-  Job job{work, nullptr};
-  std::unique_lock lock(queueMutex_);
-  queue_.push_back(&job);
-  while (!job.done) {
-    if (committing_ || checkpointWaits_) {
-      committed_.wait(lock);
-      continue;
-    }
-    committing_ = true;
-    std::vector<Job*> batch = std::exchange(queue_, {});
-    lock.unlock();
-    commit(batch);
-    lock.lock();
-    committing_ = false;
-    for (Job* done : batch) done->done = true;
-    committed_.notify_all();
+void SqliteStore::write(Work work, Then<bool> then) {
+  {
+    std::lock_guard lock(queueMutex_);
+    if (closing_) return then(std::make_exception_ptr(std::runtime_error("the store is closing")), false);
+    queue_.push_back({std::move(work), std::move(then), false, nullptr});
   }
-  if (job.error) std::rethrow_exception(job.error);
+  queued_.notify_one();
+}
+
+// The writing thread: commits what queued up, as soon as the last commit is
+// done, until the store closes and nothing is left.
+void SqliteStore::writeWhileOpen() {
+  std::vector<Job> batch;
+  std::unique_lock lock(queueMutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return !queue_.empty() || closing_; });
+    if (queue_.empty()) return;
+    std::swap(batch, queue_);
+    lock.unlock();
+    if (turnWanted_.exchange(false)) writer_->checkpoint();
+    commit(batch);
+    batch.clear();
+    lock.lock();
+  }
 }
 
 // One transaction for the batch, each job inside a savepoint of its own so
-// that a failing job leaves the others; the rank index follows only once
-// the transaction has committed.
-void SqliteStore::commit(const std::vector<Job*>& batch) {
+// that a failing job leaves the others; the rank index follows, and each
+// job is answered, once the transaction has committed.
+void SqliteStore::commit(std::vector<Job>& batch) {
   Changes changes;
+  std::exception_ptr failed;
   try {
-    writer_->exec("BEGIN IMMEDIATE");
-    for (Job* job : batch) {
+    writer_->run("BEGIN IMMEDIATE");
+    for (Job& job : batch) {
       Changes own;
-      writer_->exec("SAVEPOINT job");
+      writer_->run("SAVEPOINT job");
       try {
-        job->work(*writer_, own);
-        writer_->exec("RELEASE job");
+        job.answer = job.work(*writer_, own);
+        writer_->run("RELEASE job");
         changes.insert(changes.end(), own.begin(), own.end());
       } catch (...) {
-        job->error = std::current_exception();
-        writer_->exec("ROLLBACK TO job");
-        writer_->exec("RELEASE job");
+        job.error = std::current_exception();
+        writer_->run("ROLLBACK TO job");
+        writer_->run("RELEASE job");
       }
     }
-    writer_->exec("COMMIT");
+    writer_->run("COMMIT");
   } catch (...) {
-    if (writer_->inTransaction()) writer_->exec("ROLLBACK");
-    for (Job* job : batch)
-      if (!job->error) job->error = std::current_exception();
-    return;
+    failed = std::current_exception();
+    try {
+      if (writer_->inTransaction()) writer_->run("ROLLBACK");
+    } catch (const std::exception& error) {
+      std::cerr << "hog-server: rollback failed: " << error.what() << std::endl;
+    }
   }
-  {
+  if (!failed) {
     std::unique_lock lock(ranksMutex_);
     for (const auto& [key, added] : changes) added ? ranks_.insert(key) : void(ranks_.erase(key));
   }
+  for (Job& job : batch) job.then(failed ? failed : job.error, job.answer);
   {
     std::lock_guard lock(checkpointMutex_);
     walGrew_ = true;
@@ -430,76 +451,144 @@ void SqliteStore::commit(const std::vector<Job*>& batch) {
   checkpointWake_.notify_one();
 }
 
-std::vector<Row> SqliteStore::top(long long rows) {
-  if (rows < 1) return {};  // a negative LIMIT would be none at all
+namespace {
+
+// Answers `then` with what `read()` returns, or what it threw.
+template <typename T, typename Read>
+void answerNow(const Then<T>& then, Read read) {
+  T value{};
+  try {
+    value = read();
+  } catch (...) {
+    return then(std::current_exception(), T{});
+  }
+  then(nullptr, std::move(value));
+}
+
+}  // namespace
+
+// The first keys of the rank order, with the names of their records read in
+// one transaction. A commit between the two can have given a record among
+// them a new id: then they are read again.
+std::vector<Row> SqliteStore::readTop(long long rows) {
+  constexpr int kAttempts = 8;
   Reader reader(*this);
-  auto q = reader->query("SELECT name, score FROM records ORDER BY score DESC, id LIMIT ?1", rows);
-  std::vector<Row> result;
-  while (q.next()) result.push_back({q.text(0), q.integer(1)});
-  return result;
-}
-
-std::optional<long long> SqliteStore::scoreAtRank(long long rank) {
-  if (rank < 1) return std::nullopt;
-  Reader reader(*this);
-  return reader->value("SELECT score FROM records ORDER BY score DESC, id LIMIT 1 OFFSET ?1", rank - 1);
-}
-
-std::optional<long long> SqliteStore::bestScore(long long player) {
-  Reader reader(*this);
-  return reader->value("SELECT MAX(score) FROM records WHERE player = ?1", player);
-}
-
-std::optional<long long> SqliteStore::rank(long long player) {
-  Reader reader(*this);
-  auto best = recordOfPlayer(*reader, player, 0);
-  if (!best) return std::nullopt;
-  std::shared_lock lock(ranksMutex_);
-  return ranks_.before(*best) + 1;
-}
-
-long long SqliteStore::count() {
-  std::shared_lock lock(ranksMutex_);
-  return ranks_.size();
-}
-
-void SqliteStore::submitSingle(const Submission& s) {
-  write([&](Connection& db, Changes& changes) {
-    auto best = recordOfPlayer(db, s.player, 0);
-    if (!best) {
-      changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
-    } else if (s.score > best->score) {
-      changes.push_back({*best, false});
-      changes.push_back({{s.score, *db.value(kRaise, best->id, s.name, s.score)}, true});
-    } else {
-      db.run("UPDATE records SET name = ?2 WHERE id = ?1", best->id, s.name);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::vector<RankKey> keys;
+    {
+      std::shared_lock lock(ranksMutex_);
+      keys = ranks_.first(rows);
     }
+    std::vector<Row> result;
+    reader->run("BEGIN");
+    try {
+      for (const RankKey& key : keys) {
+        auto q = reader->query("SELECT name FROM records WHERE id = ?1", key.id);
+        if (!q.next()) break;
+        result.push_back({q.text(0), key.score});
+      }
+    } catch (...) {
+      reader->run("ROLLBACK");
+      throw;
+    }
+    reader->run("COMMIT");
+    if (result.size() == keys.size()) return result;
+  }
+  throw std::runtime_error("the board changed while it was read, " + std::to_string(kAttempts) + " times");
+}
+
+void SqliteStore::askTop(long long rows, Then<std::vector<Row>> then) {
+  answerNow(then, [&] { return rows < 1 ? std::vector<Row>() : readTop(rows); });
+}
+
+void SqliteStore::askScoreAtRank(long long rank, Then<std::optional<long long>> then) {
+  answerNow(then, [&]() -> std::optional<long long> {
+    std::shared_lock lock(ranksMutex_);
+    auto key = ranks_.at(rank - 1);
+    return key ? std::optional(key->score) : std::nullopt;
   });
 }
 
-void SqliteStore::submitMulti(const Submission& s) {
-  write([&](Connection& db, Changes& changes) {
-    changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+void SqliteStore::askBestScore(long long player, Then<std::optional<long long>> then) {
+  answerNow(then, [&]() -> std::optional<long long> {
+    Reader reader(*this);
+    auto best = recordOfPlayer(*reader, player, 0);
+    return best ? std::optional(best->score) : std::nullopt;
   });
 }
 
-bool SqliteStore::replace(long long row, const Submission& s) {
-  if (row < 1) return false;
-  bool found = false;
-  write([&](Connection& db, Changes& changes) {
-    auto record = recordOfPlayer(db, s.player, row - 1);
-    if (!record) return;
-    found = true;
-    changes.push_back({*record, false});
-    changes.push_back({{s.score, *db.value(kRaise, record->id, s.name, s.score)}, true});
+void SqliteStore::askRank(long long player, Then<std::optional<long long>> then) {
+  answerNow(then, [&]() -> std::optional<long long> {
+    Reader reader(*this);
+    auto best = recordOfPlayer(*reader, player, 0);
+    if (!best) return std::nullopt;
+    std::shared_lock lock(ranksMutex_);
+    return ranks_.before(*best) + 1;
   });
-  return found;
 }
 
-void SqliteStore::import(const std::vector<Submission>& submissions) {
-  write([&](Connection& db, Changes& changes) {
-    for (const auto& s : submissions) changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+void SqliteStore::askCount(Then<long long> then) {
+  answerNow(then, [&] {
+    std::shared_lock lock(ranksMutex_);
+    return ranks_.size();
   });
+}
+
+namespace {
+
+Then<bool> ignoringAnswer(Done done) {
+  return [done = std::move(done)](std::exception_ptr error, bool) { done(error); };
+}
+
+}  // namespace
+
+void SqliteStore::askSubmitSingle(const Submission& s, Done done) {
+  write(
+      [s](Connection& db, Changes& changes) {
+        auto best = recordOfPlayer(db, s.player, 0);
+        if (!best) {
+          changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+        } else if (s.score > best->score) {
+          changes.push_back({*best, false});
+          changes.push_back({{s.score, *db.value(kRaise, best->id, s.name, s.score)}, true});
+        } else {
+          db.run(kRename, best->id, s.name);
+        }
+        return true;
+      },
+      ignoringAnswer(std::move(done)));
+}
+
+void SqliteStore::askSubmitMulti(const Submission& s, Done done) {
+  write(
+      [s](Connection& db, Changes& changes) {
+        changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+        return true;
+      },
+      ignoringAnswer(std::move(done)));
+}
+
+void SqliteStore::askReplace(long long row, const Submission& s, Then<bool> then) {
+  if (row < 1) return then(nullptr, false);
+  write(
+      [row, s](Connection& db, Changes& changes) {
+        auto record = recordOfPlayer(db, s.player, row - 1);
+        if (!record) return false;
+        changes.push_back({*record, false});
+        changes.push_back({{s.score, *db.value(kRaise, record->id, s.name, s.score)}, true});
+        return true;
+      },
+      std::move(then));
+}
+
+void SqliteStore::askImport(std::vector<Submission> submissions, Done done) {
+  write(
+      [submissions = std::move(submissions)](Connection& db, Changes& changes) {
+        for (const auto& s : submissions)
+          changes.push_back({{s.score, *db.value(kInsert, s.player, s.name, s.score)}, true});
+        return true;
+      },
+      ignoringAnswer(std::move(done)));
 }
 
 }  // namespace hog::server

@@ -1,8 +1,10 @@
 // The records in an SQLite file: WAL, every commit synced, concurrent
-// writes grouped into one commit, a background checkpointer, and the rank
-// order of every record in memory (server/RankIndex.h).
+// writes grouped into one commit by a writing thread, a background
+// checkpointer, and the rank order of every record in memory
+// (server/RankIndex.h), which answers the board and the ranks.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <iosfwd>
@@ -26,49 +28,60 @@ class SqliteStore : public Store {
   // checks refuse) is moved to the table rejected_records and reported to
   // `log`.
   SqliteStore(const std::filesystem::path& file, std::ostream& log);
+  // Writes what is queued first.
   ~SqliteStore() override;
 
-  std::vector<Row> top(long long rows) override;
-  std::optional<long long> scoreAtRank(long long rank) override;
-  std::optional<long long> bestScore(long long player) override;
-  std::optional<long long> rank(long long player) override;
-  long long count() override;
-  void submitSingle(const Submission& submission) override;
-  void submitMulti(const Submission& submission) override;
-  bool replace(long long row, const Submission& submission) override;
-  void import(const std::vector<Submission>& submissions) override;
+  // Reads are answered at once; writes on the writing thread, once committed.
+  void askTop(long long rows, Then<std::vector<Row>> then) override;
+  void askScoreAtRank(long long rank, Then<std::optional<long long>> then) override;
+  void askBestScore(long long player, Then<std::optional<long long>> then) override;
+  void askRank(long long player, Then<std::optional<long long>> then) override;
+  void askCount(Then<long long> then) override;
+  void askSubmitSingle(const Submission& submission, Done done) override;
+  void askSubmitMulti(const Submission& submission, Done done) override;
+  void askReplace(long long row, const Submission& submission, Then<bool> then) override;
+  void askImport(std::vector<Submission> submissions, Done done) override;
 
  private:
   class Reader;
   std::unique_ptr<Connection> borrowReader();
   void giveBack(std::unique_ptr<Connection> connection);
   void loadRanks(std::ostream& log);
+  std::vector<Row> readTop(long long rows);
 
   using Changes = std::vector<std::pair<RankKey, bool>>;  // (record, added or removed)
-  using Work = std::function<void(Connection&, Changes&)>;
+  // A write's work inside the transaction: its answer, and the changes of
+  // the rank order it makes once committed.
+  using Work = std::function<bool(Connection&, Changes&)>;
   struct Job;
-  void write(const Work& work);
-  void commit(const std::vector<Job*>& batch);
+  void write(Work work, Then<bool> then);
+  void writeWhileOpen();
+  void commit(std::vector<Job>& batch);
   void checkpointWhileOpen();
-  void betweenCommits(const std::function<void()>& work);
 
   std::filesystem::path file_;
-  std::unique_ptr<Connection> writer_;  // used by the committing thread only
-  std::mutex queueMutex_;
-  std::condition_variable committed_;
-  std::vector<Job*> queue_;
-  bool committing_ = false;
-  bool checkpointWaits_ = false;  // for its turn: no commit starts
+  std::unique_ptr<Connection> writer_;  // used by the writing thread only
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
   mutable std::shared_mutex ranksMutex_;
   RankIndex ranks_;  // follows each commit
+
+  // Writes queue up for the writing thread, which commits all that queued
+  // while it committed the last, as one transaction with one sync.
+  std::mutex queueMutex_;
+  std::condition_variable queued_;
+  std::vector<Job> queue_;
+  bool closing_ = false;
+  std::thread writing_;
+
   // The WAL is copied into the file by a thread of its own, so that no
-  // commit waits for it.
+  // commit waits for it; once the WAL is long, the writing thread finishes
+  // the copy between two commits (turnWanted_), so that it can start over.
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool walGrew_ = false;
-  bool closing_ = false;
+  bool checkpointerClosing_ = false;
+  std::atomic<bool> turnWanted_ = false;
   std::thread checkpointer_;
 };
 

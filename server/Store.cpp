@@ -1,11 +1,61 @@
 #include "server/Store.h"
 
+#include <future>
 #include <stdexcept>
 
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
 
 namespace hog::server {
+namespace {
+
+// What `ask(then)` answers, waited for.
+template <typename T, typename Ask>
+T wait(Ask ask) {
+  std::promise<T> promise;
+  auto answer = promise.get_future();
+  ask([&promise](std::exception_ptr error, T value) {
+    error ? promise.set_exception(error) : promise.set_value(std::move(value));
+  });
+  return answer.get();
+}
+
+void wait(const std::function<void(Done)>& ask) {
+  std::promise<void> promise;
+  auto answer = promise.get_future();
+  ask([&promise](std::exception_ptr error) { error ? promise.set_exception(error) : promise.set_value(); });
+  answer.get();
+}
+
+}  // namespace
+
+std::vector<Row> Store::top(long long rows) {
+  return wait<std::vector<Row>>([&](auto then) { askTop(rows, then); });
+}
+std::optional<long long> Store::scoreAtRank(long long rank) {
+  return wait<std::optional<long long>>([&](auto then) { askScoreAtRank(rank, then); });
+}
+std::optional<long long> Store::bestScore(long long player) {
+  return wait<std::optional<long long>>([&](auto then) { askBestScore(player, then); });
+}
+std::optional<long long> Store::rank(long long player) {
+  return wait<std::optional<long long>>([&](auto then) { askRank(player, then); });
+}
+long long Store::count() {
+  return wait<long long>([&](auto then) { askCount(then); });
+}
+void Store::submitSingle(const Submission& submission) {
+  wait([&](Done done) { askSubmitSingle(submission, done); });
+}
+void Store::submitMulti(const Submission& submission) {
+  wait([&](Done done) { askSubmitMulti(submission, done); });
+}
+bool Store::replace(long long row, const Submission& submission) {
+  return wait<bool>([&](auto then) { askReplace(row, submission, then); });
+}
+void Store::import(std::vector<Submission> submissions) {
+  wait([&](Done done) { askImport(std::move(submissions), done); });
+}
 
 std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log) {
   if (where.empty() || where == "sqlite") {

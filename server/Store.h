@@ -5,11 +5,13 @@
 // A record is one score of one player. Records rank by score, highest
 // first; of two equal scores the one that arrived first ranks higher. A
 // record's id is its place in that order of arrival: a record that gets a
-// new score takes the next id. Every call either does all it says or throws
-// std::runtime_error and does nothing; a write returns once the store has
-// made it durable.
+// new score takes the next id. Every operation either does all it says or
+// fails with a std::runtime_error and does nothing; a write is answered
+// once the store has made it durable.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -30,31 +32,54 @@ struct Submission {
   long long score = 0;
 };
 
+// An answer to come: called once, with what went wrong (a
+// std::runtime_error) or else the value.
+template <typename T>
+using Then = std::function<void(std::exception_ptr, T)>;
+using Done = std::function<void(std::exception_ptr)>;
+
 class Store {
  public:
   virtual ~Store() = default;
 
+  // Each operation is asked here and answered through its `then`: at once
+  // on the asking thread, or later on a thread of the store's own (a write
+  // waiting for its commit, a reply from Redis), so that no thread waits.
+  // `then` must be quick, and must not call the store back.
+
   // The first `rows` records in rank order.
-  virtual std::vector<Row> top(long long rows) = 0;
+  virtual void askTop(long long rows, Then<std::vector<Row>> then) = 0;
   // The score of the record at `rank` (from 1), if there is one.
-  virtual std::optional<long long> scoreAtRank(long long rank) = 0;
+  virtual void askScoreAtRank(long long rank, Then<std::optional<long long>> then) = 0;
   // The player's highest score, if the player has a record.
-  virtual std::optional<long long> bestScore(long long player) = 0;
+  virtual void askBestScore(long long player, Then<std::optional<long long>> then) = 0;
   // The rank (from 1) of the player's best record, if there is one.
-  virtual std::optional<long long> rank(long long player) = 0;
-  virtual long long count() = 0;
+  virtual void askRank(long long player, Then<std::optional<long long>> then) = 0;
+  virtual void askCount(Then<long long> then) = 0;
 
   // Single-record mode: the player's first submission makes a record; a
   // later one renames the player's best record and raises its score when
   // the new score is higher.
-  virtual void submitSingle(const Submission& submission) = 0;
+  virtual void askSubmitSingle(const Submission& submission, Done done) = 0;
   // Multi-record mode: every submission makes a record.
-  virtual void submitMulti(const Submission& submission) = 0;
+  virtual void askSubmitMulti(const Submission& submission, Done done) = 0;
   // Gives the player's `row`-th record (from 1, in the player's own rank
   // order) a new name and score; false when the player has no such record.
-  virtual bool replace(long long row, const Submission& submission) = 0;
+  virtual void askReplace(long long row, const Submission& submission, Then<bool> then) = 0;
   // Adds every submission as a record (filling a store at once).
-  virtual void import(const std::vector<Submission>& submissions) = 0;
+  virtual void askImport(std::vector<Submission> submissions, Done done) = 0;
+
+  // The same, waited for: for tools and tests, never on a thread that
+  // answers requests or carries the store's own work.
+  std::vector<Row> top(long long rows);
+  std::optional<long long> scoreAtRank(long long rank);
+  std::optional<long long> bestScore(long long player);
+  std::optional<long long> rank(long long player);
+  long long count();
+  void submitSingle(const Submission& submission);
+  void submitMulti(const Submission& submission);
+  bool replace(long long row, const Submission& submission);
+  void import(std::vector<Submission> submissions);
 };
 
 // The store that `where` names: "redis://HOST:PORT[/DB]", or "sqlite" (or

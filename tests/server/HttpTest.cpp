@@ -136,8 +136,16 @@ class TightServerTest : public ::testing::Test {
     limits.connectionsPerAddress = 4;
     return limits;
   }
+  // A player may send three submissions at once, an address five, and then
+  // one an hour: however slowly a loaded machine runs a test, no share
+  // comes back within it (the refill is RateLimiter's test, on its own
+  // clock).
+  static SubmissionLimits submissions() {
+    constexpr double kPerHour = 1.0 / 3600;
+    return {{kPerHour, 3}, {kPerHour, 5}};
+  }
   ScratchDir dir_;
-  LiveServer server_{dir_.path(), {}, {}, {{2, 3}, {10, 5}}, limits()};
+  LiveServer server_{dir_.path(), {}, {}, submissions(), limits()};
 };
 
 TEST_F(TightServerTest, SlowAndIdleClientsAreClosedAtTheirDeadlines) {

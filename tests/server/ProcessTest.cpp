@@ -151,7 +151,7 @@ TEST(ProcessTest, ADamagedDatabaseIsRefusedAndLeftAsItIs) {
   ScratchDir dir;
   const auto file = dir.path() / "data/leaderboard.sqlite3";
   std::filesystem::create_directories(file.parent_path());
-  long long rankPage = 0;
+  long long indexPage = 0;
   {
     SqliteStore store(file, std::cerr);
     std::vector<Submission> many;
@@ -162,16 +162,16 @@ TEST(ProcessTest, ADamagedDatabaseIsRefusedAndLeftAsItIs) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_stmt* root = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'records_by_rank'", -1, &root, nullptr);
-    if (sqlite3_step(root) == SQLITE_ROW) rankPage = sqlite3_column_int64(root, 0);
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'records_by_player'", -1, &root, nullptr);
+    if (sqlite3_step(root) == SQLITE_ROW) indexPage = sqlite3_column_int64(root, 0);
     sqlite3_finalize(root);
     sqlite3_close(db);  // the last connection: the WAL is in the file now
   }
-  ASSERT_GT(rankPage, 1);
+  ASSERT_GT(indexPage, 1);
   {
     // The index's first page zeroed past its header: a damaged b-tree.
     std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
-    damage.seekp((rankPage - 1) * 4096 + 8);
+    damage.seekp((indexPage - 1) * 4096 + 8);
     damage << std::string(4000, '\0');
   }
   const std::string damaged = contents(file);

@@ -1,8 +1,9 @@
 // The in-memory rank order against a sorted set: after inserts and erases
 // that cut and join its blocks many times, every key counts the same keys
-// before it.
+// before it, and every place holds the same key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <set>
@@ -18,10 +19,23 @@ long long modelBefore(const std::set<RankKey>& model, const RankKey& key) {
   return std::distance(model.begin(), model.lower_bound(key));
 }
 
+// Every probe counts the same keys before it, every place holds the same
+// key, and the first keys are the model's first.
 void expectSame(const RankIndex& index, const std::set<RankKey>& model, const std::vector<RankKey>& probes) {
   ASSERT_EQ(index.size(), static_cast<long long>(model.size()));
   for (const RankKey& key : probes)
     ASSERT_EQ(index.before(key), modelBefore(model, key)) << "score " << key.score << " id " << key.id;
+  long long place = 0;
+  for (const RankKey& key : model) {
+    ASSERT_EQ(index.at(place), key) << "place " << place;
+    ++place;
+  }
+  EXPECT_EQ(index.at(place), std::nullopt);
+  EXPECT_EQ(index.at(-1), std::nullopt);
+  for (long long count : {0LL, 1LL, 10LL, place, place + 5}) {
+    std::vector<RankKey> first(model.begin(), std::next(model.begin(), std::min(count, place)));
+    ASSERT_EQ(index.first(count), first) << "first " << count;
+  }
 }
 
 TEST(RankIndex, CountsWhatASortedSetCountsThroughGrowthAndShrinking) {
