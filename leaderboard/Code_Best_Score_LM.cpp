@@ -27,9 +27,9 @@ void Code_Best_Score_LM::onCreate() {
 // Always single-record: the best score replaces the player's record. The
 // board takes names of up to 14 characters.
 void Code_Best_Score_LM::submit(const std::string& name, std::int64_t score) {
-  const std::string sent = firstCharacters(name, wire::kMaxNameChars);
-  gamesync::writePending(game().files(), gsController(*this).syncFile(), {sent, score});
-  inss = gsInsert_Record_S(game(), sent, std::to_string(score), globals(*this).board.uid);
+  sent = {firstCharacters(name, wire::kMaxNameChars), score};
+  gamesync::writePending(game().files(), gsController(*this).syncFile(), sent);
+  inss = gsInsert_Record_S(game(), sent.name, std::to_string(score), globals(*this).board.uid);
   gsController(*this).submitted(inss);
 }
 
@@ -38,7 +38,13 @@ void Code_Best_Score_LM::onStep() {
 }
 
 void Code_Best_Score_LM::onWebResult(const WebResult& result) {
-  if (gsInsert_Record_S_Result(result, inss)) gamesync::clearPending(game().files(), gsController(*this).syncFile());
+  const SubmissionFate fate = gsInsert_Record_S_Result(result, inss);
+  if (fate == SubmissionFate::refused)
+    game().log().line("leaderboard: the best score " + std::to_string(sent.score) + " of \"" + sent.name +
+                      "\" is refused for good (HTTP " + std::to_string(result.httpStatus) + ": " +
+                      firstCharacters(result.text, 200) + "); it is no longer sent");
+  if (fate == SubmissionFate::taken || fate == SubmissionFate::refused)
+    gamesync::clearPending(game().files(), gsController(*this).syncFile());
 }
 
 void Code_Best_Score_LM::onDraw() {

@@ -123,7 +123,13 @@ double gsGet_RowCount_Result(GlobalState& g, const WebResult& result, int rowcou
   return g.board.rowcount;
 }
 
-bool gsInsert_Record_S_Result(const WebResult& result, int inss) { return answers(result, inss); }
+SubmissionFate gsInsert_Record_S_Result(const WebResult& result, int inss) {
+  if (result.id != inss) return SubmissionFate::notThisOne;
+  if (result.status == 0) return SubmissionFate::taken;
+  constexpr int kTooMany = 429;
+  const bool refused = result.httpStatus >= 400 && result.httpStatus < 500 && result.httpStatus != kTooMany;
+  return refused ? SubmissionFate::refused : SubmissionFate::retry;
+}
 
 std::vector<std::string> gsString_Explode(std::string_view text, char separator) {
   std::vector<std::string> brk;

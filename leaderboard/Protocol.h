@@ -58,8 +58,12 @@ void gsGet_Rank_Result(GlobalState& g, const WebResult& result, int rnk);
 // rowcount: the reply as a number (0 when it is none); returns rowcount
 // whether or not the result was for this request.
 double gsGet_RowCount_Result(GlobalState& g, const WebResult& result, int rowcount);
-// True when the result accepts the single-record submission inss.
-bool gsInsert_Record_S_Result(const WebResult& result, int inss);
+// What the result says of the submission inss: nothing (a reply to another
+// request); taken; refused for good (a 4xx other than 429: sent again, it
+// would be refused again); or to be sent again later (429, a 5xx, no
+// answer at all).
+enum class SubmissionFate { notThisOne, taken, refused, retry };
+SubmissionFate gsInsert_Record_S_Result(const WebResult& result, int inss);
 
 // ---- reply texts -----------------------------------------------------------------
 

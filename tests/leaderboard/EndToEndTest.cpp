@@ -1,14 +1,24 @@
 // The game against the real leaderboard server on loopback: a cleared level
 // with a new best opens the level map, the best goes to the board, and the
-// player's rank shows on the refresh button beside the table of the board.
+// player's rank shows on the refresh button beside the table of the board;
+// a best left pending goes again until the server takes it or refuses it
+// for good.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
+#include "leaderboard/GameSync.h"
 #include "leaderboard/objDrawScoreTable.h"
 #include "rules/Wire.h"
 #include "tests/harness/ChildProcess.h"
@@ -19,22 +29,47 @@ namespace {
 
 #ifdef HOG_SERVER_BINARY
 
+std::string endpointOn(int port);
+
 // hog-server as a child process on a free port of 127.0.0.1 with its own
 // data folder.
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::string& dataDir)
-      : process_(HOG_SERVER_BINARY, {"--address", "127.0.0.1", "--port", "0", "--data-dir", dataDir, "--id-factor",
-                                     std::to_string(build::kIdFactor)}),
-        port_(process_.waitUntilListening()) {}
+  // `settings` are more flags, or others in place of the defaults.
+  explicit ServerProcess(const std::string& dataDir, const std::vector<std::string>& settings = {}, int port = 0)
+      : process_(HOG_SERVER_BINARY, withDefaults(dataDir, settings, port)), port_(process_.waitUntilListening()) {}
   int port() const { return port_; }
   // The game's leaderboard address on it.
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(wire::kEndpoint) + "?"; }
+  std::string url() const { return endpointOn(port_); }
 
  private:
+  static std::vector<std::string> withDefaults(const std::string& dataDir, const std::vector<std::string>& settings,
+                                               int port) {
+    std::vector<std::string> args{"--address", "127.0.0.1", "--port", std::to_string(port), "--data-dir", dataDir,
+                                  "--id-factor", std::to_string(build::kIdFactor)};
+    args.insert(args.end(), settings.begin(), settings.end());  // a later flag wins
+    return args;
+  }
   ChildProcess process_;
   int port_;
 };
+
+// A port of 127.0.0.1 that was free a moment ago.
+int freePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+std::string endpointOn(int port) {
+  return "http://127.0.0.1:" + std::to_string(port) + std::string(wire::kEndpoint) + "?";
+}
 
 const DrawCall* rankLine(Scenario& s) {
   for (const DrawCall* c : s.texts())
@@ -137,7 +172,70 @@ TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
   std::filesystem::remove_all(dataDir);
 }
 
+// A best left pending by an earlier launch goes to the board at the next
+// level map (no new best now), and what the server answers decides its
+// fate: a refusal for good (here from a server whose id factor does not
+// divide the player's u: 400 for every submission) drops it with a line in
+// the debug log; no answer at all keeps it, and it goes again at the next
+// level map, where a server that takes it clears it. (Every status, 429 and
+// 5xx among them, against the double: NameAndBestScoreTest.)
+TEST(EndToEnd, APendingBestIsDroppedOnlyWhenTheServerRefusesItForGood) {
+  struct Case {
+    const char* what;
+    bool serverRuns;
+    bool kept;
+  };
+  for (const Case& c : {Case{"refused for good", true, false}, Case{"no answer", false, true}}) {
+    SCOPED_TRACE(c.what);
+    const auto dataDir = std::filesystem::temp_directory_path() / ("hog-e2e-pending-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    const int port = freePort();
+    std::optional<ServerProcess> refusing;
+    if (c.serverRuns)
+      refusing.emplace(dataDir.string(), std::vector<std::string>{"--id-factor", std::to_string(build::kIdFactor * 1000)},
+                       port);
+    // Player 1001 of this game, whose u no server with 1000 times its id
+    // factor takes.
+    const auto gameDir = dataDir / "game";
+    std::filesystem::create_directories(gameDir);
+    std::ofstream(gameDir / "gameSync.ini") << "[players]\nuid=" << 1001 * build::kIdFactor
+                                             << "\npending_name=Ann Lee\npending_score=5000\n";
+    ScenarioOptions options;
+    options.leaderboardUrl = endpointOn(port);
+    options.dataDir = gameDir.string();
+    Scenario s(options);
+    Files& files = s.game().files();
+    const std::string syncFile = "gameSync.ini";
+    ASSERT_TRUE(gamesync::readPending(files, syncFile));
+
+    openLevelMapAfterClear(s, 0, 5000, "Ann Lee");
+    ASSERT_EQ(s.g().board.uid, 1001 * build::kIdFactor);
+    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }, 600));
+    EXPECT_EQ(gamesync::readPending(files, syncFile).has_value(), c.kept);
+    const bool logged = std::ranges::any_of(s.game().log().lines(), [](const std::string& line) {
+      return line.find("5000") != std::string::npos && line.find("refused for good (HTTP 400") != std::string::npos;
+    });
+    EXPECT_EQ(logged, !c.kept);
+
+    if (c.kept) {
+      ServerProcess taking(dataDir.string(), {}, port);
+      ASSERT_GT(taking.port(), 0);
+      s.gotoRoom("Level_Map");
+      ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s) && !gamesync::readPending(files, syncFile); }, 600));
+      httplib::Client client("127.0.0.1", port);
+      const auto board = client.Post(std::string(wire::kEndpoint), "f=tr&l=10&gi=1", "application/x-www-form-urlencoded");
+      ASSERT_TRUE(board);
+      EXPECT_EQ(board->body, "Ann Lee,5000");
+    }
+    std::filesystem::remove_all(dataDir);
+  }
+}
+
 #else
+
+TEST(EndToEnd, APendingBestIsDroppedOnlyWhenTheServerRefusesItForGood) {
+  GTEST_SKIP() << "this build has no hog-server";
+}
 
 TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
   GTEST_SKIP() << "this build has no hog-server";

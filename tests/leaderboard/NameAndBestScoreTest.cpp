@@ -2,6 +2,8 @@
 // through the text dialog, the 14-character cut, the best score settled
 // when the map opens and submitted once the player has a name, and a best
 // whose submission failed kept until the board takes it.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "shell/Level_Map_Texts.h"
@@ -166,6 +168,34 @@ TEST(BestScorePanel, KeepsAFailedSubmissionUntilTheBoardTakesIt) {
     later.gotoRoom("Level_Map");
     ASSERT_TRUE(runUntil(later, [&] { return allAnswered(later); }));
     EXPECT_EQ(board.bodies("si").size(), 3u) << "accepted: not sent again";
+  }
+}
+
+// A pending best goes again at the next level map while the board may
+// take it later (429, a 5xx); a refusal for good (any other 4xx) drops it,
+// with a line in the debug log.
+TEST(BestScorePanel, DropsAPendingBestOnlyWhenTheBoardRefusesItForGood) {
+  struct Case {
+    int status;
+    bool kept;
+  };
+  for (const Case c : {Case{429, true}, Case{500, true}, Case{503, true}, Case{400, false}, Case{404, false},
+                       Case{413, false}, Case{499, false}}) {
+    SCOPED_TRACE("HTTP " + std::to_string(c.status));
+    BoardDouble board;
+    board.reply("si", "no", c.status);
+    Scenario s(board.options());
+    openLevelMapAfterClear(s, 7000, 100, "Ann");
+    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+    s.gotoRoom("Level_Map");
+    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
+    EXPECT_EQ(board.bodies("si").size(), c.kept ? 2u : 1u);
+    const auto& log = s.game().log().lines();
+    const auto dropped = std::ranges::count_if(log, [&](const std::string& line) {
+      return line.find("7000") != std::string::npos &&
+             line.find("refused for good (HTTP " + std::to_string(c.status)) != std::string::npos;
+    });
+    EXPECT_EQ(dropped, c.kept ? 0 : 1);
   }
 }
 
