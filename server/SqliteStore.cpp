@@ -375,14 +375,6 @@ void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
   idleReaders_.push_back(std::move(connection));
 }
 
-// A write waiting for its commit.
-struct SqliteStore::Job {
-  Work work;
-  Then<bool> then;
-  bool answer = false;
-  std::exception_ptr error;
-};
-
 void SqliteStore::write(Work work, Then<bool> then) {
   {
     std::lock_guard lock(queueMutex_);

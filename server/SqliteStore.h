@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <iosfwd>
 #include <mutex>
@@ -53,7 +54,13 @@ class SqliteStore : public Store {
   // A write's work inside the transaction: its answer, and the changes of
   // the rank order it makes once committed.
   using Work = std::function<bool(Connection&, Changes&)>;
-  struct Job;
+  // A write waiting for its commit.
+  struct Job {
+    Work work;
+    Then<bool> then;
+    bool answer = false;
+    std::exception_ptr error;
+  };
   void write(Work work, Then<bool> then);
   void writeWhileOpen();
   void commit(std::vector<Job>& batch);
