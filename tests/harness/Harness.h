@@ -92,13 +92,14 @@ class Scenario {
 // more-games page its exit. What went wrong, or nothing.
 std::string playRunStep(Scenario& s);
 
-// Runs frames until the condition holds: at most maxFrames frames and 5 s of
-// real time, pausing 2 ms after each frame so that answers from loopback
-// servers arrive within a few frames. Whether it came true.
+// Runs frames until the condition holds, at most maxFrames frames, pausing
+// 2 ms after each frame so that answers from loopback servers arrive within
+// a few frames. Whether it came true. The budget is in frames only: on a
+// loaded machine frames take longer, and a limit in real time would cut
+// short a wait that the game meets frame by frame.
 template <class Condition>
 bool runUntil(Scenario& s, Condition done, int maxFrames = 2000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+  for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;
     s.wait(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

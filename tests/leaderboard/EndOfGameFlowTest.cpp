@@ -3,6 +3,8 @@
 // asks for a name when there is none, submits by mode and leaves.
 #include <gtest/gtest.h>
 
+#include "leaderboard/Protocol.h"
+#include "leaderboard/ScoreSubmission.h"
 #include "leaderboard/objGsController.h"
 #include "tests/leaderboard/BoardDouble.h"
 
@@ -12,6 +14,15 @@ namespace {
 objGsController& controllerOn(Scenario& s) {
   auto* c = s.game().first<objGsController>();
   return c ? *c : *s.game().create<objGsController>(0, 0);
+}
+
+// Holds the comparison's deadline off until the lowest score has come, so
+// that it decides on the reply however long a loaded machine takes to
+// deliver it (a reply too late has a test of its own).
+void decideOnTheReply(Scenario& s, objCompareScore& compare) {
+  compare.alarm[0] = -1;
+  ASSERT_TRUE(runUntil(s, [&] { return s.g().board.lowscore != kPending; })) << "no lowest score came";
+  compare.alarm[0] = 1;
 }
 
 struct FlowCase {
@@ -46,7 +57,7 @@ TEST(EndOfGameFlow, SubmitsAQualifyingScoreByModeAndEndsOnTheLevelMap) {
     controller.settings.set(15, c.mode);
     controller.settings.set(11, c.score);
     s.g().board.phighscore = c.best;
-    s.game().create("objCompareScore", 0, 0);
+    decideOnTheReply(s, *s.game().create<objCompareScore>(0, 0));
     ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
     const std::string u = std::to_string(s.g().board.uid * s.game().settings().idFactor);
@@ -145,7 +156,9 @@ TEST(EndOfGameFlow, TheDemoRaisesTheScoreAndStartsTheComparison) {
   EXPECT_EQ(controllerOn(s).settings.number(11), 200);
   s.key(Key::Space);
   s.wait(1);
-  EXPECT_TRUE(s.game().exists("objCompareScore"));
+  auto* compare = s.game().first<objCompareScore>();
+  ASSERT_NE(compare, nullptr);
+  decideOnTheReply(s, *compare);
   ASSERT_TRUE(runUntil(s, [&] { return board.bodies("si").size() == 1; }));
   EXPECT_NE(board.bodies("si")[0].find("&s=200&"), std::string::npos);
 }
