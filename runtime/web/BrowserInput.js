@@ -3,6 +3,9 @@
 // a pixel and a half of the port on a phone). Touches on the canvas never
 // scroll, zoom or turn into mouse events; a mouse press starts on the canvas
 // and its moves and lift are followed anywhere, so a drag off it still ends.
+// A move that moves nothing is the browser's own after a change of layout
+// (entering full screen, where a phone's mouse is at the page's corner): it
+// must not take the point of the finger that has just lifted.
 mergeInto(LibraryManager.library, {
   hog_listen_pointers: function(platform) {
     const canvas = Module.canvas;
@@ -24,7 +27,9 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       send(0, button(event), event.clientX, event.clientY);
     });
-    window.addEventListener('mousemove', function(event) { send(1, -1, event.clientX, event.clientY); });
+    window.addEventListener('mousemove', function(event) {
+      if (event.movementX !== 0 || event.movementY !== 0) send(1, -1, event.clientX, event.clientY);
+    });
     window.addEventListener('mouseup', function(event) {
       if (button(event)) send(2, button(event), event.clientX, event.clientY);
     });

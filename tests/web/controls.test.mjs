@@ -1,7 +1,8 @@
 // The phone's keys and the device from the browser: the browser's Back and
 // Escape are the Back key (the main screen's exit question, asked in the
 // page as the game waits, the page itself live), Exit ends the game, and
-// the store link opens in a new tab.
+// the store link opens in a new tab, also when the tap on it is the first
+// (which asks for full screen).
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
@@ -69,5 +70,28 @@ test('the store link opens in a new tab', async () => {
   assert.equal(target, '_blank');
   assert.match(features, /noopener/);
   assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+// Entering full screen, a browser moves its mouse where it was (on a phone,
+// the page's corner), right after the lift of the tap that asked for it:
+// the tap still counts where the finger was.
+test('a mouse move that moves nothing leaves the tap where the finger lifted', async () => {
+  const context = await browser.createBrowserContext();
+  const game = await GamePage.open(context, `${server.url}/`);
+  await game.frames(10);
+  const [x, y] = await game.page.evaluate((k) => window.hogPointInside(k), 'Code_More_Apps');
+  const p = await game.onPage(x, y);
+  const touch = (type, at) => game.page.evaluate((type, at) => {
+    const canvas = document.getElementById('canvas');
+    const finger = new Touch({identifier: 1, target: canvas, clientX: at.x, clientY: at.y});
+    canvas.dispatchEvent(new TouchEvent(type, {changedTouches: [finger], cancelable: true, bubbles: true}));
+    if (type === 'touchend') window.dispatchEvent(new MouseEvent('mousemove', {clientX: 0, clientY: 0}));
+  }, type, at);
+  await touch('touchstart', p);
+  await game.frames(2);
+  await touch('touchend', p);
+  await game.page.waitForSelector('.hog-dialog', {timeout: 5000});
+  assert.deepEqual(await prompts(game), ['Do you wish to go to the app store to install our other games?']);
   await context.close();
 });
