@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <iostream>
 
 namespace hog {
@@ -17,8 +18,19 @@ void Random::randomize() {
 }
 
 long long Random::range(long long lo, long long hi) {
-  return std::uniform_int_distribution<long long>(lo, hi)(gen_);
+  if (hi <= lo) return lo;
+  const std::uint64_t span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo) + 1;  // 0: all 2^64
+  std::uint64_t x = gen_();
+  if (span != 0) {
+    // Below `fair` the remainders would not be equally likely: drawn again.
+    const std::uint64_t fair = (0 - span) % span;
+    while (x < fair) x = gen_();
+    x %= span;
+  }
+  return static_cast<long long>(static_cast<std::uint64_t>(lo) + x);
 }
+
+bool Random::chance(double p) { return static_cast<double>(gen_() >> 11) * 0x1.0p-53 < p; }
 
 bool Device::openable(const std::string& url) {
   static const char* const kSchemes[] = {"http", "https", "market", "amzn", "itms-apps"};

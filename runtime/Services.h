@@ -237,10 +237,19 @@ class Random {
   // Reseeds from an unpredictable source, unless a fixed seed was given.
   void randomize();
   void setFixedSeed(unsigned seed) { fixed_ = true; fixedSeed_ = seed; gen_.seed(seed); }
-  // Uniform integer in [lo, hi].
+  // Every draw below is the game's own over the standard engine, so that a
+  // seed gives the same numbers on every platform (the standard library's
+  // distributions and shuffle differ from one library to the next).
+  // Uniform integer in [lo, hi] (lo when hi < lo).
   long long range(long long lo, long long hi);
+  // A uniformly random order: from the back, each element swapped with one
+  // drawn from those up to it.
   template <class It>
-  void shuffle(It first, It last) { std::shuffle(first, last, gen_); }
+  void shuffle(It first, It last) {
+    for (auto n = last - first; n > 1; --n) std::iter_swap(first + (n - 1), first + range(0, n - 1));
+  }
+  // True with probability p.
+  bool chance(double p);
 
  private:
   std::mt19937_64 gen_;

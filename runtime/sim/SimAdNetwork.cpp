@@ -107,7 +107,7 @@ void SimAdNetwork::update() {
   }
   std::erase_if(loads_, [](const Load& l) { return l.framesLeft <= 0; });
   for (const Load& l : done) {
-    const bool filled = initialised_ && std::bernoulli_distribution(std::clamp(fillRate_, 0.0, 1.0))(random_);
+    const bool filled = initialised_ && random_.chance(fillRate_);
     if (l.kind == AdKind::None) {
       bannerLoading_ = false;
       bannerShown_ = filled;

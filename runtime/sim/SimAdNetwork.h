@@ -5,7 +5,6 @@
 #pragma once
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,7 @@ class SimAdNetwork : public AdNetwork {
 
   double fillRate_;
   int loadFrames_;
-  std::mt19937 random_;
+  Random random_;
   bool initialised_ = false;
   std::string publisherId_;
   int mode_ = 0;

@@ -1,13 +1,14 @@
 // The game in a phone's browser, played by touch: the main screen as the
 // native game draws it, a level played to its level map, the save kept
-// across a reload and not shared with a fresh browser.
+// across a reload and not shared with a fresh browser, and a seed drawing
+// the run the native game draws with it.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
 import {GamePage, launchBrowser, sleep} from './lib/browser.mjs';
 import {clearLevel, emptyPoint, levelReady, listed} from './lib/level.mjs';
 import {differingShare, readPng, scaleDown} from './lib/png.mjs';
-import {nativeScreenshot, requireBundle, startServer} from './lib/programs.mjs';
+import {nativeScreenshot, nativeState, requireBundle, startServer} from './lib/programs.mjs';
 
 requireBundle();
 
@@ -32,6 +33,19 @@ test('the main screen shows as the native game draws it, on either renderer', as
     const share = differingShare(shown, native, 48);
     assert.ok(share < 0.025, `${renderer}: ${(share * 100).toFixed(2)}% of the pixels differ`);
     assert.deepEqual(game.errors, []);
+    await context.close();
+  }
+});
+
+test('a seed draws the run the native game draws with it', async () => {
+  const layout = (state) => Object.fromEntries(Object.entries(state.globals).filter(([k]) => /^random_(number|level)_/.test(k)));
+  for (const seed of [7, 123456]) {
+    const native = layout(nativeState(5, seed));
+    assert.equal(Object.keys(native).length, 50);
+    const context = await browser.createBrowserContext();
+    const game = await GamePage.open(context, `${server.url}/?seed=${seed}`);
+    await game.frames(5);
+    assert.deepEqual(layout(await game.state()), native, `seed ${seed}`);
     await context.close();
   }
 });

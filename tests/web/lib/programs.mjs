@@ -74,3 +74,12 @@ export function nativeScreenshot(frames, seed = 7) {
   fs.rmSync(dir, {recursive: true, force: true});
   return bytes;
 }
+
+// The native game's `state` line, headless, after `frames` frames of a fresh run.
+export function nativeState(frames, seed) {
+  const dir = temporaryFolder('native');
+  const out = execFileSync(paths.game, ['--headless', '--seed', String(seed), '--data-dir', path.join(dir, 'data')],
+                           {input: `wait ${frames}\nstate\n`, stdio: ['pipe', 'pipe', 'inherit']});
+  fs.rmSync(dir, {recursive: true, force: true});
+  return JSON.parse(out.toString().trim().split('\n').pop());
+}
