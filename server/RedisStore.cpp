@@ -7,12 +7,16 @@
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 
+#include <atomic>
 #include <charconv>
 #include <deque>
 #include <future>
 #include <map>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
+
+#include "server/EventLoop.h"
 
 namespace hog::server {
 
@@ -294,30 +298,56 @@ std::exception_ptr failure(const redisReply* reply, const std::string& why) {
   return nullptr;
 }
 
+// One event loop's way to Redis: its connection, made again when it failed.
+// While Redis can't be reached, a new connection is tried at most every
+// quarter of a second; calls meanwhile fail at once.
+struct Route {
+  std::shared_ptr<Link> link;
+  std::optional<std::string> unreachable;         // why the last connection failed
+  std::chrono::steady_clock::time_point retryAt;  // and when to try again
+};
+
+// The routes of every Redis store on one event loop, which owns them (an
+// Asio service): they go with the loop.
+class LoopRoutes : public asio::execution_context::service {
+ public:
+  using key_type = LoopRoutes;
+  static inline asio::execution_context::id id;
+  explicit LoopRoutes(asio::execution_context& loop) : service(loop) {}
+  Route& of(std::uint64_t store) { return routes_[store]; }
+
+ private:
+  void shutdown() override {
+    for (auto& [store, route] : routes_)
+      if (route.link) route.link->close();
+    routes_.clear();
+  }
+  std::unordered_map<std::uint64_t, Route> routes_;
+};
+
 }  // namespace
 
-// The store's event loop, on a thread of its own, and its connection to
-// Redis, made again when it failed. While Redis can't be reached, a new
-// connection is tried at most every quarter of a second; calls meanwhile
-// fail at once.
+// Talks to Redis from the event loop of the calling thread, when it runs one
+// of the HTTP layer's (server/EventLoop.h): each such loop has a connection
+// of its own, and a request is asked and answered on its own thread. Any
+// other caller (a tool, a test) is served by the store's own loop, on a
+// thread of its own.
 class RedisStore::Client {
  public:
   explicit Client(RedisAddress address) : address_(std::move(address)) {
-    thread_ = std::thread([this] { loop_.run(); });
+    thread_ = std::thread([this] { own_.run(); });
   }
   ~Client() {
-    asio::post(loop_, [this] {
-      if (link_) link_->close();
-      link_.reset();
-    });
     running_.reset();
+    asio::post(own_, [this] { own_.stop(); });
     thread_.join();
   }
 
-  // Sends `args` as one command from any thread; `answer` runs on the loop.
+  // Sends `args` as one command; `answer` runs on the loop that sends it.
   void send(std::vector<std::string> args, Answer answer) {
-    asio::post(loop_, [this, args = std::move(args), answer = std::move(answer)]() mutable {
-      sendHere(args, std::move(answer));
+    if (asio::io_context* loop = currentEventLoop()) return sendOn(*loop, args, std::move(answer));
+    asio::post(own_, [this, args = std::move(args), answer = std::move(answer)]() mutable {
+      sendOn(own_, args, std::move(answer));
     });
   }
 
@@ -330,12 +360,12 @@ class RedisStore::Client {
     call.insert(call.end(), args.begin(), args.end());
     auto byText = call;
     byText[0] = "EVAL";
-    send(std::move(call), [this, &script, byText = std::move(byText), answer = std::move(answer)](
+    byText[1] = script.body;
+    send(std::move(call), [this, byText = std::move(byText), answer = std::move(answer)](
                               const redisReply* reply, const std::string& why) mutable {
       if (!reply || reply->type != REDIS_REPLY_ERROR || !std::string_view(reply->str, reply->len).starts_with("NOSCRIPT"))
         return answer(reply, why);
-      byText[1] = script.body;
-      sendHere(byText, std::move(answer));
+      send(std::move(byText), std::move(answer));
     });
   }
 
@@ -350,39 +380,39 @@ class RedisStore::Client {
   }
 
  private:
-  void sendHere(const std::vector<std::string>& args, Answer answer) {
-    auto now = std::chrono::steady_clock::now();
-    if (!link_ || link_->gone()) {
-      if (unreachable_ && now < retryAt_) return answer(nullptr, *unreachable_);
+  // On `loop`'s thread.
+  void sendOn(asio::io_context& loop, const std::vector<std::string>& args, Answer answer) {
+    Route& route = asio::use_service<LoopRoutes>(loop).of(serial_);
+    if (!route.link || route.link->gone()) {
+      if (route.unreachable && std::chrono::steady_clock::now() < route.retryAt)
+        return answer(nullptr, *route.unreachable);
       try {
-        link_ = std::make_shared<Link>(loop_, address_);
+        route.link = std::make_shared<Link>(loop, address_);
         if (address_.database != 0)
-          link_->send({"SELECT", std::to_string(address_.database)}, [](const redisReply*, const std::string&) {});
+          route.link->send({"SELECT", std::to_string(address_.database)}, [](const redisReply*, const std::string&) {});
       } catch (const std::runtime_error& error) {
-        return unreachable(error.what(), answer);
+        return unreachable(route, error.what(), answer);
       }
     }
-    link_->send(args, [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
-      if (!reply) return unreachable(why, answer);
-      unreachable_.reset();
+    route.link->send(args, [&route, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
+      if (!reply) return unreachable(route, why, answer);
+      route.unreachable.reset();
       answer(reply, why);
     });
   }
 
-  void unreachable(const std::string& why, const Answer& answer) {
-    if (!unreachable_) retryAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    unreachable_ = why;
+  static void unreachable(Route& route, const std::string& why, const Answer& answer) {
+    if (!route.unreachable) route.retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    route.unreachable = why;
     answer(nullptr, why);
   }
 
+  static inline std::atomic<std::uint64_t> stores_ = 0;
+  const std::uint64_t serial_ = ++stores_;  // this store's routes on each loop
   RedisAddress address_;
-  asio::io_context loop_{1};
-  asio::executor_work_guard<asio::io_context::executor_type> running_ = asio::make_work_guard(loop_);
+  asio::io_context own_{1};
+  asio::executor_work_guard<asio::io_context::executor_type> running_ = asio::make_work_guard(own_);
   std::thread thread_;
-  // Of the loop's thread only:
-  std::shared_ptr<Link> link_;
-  std::optional<std::string> unreachable_;         // why the last connection failed
-  std::chrono::steady_clock::time_point retryAt_;  // and when to try again
   // Filled before any operation, read only after.
   std::map<const Script*, std::string> shas_;
 };

@@ -1,5 +1,7 @@
 #include "server/Server.h"
 
+#include "server/EventLoop.h"
+
 // Asio's headers of this Boost use std::exchange without including <utility>.
 #include <utility>
 
@@ -51,7 +53,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
+thread_local asio::io_context* runningLoop = nullptr;
+
 }  // namespace
+
+asio::io_context* currentEventLoop() { return runningLoop; }
+RunningEventLoop::RunningEventLoop(asio::io_context& loop) { runningLoop = &loop; }
+RunningEventLoop::~RunningEventLoop() { runningLoop = nullptr; }
 
 std::string clientKey(std::string_view address) {
   error_code error;
@@ -82,6 +90,7 @@ class LeaderboardServer::Impl {
   void accept();
   void admit(asio::io_context& io, tcp::socket socket);
   void shutDown();
+  void stopLoopsOnceClosed();
 
   const Routes& routes_;
   HttpLimits limits_;
@@ -293,9 +302,16 @@ bool LeaderboardServer::Impl::run() {
   for (auto& io : io_) keepRunning_.push_back(asio::make_work_guard(*io));
   asio::post(*io_[0], [this] { accept(); });
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < io_.size(); ++i) threads.emplace_back([this, i] { io_[i]->run(); });
+  for (std::size_t i = 1; i < io_.size(); ++i)
+    threads.emplace_back([this, i] {
+      RunningEventLoop running(*io_[i]);
+      io_[i]->run();
+    });
   running_ = true;
-  io_[0]->run();
+  {
+    RunningEventLoop running(*io_[0]);
+    io_[0]->run();
+  }
   for (auto& thread : threads) thread.join();
   workers_.join();
   running_ = false;
@@ -308,7 +324,8 @@ void LeaderboardServer::Impl::stop() {
 }
 
 // On io_[0]: no more connections; each open one stops on its own thread;
-// run() returns once the last has closed.
+// run() returns once the last has closed (a store's connection on a loop
+// doesn't hold it).
 void LeaderboardServer::Impl::shutDown() {
   error_code ignored;
   if (acceptor_) acceptor_->close(ignored);
@@ -324,6 +341,14 @@ void LeaderboardServer::Impl::shutDown() {
   }
   for (auto& session : open) asio::post(session->io(), [session] { session->stop(); });
   keepRunning_.clear();
+  std::lock_guard lock(sessionsMutex_);
+  stopLoopsOnceClosed();
+}
+
+// Under sessionsMutex_.
+void LeaderboardServer::Impl::stopLoopsOnceClosed() {
+  if (stopping_ && sessions_.empty())
+    for (auto& io : io_) io->stop();
 }
 
 void LeaderboardServer::Impl::accept() {
@@ -368,6 +393,7 @@ void LeaderboardServer::Impl::forget(Session* session, const std::string& client
   std::lock_guard lock(sessionsMutex_);
   sessions_.erase(session);
   if (auto it = perClient_.find(client); it != perClient_.end() && --it->second == 0) perClient_.erase(it);
+  stopLoopsOnceClosed();
 }
 
 LeaderboardServer::LeaderboardServer(const Routes& routes, HttpLimits limits, int ioThreads, int workers)

@@ -1,7 +1,10 @@
-// hog-server processes on one Redis: what one takes the other ranks; and
+// hog-server processes on one Redis: what one takes the other ranks, and
+// each stops cleanly; and
 // under load, neither a kill -9 of Redis (appendfsync always) nor of a
 // server loses a submission it acknowledged. The SQLite store under the
 // same kill, for comparison.
+#include <signal.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -47,6 +50,12 @@ TEST(ScaleOutTest, TwoServersOnOneRedisGiveTheSameAnswers) {
   for (int port : {a, b}) {
     EXPECT_EQ(post(port, "f=cr").text, "11") << port;
     EXPECT_EQ(post(port, "f=os&gi=1").text, "1199") << port;
+  }
+  // Each keeps a connection to Redis on every one of its event loops, which
+  // doesn't hold it back from a clean stop.
+  for (ChildServer* server : {&first, &second}) {
+    server->signal(SIGTERM);
+    EXPECT_EQ(server->exitStatus(), 0);
   }
 }
 
