@@ -1,6 +1,10 @@
 #include "Ui.h"
 
+#include <algorithm>
+#include <iterator>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "Atlas.h"
 #include "Painters.h"
@@ -478,7 +482,16 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   hud.add(topLeft("spr_layout", {layoutFrame()}));
   Sheet glyphs("glyphs.png");
   glyphs.add(topLeft("spr_glyphs", glyphFrames()));
-  return menu.write(dir, index) && ui.write(dir, index) && hud.write(dir, index) && glyphs.write(dir, index);
+  // Packing the sheets is most of the interface's time: side by side.
+  const Sheet* sheets[] = {&menu, &ui, &hud, &glyphs};
+  nlohmann::json parts[std::size(sheets)];
+  bool written[std::size(sheets)] = {};
+  std::vector<std::thread> writers;
+  for (std::size_t i = 0; i < std::size(sheets); ++i)
+    writers.emplace_back([&, i] { written[i] = sheets[i]->write(dir, parts[i]); });
+  for (std::thread& w : writers) w.join();
+  for (const nlohmann::json& part : parts) index.update(part);
+  return std::all_of(std::begin(written), std::end(written), [](bool w) { return w; });
 }
 
 // ---- screens -----------------------------------------------------------------
