@@ -3,32 +3,22 @@
 // to turn it), the game stands still, its countdown with it; then it runs
 // on from where it was.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {GamePage, launchBrowser, phone, sleep} from './lib/browser.mjs';
+import {GamePage, phone, sleep} from './lib/browser.mjs';
 import {levelReady} from './lib/level.mjs';
-import {requireBundle, startServer} from './lib/programs.mjs';
+import {servedGame} from './lib/suite.mjs';
 
-requireBundle();
-
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedGame();
 
 async function levelUnderWay(context) {
-  const game = await GamePage.open(context, `${server.url}/?seed=11`);
+  const game = await GamePage.open(context, `${served.server.url}/?seed=11`);
   await game.tapInstance('Code_Play_Button');
   return [game, await levelReady(game)];
 }
 
 test('a page hidden for 10 s does not run the countdown', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await served.browser.createBrowserContext();
   const [game] = await levelUnderWay(context);
   const other = await context.newPage();
   await other.bringToFront();
@@ -48,8 +38,8 @@ test('a page hidden for 10 s does not run the countdown', async () => {
 });
 
 test('a page hidden while the exit question waits comes back to it', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/`);
   await game.page.keyboard.press('Escape');
   await game.page.waitForSelector('.hog-dialog', {timeout: 5000});
   const other = await context.newPage();
@@ -64,7 +54,7 @@ test('a page hidden while the exit question waits comes back to it', async () =>
 });
 
 test('a phone held upright asks to be turned, and the game waits for it', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await served.browser.createBrowserContext();
   const [game] = await levelUnderWay(context);
   const turn = () => game.page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none');
   assert.equal(await turn(), false);

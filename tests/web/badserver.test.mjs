@@ -6,16 +6,13 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import {after, before, test} from 'node:test';
 
-import {GamePage, launchBrowser, sleep} from './lib/browser.mjs';
+import {GamePage, sleep} from './lib/browser.mjs';
 import {clearLevel} from './lib/level.mjs';
-import {requireBundle, startServer} from './lib/programs.mjs';
+import {servedGame} from './lib/suite.mjs';
 
-requireBundle();
-
-let server, browser, bad, badUrl;
+const served = servedGame();
+let bad, badUrl;
 before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
   // Every reply may be read by the page (CORS), so that the game sees what it got.
   bad = http.createServer((request, response) => {
     const headers = {'Access-Control-Allow-Origin': '*', 'Content-Type': 'text/plain'};
@@ -31,16 +28,14 @@ before(async () => {
   await new Promise((resolve) => bad.listen(0, '127.0.0.1', resolve));
   badUrl = `http://127.0.0.1:${bad.address().port}`;
 });
-after(async () => {
-  await browser?.close();
+after(() => {
   bad?.closeAllConnections();
   bad?.close();
-  await server?.stop();
 });
 
 async function levelMapAgainst(endpoint) {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/?seed=9&server=${encodeURIComponent(endpoint)}`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/?seed=9&server=${encodeURIComponent(endpoint)}`);
   await game.tapInstance('Code_Play_Button');
   await clearLevel(game);
   return [context, game];

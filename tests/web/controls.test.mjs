@@ -4,28 +4,18 @@
 // the store link opens in a new tab, also when the tap on it is the first
 // (which asks for full screen).
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {GamePage, launchBrowser, sleep} from './lib/browser.mjs';
-import {requireBundle, startServer} from './lib/programs.mjs';
+import {GamePage, sleep} from './lib/browser.mjs';
+import {servedGame} from './lib/suite.mjs';
 
-requireBundle();
-
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedGame();
 
 const prompts = (game) => game.page.$$eval('.hog-dialog .hog-prompt', (all) => all.map((e) => e.textContent));
 
 test('Back and Escape ask the exit question; the game waits for the answer, the page does not', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/`);
   await game.frames(10);
   for (const back of [() => game.page.goBack(), () => game.page.keyboard.press('Escape')]) {
     await back();
@@ -56,8 +46,8 @@ test('Back and Escape ask the exit question; the game waits for the answer, the 
 });
 
 test('the store link opens in a new tab', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/`, (page) => page.evaluateOnNewDocument(() => {
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/`, (page) => page.evaluateOnNewDocument(() => {
     window.opened = [];
     window.open = (url, target, features) => { window.opened.push([url, target, features]); return null; };
   }));
@@ -77,8 +67,8 @@ test('the store link opens in a new tab', async () => {
 // the page's corner), right after the lift of the tap that asked for it:
 // the tap still counts where the finger was.
 test('a mouse move that moves nothing leaves the tap where the finger lifted', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/`);
   await game.frames(10);
   const [x, y] = await game.page.evaluate((k) => window.hogPointInside(k), 'Code_More_Apps');
   const p = await game.onPage(x, y);

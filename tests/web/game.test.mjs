@@ -3,30 +3,21 @@
 // across a reload and not shared with a fresh browser, and a seed drawing
 // the run the native game draws with it.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {GamePage, launchBrowser, sleep} from './lib/browser.mjs';
+import {GamePage, sleep} from './lib/browser.mjs';
 import {clearLevel, emptyPoint, levelReady, listed} from './lib/level.mjs';
 import {differingShare, readPng, scaleDown} from './lib/png.mjs';
-import {nativeScreenshot, nativeState, requireBundle, startServer} from './lib/programs.mjs';
+import {nativeScreenshot, nativeState} from './lib/programs.mjs';
+import {servedGame} from './lib/suite.mjs';
 
-requireBundle();
-
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedGame();
 
 test('the main screen shows as the native game draws it, on either renderer', async () => {
   const native = readPng(nativeScreenshot(30));
   for (const renderer of ['software', 'webgl']) {
-    const context = await browser.createBrowserContext();
-    const game = await GamePage.open(context, `${server.url}/?seed=7&renderer=${renderer}`);
+    const context = await served.browser.createBrowserContext();
+    const game = await GamePage.open(context, `${served.server.url}/?seed=7&renderer=${renderer}`);
     await game.frames(30);
     const shown = scaleDown(readPng(Buffer.from(await game.canvasScreenshot())), 960, 640);
     // Scaling blurs edges a little and the sparkles move: a few pixels may differ.
@@ -42,8 +33,8 @@ test('a seed draws the run the native game draws with it', async () => {
   for (const seed of [7, 123456]) {
     const native = layout(nativeState(5, seed));
     assert.equal(Object.keys(native).length, 50);
-    const context = await browser.createBrowserContext();
-    const game = await GamePage.open(context, `${server.url}/?seed=${seed}`);
+    const context = await served.browser.createBrowserContext();
+    const game = await GamePage.open(context, `${served.server.url}/?seed=${seed}`);
     await game.frames(5);
     assert.deepEqual(layout(await game.state()), native, `seed ${seed}`);
     await context.close();
@@ -51,8 +42,8 @@ test('a seed draws the run the native game draws with it', async () => {
 });
 
 test('a level played by touch: a find, a wrong tap, a pinch, a pan, then the level map', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/?seed=7`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/?seed=7`);
   await game.tapInstance('Code_Play_Button');
   let state = await levelReady(game);
   assert.equal(state.globals.level, 1);
@@ -92,8 +83,8 @@ test('a level played by touch: a find, a wrong tap, a pinch, a pan, then the lev
 });
 
 test('a reload resumes from the save; a fresh browser starts afresh', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/?seed=3`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/?seed=3`);
   await game.tapInstance('Code_Play_Button');
   await clearLevel(game);
   await game.until((s) => s.globals.level === 2, 'the level counted');
@@ -108,12 +99,12 @@ test('a reload resumes from the save; a fresh browser starts afresh', async () =
 
   // The tab closed and the game opened again: the same.
   await game.page.close();
-  const second = await GamePage.open(context, `${server.url}/`);
+  const second = await GamePage.open(context, `${served.server.url}/`);
   globals = await second.globals();
   assert.equal(globals.level, 2);
 
-  const fresh = await browser.createBrowserContext();
-  const other = await GamePage.open(fresh, `${server.url}/`);
+  const fresh = await served.browser.createBrowserContext();
+  const other = await GamePage.open(fresh, `${served.server.url}/`);
   globals = await other.globals();
   assert.equal(globals.level, 1);
   assert.equal(globals.score, 0);

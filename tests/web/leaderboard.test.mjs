@@ -2,27 +2,17 @@
 // the game and the board on one origin: the name typed into the page's text
 // field, the best of a cleared level submitted, the rank shown.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {GamePage, launchBrowser} from './lib/browser.mjs';
+import {GamePage} from './lib/browser.mjs';
 import {clearLevel} from './lib/level.mjs';
-import {requireBundle, startServer} from './lib/programs.mjs';
+import {servedGame} from './lib/suite.mjs';
 
-requireBundle();
-
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedGame();
 
 test('the name is typed into the page, the next best goes to the board and the rank shows', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/?seed=5`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/?seed=5`);
   await game.tapInstance('Code_Play_Button');
   await clearLevel(game);
   await game.frames(30);
@@ -46,7 +36,7 @@ test('the name is typed into the page, the next best goes to the board and the r
   assert.deepEqual(game.errors, []);
 
   // The board holds the best under the name.
-  const reply = await fetch(`${server.url}/alpha/Tessaly/myway/lbpdo.php`, {
+  const reply = await fetch(`${served.server.url}/alpha/Tessaly/myway/lbpdo.php`, {
     method: 'POST',
     headers: {'Content-Type': 'application/x-www-form-urlencoded'},
     body: 'f=tr&l=10&gi=1',

@@ -2,27 +2,17 @@
 // service worker keeps the bundle, so with the server gone and the network
 // cut the game still starts and plays.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {GamePage, launchBrowser} from './lib/browser.mjs';
+import {GamePage} from './lib/browser.mjs';
 import {levelReady} from './lib/level.mjs';
-import {requireBundle, startServer} from './lib/programs.mjs';
+import {servedGame} from './lib/suite.mjs';
 
-requireBundle();
-
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedGame();
 
 test('after one visit the game starts and plays offline', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/`);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/`);
   // Installable: a manifest with the game's icons, a worker that keeps the bundle.
   const manifest = await game.page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
@@ -32,7 +22,7 @@ test('after one visit the game starts and plays offline', async () => {
   assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
   await game.page.evaluate(() => navigator.serviceWorker.ready);
 
-  await server.stop();
+  await served.server.stop();
   await game.page.setOfflineMode(true);
   await game.page.reload();
   await game.mainScreen();

@@ -8,12 +8,11 @@ import http from 'node:http';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {GamePage, launchBrowser} from './lib/browser.mjs';
+import {GamePage} from './lib/browser.mjs';
 import {clearLevel} from './lib/level.mjs';
 import {differingShare, plainPng, readPng, scaleDown} from './lib/png.mjs';
-import {paths, requireBundle, startServer} from './lib/programs.mjs';
-
-requireBundle();
+import {paths} from './lib/programs.mjs';
+import {servedGame} from './lib/suite.mjs';
 
 const pictures = {
   'good.png': fs.readFileSync(path.join(paths.web, 'icon-192.png')),
@@ -27,10 +26,9 @@ const page = '<moreGames>' + listed.map((picture, i) =>
   `<gameImage>img/${picture}</gameImage><gameURL>market://details?id=game${i}</gameURL>` +
   '<gamePrice>Free</gamePrice></game>').join('') + '</moreGames>';
 
-let server, browser, promo;
+const served = servedGame();
+let promo;
 before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
   promo = http.createServer((request, response) => {
     const headers = {'Access-Control-Allow-Origin': '*'};
     const name = path.basename(request.url);
@@ -40,16 +38,12 @@ before(async () => {
   });
   await new Promise((resolve) => promo.listen(0, '127.0.0.1', resolve));
 });
-after(async () => {
-  await browser?.close();
-  promo?.close();
-  await server?.stop();
-});
+after(() => promo?.close());
 
 test('the browser shows the pictures and refuses what is none', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await served.browser.createBrowserContext();
   const site = encodeURIComponent(`http://127.0.0.1:${promo.address().port}/`);
-  const game = await GamePage.open(context, `${server.url}/?seed=2&ad-fill=0&promo=${site}`);
+  const game = await GamePage.open(context, `${served.server.url}/?seed=2&ad-fill=0&promo=${site}`);
   await game.tapInstance('Code_Play_Button');
   for (let level = 1; level < 4; ++level) {
     await clearLevel(game);

@@ -3,28 +3,18 @@
 // a damaged save reads as the desktop's does, key by key; storage that keeps
 // nothing shows a clear notice that progress will not be kept.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {GamePage, launchBrowser} from './lib/browser.mjs';
+import {GamePage} from './lib/browser.mjs';
 import {clearLevel, levelReady} from './lib/level.mjs';
-import {requireBundle, startServer} from './lib/programs.mjs';
+import {servedGame} from './lib/suite.mjs';
 
-requireBundle();
-
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedGame();
 
 // Puts a record into the game's storage before the game opens (from another page of its origin).
 async function stored(context, name, value) {
   const page = await context.newPage();
-  await page.goto(`${server.url}/manifest.webmanifest`);
+  await page.goto(`${served.server.url}/manifest.webmanifest`);
   await page.evaluate((file, record) => new Promise((resolve, reject) => {
     const open = indexedDB.open('hog-hidden-objects', 1);
     open.onupgradeneeded = () => open.result.createObjectStore('files');
@@ -49,10 +39,10 @@ test('a damaged save reads key by key as on a desktop', async () => {
      want: {credits: 4200, level: 1, score: 0, multiplier: 1, uname: 'Bea'}},
   ];
   for (const c of cases) {
-    const context = await browser.createBrowserContext();
+    const context = await served.browser.createBrowserContext();
     await stored(context, 'settings.ini', c.record);
     await stored(context, 'gameSync.ini', 12345);
-    const game = await GamePage.open(context, `${server.url}/`);
+    const game = await GamePage.open(context, `${served.server.url}/`);
     const globals = await game.globals();
     for (const [key, value] of Object.entries(c.want)) assert.equal(globals[key], value, `${c.name}: ${key}`);
     await game.tapInstance('Code_Play_Button');
@@ -64,8 +54,8 @@ test('a damaged save reads key by key as on a desktop', async () => {
 });
 
 test('storage the browser refuses: the game plays and says progress is not kept', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/`, (page) => page.evaluateOnNewDocument(() => {
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/`, (page) => page.evaluateOnNewDocument(() => {
     Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('denied', 'SecurityError'); }});
   }));
   assert.match(await notice(game), /progress will not be saved/);
@@ -77,8 +67,8 @@ test('storage the browser refuses: the game plays and says progress is not kept'
 });
 
 test('storage that is full: the notice comes with the first save, the game plays on', async () => {
-  const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/`, (page) => page.evaluateOnNewDocument(() => {
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/`, (page) => page.evaluateOnNewDocument(() => {
     IDBObjectStore.prototype.put = function() { throw new DOMException('full', 'QuotaExceededError'); };
   }));
   assert.equal(await notice(game), '');
