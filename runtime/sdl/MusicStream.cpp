@@ -6,7 +6,7 @@
 namespace hog::sdl {
 
 std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, int rate, int channels) {
-  std::unique_ptr<MusicStream> s(new MusicStream(rate, channels));
+  std::unique_ptr<MusicStream> s(new MusicStream(channels));
   if (ov_fopen(path.c_str(), &s->file_) != 0) return nullptr;  // nothing to clear: the destructor knows
   const vorbis_info* info = ov_info(&s->file_, -1);
   if (!info || info->channels < 1 || info->rate <= 0) return nullptr;

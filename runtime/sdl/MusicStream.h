@@ -27,13 +27,13 @@ class MusicStream : public Mixer::Stream {
   long long loopFrames() const { return loopFrames_; }
 
  private:
-  MusicStream(int rate, int channels) : rate_(rate), channels_(channels) {}
+  explicit MusicStream(int channels) : channels_(channels) {}
   // The next frame of the tune (its own rate and channels) into next_; false
   // when the file yields nothing even from its start.
   bool advance();
 
   OggVorbis_File file_{};
-  int rate_, channels_;    // the device's
+  int channels_;           // the device's
   int sourceChannels_ = 1;
   double step_ = 1;        // source frames per device frame
   double phase_ = 0;       // between previous_ (0) and next_ (1)
