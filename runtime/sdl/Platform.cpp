@@ -1,7 +1,6 @@
 #include "runtime/sdl/Platform.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,53 +63,35 @@ Platform::Platform(const PlatformOptions& options)
   // The sprite index is read while SDL starts (both are on the way to the first frame).
   auto spritesRead =
       std::async(std::launch::async, [this] { sprites_.load(options_.assetDir, pictures::decodeAssetFile); });
-  sdl_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!sdl_) {
-    error_ = std::string("SDL could not start: ") + SDL_GetError();
-    return;
-  }
-  ttf_ = TTF_Init() == 0;
-  audio_ = options_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  error_ = stage_.start(options_.audio);
+  if (!error_.empty()) return;
 
   const int scale = std::max(options_.windowScale, 1);
   const Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPortWidth * scale,
-                             kPortHeight * scale, flags);
-  if (window_) {
+  stage_.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPortWidth * scale,
+                                   kPortHeight * scale, flags);
+  if (stage_.window) {
     // No vsync: waitForNextFrame paces the loop.
     const Uint32 kind = options_.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    renderer_ = SDL_CreateRenderer(window_, -1, kind | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer*& renderer = stage_.renderer;
+    renderer = SDL_CreateRenderer(stage_.window, -1, kind | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(stage_.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
-  if (!renderer_) {
+  if (!stage_.renderer) {
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
   spritesRead.wait();
   setWindowIcon();
-  backend_ = std::make_unique<SdlDraw>(renderer_, options_.assetDir, sprites_);
-  if (!backend_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
-  draw_ = std::make_unique<PortDraw>(*backend_, sprites_);
-  sound_ = std::make_unique<SdlSound>(options_.assetDir, audio_);
+  error_ = stage_.drawWith(options_.assetDir, sprites_);
   files_ = std::make_unique<StorageFiles>(options_.assetDir, options_.storageDir);
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
-  web_ = std::make_unique<CurlWeb>(*backend_);
+  web_ = std::make_unique<CurlWeb>(*stage_.backend);
   device_ = std::make_unique<DesktopDevice>(options_.isIos, !options_.headless);
 }
 
-Platform::~Platform() {
-  web_.reset();
-  sound_.reset();
-  draw_.reset();
-  backend_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (ttf_) TTF_Quit();
-  if (sdl_) SDL_Quit();
-}
-
 void Platform::releaseMemory() {
-  backend_->flushTextureCache();
+  stage_.backend->flushTextureCache();
   sprites_.releaseSheets();
 }
 
@@ -122,7 +103,7 @@ void Platform::setWindowIcon() {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       icon.rgba.data(), icon.w, icon.h, 32, icon.w * 4, icon.bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
-  SDL_SetWindowIcon(window_, surface);
+  SDL_SetWindowIcon(stage_.window, surface);
   SDL_FreeSurface(surface);
 }
 
@@ -132,33 +113,34 @@ bool Platform::togglesFullscreen(const SDL_KeyboardEvent& key) {
 }
 
 bool Platform::fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return stage_.window && (SDL_GetWindowFlags(stage_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 // The desktop's own resolution, so that no display mode changes; present()
 // letterboxes the port into whatever size the window has.
 void Platform::setFullscreen(bool on) {
-  if (window_ && !options_.headless) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!stage_.window || options_.headless) return;
+  SDL_SetWindowFullscreen(stage_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void Platform::windowToPort(int wx, int wy, double& px, double& py) const {
   int w = kPortWidth, h = kPortHeight;
-  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  if (stage_.window) SDL_GetWindowSize(stage_.window, &w, &h);
   const SDL_FRect box = letterbox(w, h);
   px = (wx - box.x) * kPortWidth / box.w;
   py = (wy - box.y) * kPortHeight / box.h;
 }
 
 void Platform::present() {
-  if (options_.headless || !backend_) return;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (options_.headless || !stage_.backend) return;
+  SDL_SetRenderTarget(stage_.renderer, nullptr);
+  SDL_SetRenderDrawColor(stage_.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(stage_.renderer);
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(stage_.renderer, &w, &h);
   const SDL_FRect box = letterbox(w, h);
-  SDL_RenderCopyF(renderer_, backend_->port(), nullptr, &box);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderCopyF(stage_.renderer, stage_.backend->port(), nullptr, &box);
+  SDL_RenderPresent(stage_.renderer);
 }
 
 void Platform::waitForNextFrame() {
@@ -171,12 +153,12 @@ void Platform::waitForNextFrame() {
 }
 
 bool Platform::runModal(const std::string& question) {
-  backend_->saveBackdrop();
+  stage_.backend->saveBackdrop();
   while (true) {
-    backend_->restoreBackdrop();
-    draw_->setScreenSpace();
-    DialogLayer::drawQuestionCard(*draw_, question);
-    draw_->endFrame();
+    stage_.backend->restoreBackdrop();
+    stage_.draw->setScreenSpace();
+    DialogLayer::drawQuestionCard(*stage_.draw, question);
+    stage_.draw->endFrame();
     present();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
@@ -246,7 +228,7 @@ void Platform::handleEvent(const SDL_Event& e, InputState& in) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       int w = kPortWidth, h = kPortHeight;
-      SDL_GetWindowSize(window_, &w, &h);
+      SDL_GetWindowSize(stage_.window, &w, &h);
       windowToPort(static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h), px, py);
       const long long id = e.tfinger.fingerId;
       if (e.type == SDL_FINGERDOWN) pointer_.fingerDown(id, px, py);

@@ -14,11 +14,8 @@
 #include "runtime/sdl/DesktopDevice.h"
 #include "runtime/sdl/Files.h"
 #include "runtime/sdl/PointerInput.h"
-#include "runtime/sdl/SdlDraw.h"
-#include "runtime/sdl/SdlSound.h"
+#include "runtime/sdl/SdlStage.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 
@@ -44,7 +41,6 @@ std::string assetsBesideProgram();
 class Platform {
  public:
   explicit Platform(const PlatformOptions& options);
-  ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
@@ -52,9 +48,9 @@ class Platform {
   const std::string& error() const { return error_; }
 
   Sprites& sprites() { return sprites_; }
-  PortDraw& draw() { return *draw_; }      // the game's drawing, over the SDL backend
-  SdlDraw& sdlDraw() { return *backend_; }
-  SdlSound& sound() { return *sound_; }
+  PortDraw& draw() { return *stage_.draw; }      // the game's drawing, over the SDL backend
+  SdlDraw& sdlDraw() { return *stage_.backend; }
+  SdlSound& sound() { return *stage_.sound; }
   DesktopDevice& device() { return *device_; }
   CurlWeb& web() { return *web_; }
   StorageFiles& files() { return *files_; }
@@ -77,7 +73,7 @@ class Platform {
   // (F11 and Alt+Enter toggle it). Headless: always false.
   bool fullscreen() const;
   void setFullscreen(bool on);
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return stage_.window; }
 
   // Window only: shows the question over the last frame and waits for the
   // player's answer (true for Yes); closing the window answers No.
@@ -90,13 +86,8 @@ class Platform {
 
   PlatformOptions options_;
   std::string error_;
-  bool sdl_ = false, ttf_ = false, audio_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
   Sprites sprites_;
-  std::unique_ptr<SdlDraw> backend_;
-  std::unique_ptr<PortDraw> draw_;
-  std::unique_ptr<SdlSound> sound_;
+  SdlStage stage_;
   std::unique_ptr<StorageFiles> files_;
   std::unique_ptr<CurlWeb> web_;
   std::unique_ptr<DesktopDevice> device_;

@@ -1,7 +1,6 @@
 #include "runtime/web/BrowserPlatform.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -90,42 +89,26 @@ BrowserPlatform::BrowserPlatform(const BrowserOptions& options)
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  sdl_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!sdl_) {
-    error_ = std::string("SDL could not start: ") + SDL_GetError();
-    return;
-  }
-  ttf_ = TTF_Init() == 0;
-  audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  error_ = stage_.start(true);
+  if (!error_.empty()) return;
 
   software_ = options.renderer == Renderer::Software || (options.renderer == Renderer::Auto && !hog_webgl_on_gpu());
-  window_ = SDL_CreateWindow("Hidden Objects", 0, 0, kPortWidth, kPortHeight, 0);
+  stage_.window = SDL_CreateWindow("Hidden Objects", 0, 0, kPortWidth, kPortHeight, 0);
   const Uint32 kind = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, kind | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
+  if (stage_.window) stage_.renderer = SDL_CreateRenderer(stage_.window, -1, kind | SDL_RENDERER_TARGETTEXTURE);
+  if (!stage_.renderer) {
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
   sprites_.load(options_.assetDir, pictures::decodeAssetFile);
-  backend_ = std::make_unique<sdl::SdlDraw>(renderer_, options_.assetDir, sprites_);
-  if (!backend_->ok()) error_ = std::string("no port texture: ") + SDL_GetError();
-  draw_ = std::make_unique<PortDraw>(*backend_, sprites_);
-  sound_ = std::make_unique<sdl::SdlSound>(options_.assetDir, audio_);
-  web_ = std::make_unique<FetchWeb>(*backend_);
+  error_ = stage_.drawWith(options_.assetDir, sprites_);
+  web_ = std::make_unique<FetchWeb>(*stage_.backend);
   listen();
   fitCanvas();
 }
 
 BrowserPlatform::~BrowserPlatform() {
   emscripten_html5_remove_all_event_listeners();
-  web_.reset();
-  sound_.reset();
-  draw_.reset();
-  backend_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (ttf_) TTF_Quit();
-  if (sdl_) SDL_Quit();
 }
 
 void BrowserPlatform::listen() {
@@ -194,16 +177,16 @@ void BrowserPlatform::fitCanvas() {
   canvas_ = {(w - cw) / 2, (h - ch) / 2, (w + cw) / 2, (h + ch) / 2};
   // On WebGL the canvas's own pixels are the screen's; in software, the port's.
   if (software_) return;
-  SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(cw * ratio))),
+  SDL_SetWindowSize(stage_.window, std::max(1, static_cast<int>(std::lround(cw * ratio))),
                     std::max(1, static_cast<int>(std::lround(ch * ratio))));
 }
 
 // The port fills the canvas, which has its shape: nothing around it to clear.
 void BrowserPlatform::present() {
   fitCanvas();
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, backend_->port(), nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(stage_.renderer, nullptr);
+  SDL_RenderCopy(stage_.renderer, stage_.backend->port(), nullptr, nullptr);
+  SDL_RenderPresent(stage_.renderer);
 }
 
 void BrowserPlatform::setInFront(bool inFront) { inFront_ = inFront; }

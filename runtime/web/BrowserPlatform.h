@@ -28,14 +28,10 @@
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
 #include "runtime/sdl/PointerInput.h"
-#include "runtime/sdl/SdlDraw.h"
-#include "runtime/sdl/SdlSound.h"
+#include "runtime/sdl/SdlStage.h"
 #include "runtime/web/BrowserDevice.h"
 #include "runtime/web/BrowserFiles.h"
 #include "runtime/web/FetchWeb.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
 
 namespace hog::web {
 
@@ -58,9 +54,9 @@ class BrowserPlatform {
   const std::string& error() const { return error_; }
 
   Sprites& sprites() { return sprites_; }
-  Draw& draw() { return *draw_; }  // the game's drawing, over the SDL backend
-  sdl::SdlDraw& sdlDraw() { return *backend_; }
-  sdl::SdlSound& sound() { return *sound_; }
+  Draw& draw() { return *stage_.draw; }  // the game's drawing, over the SDL backend
+  sdl::SdlDraw& sdlDraw() { return *stage_.backend; }
+  sdl::SdlSound& sound() { return *stage_.sound; }
   BrowserFiles& files() { return files_; }
   FetchWeb& web() { return *web_; }
   BrowserDevice& device() { return device_; }
@@ -93,14 +89,9 @@ class BrowserPlatform {
 
   BrowserOptions options_;
   std::string error_;
-  bool sdl_ = false, ttf_ = false, audio_ = false;
   bool software_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
   Sprites sprites_;
-  std::unique_ptr<sdl::SdlDraw> backend_;
-  std::unique_ptr<PortDraw> draw_;
-  std::unique_ptr<sdl::SdlSound> sound_;
+  sdl::SdlStage stage_;
   std::unique_ptr<FetchWeb> web_;
   BrowserFiles files_;
   BrowserDevice device_;
