@@ -19,13 +19,13 @@ constexpr size_t kMusicFadeIn = kRate * kChannels * 3 / 10;  // a new tune comes
 
 // A WAV file's samples converted to the mixer's format; empty when it cannot be read.
 Mixer::Clip loadClip(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec stored;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return {};
+  if (!SDL_LoadWAV(path.c_str(), &stored, &data, &bytes)) return {};
   Mixer::Clip clip;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kRate) >= 0) {
+  if (SDL_BuildAudioCVT(&cvt, stored.format, stored.channels, stored.freq, AUDIO_S16SYS, kChannels, kRate) >= 0) {
     std::vector<Uint8> buffer(static_cast<size_t>(bytes) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
     std::memcpy(buffer.data(), data, bytes);
     cvt.buf = buffer.data();
