@@ -5,27 +5,52 @@ namespace hog {
 // ---- commands ------------------------------------------------------------------------
 
 void DrawCommands::blitSheet(const std::string& sheet, const SourceRect& source, const Placement& at) {
-  commands_.push_back({.kind = Command::Sheet, .name = sheet, .source = source, .at = at});
+  Command& c = commands_.emplace_back();
+  c.kind = Command::Sheet;
+  c.name = sheet;
+  c.source = source;
+  c.at = at;
 }
 
 void DrawCommands::blitPicture(int handle, const Placement& at) {
-  commands_.push_back({.kind = Command::Picture, .handle = handle, .at = at});
+  Command& c = commands_.emplace_back();
+  c.kind = Command::Picture;
+  c.handle = handle;
+  c.at = at;
 }
 
 void DrawCommands::rect(double left, double top, double right, double bottom, Color color, bool outline,
                         double alpha) {
-  commands_.push_back({.kind = Command::Rect, .left = left, .top = top, .right = right, .bottom = bottom,
-                       .alpha = alpha, .color = color, .outline = outline});
+  Command& c = commands_.emplace_back();
+  c.kind = Command::Rect;
+  c.left = left;
+  c.top = top;
+  c.right = right;
+  c.bottom = bottom;
+  c.color = color;
+  c.outline = outline;
+  c.alpha = alpha;
 }
 
 void DrawCommands::roundRect(double left, double top, double right, double bottom, double radius, Color color,
                              double alpha) {
-  commands_.push_back({.kind = Command::RoundRect, .left = left, .top = top, .right = right, .bottom = bottom,
-                       .radius = radius, .alpha = alpha, .color = color});
+  Command& c = commands_.emplace_back();
+  c.kind = Command::RoundRect;
+  c.left = left;
+  c.top = top;
+  c.right = right;
+  c.bottom = bottom;
+  c.radius = radius;
+  c.color = color;
+  c.alpha = alpha;
 }
 
 void DrawCommands::blitRun(const std::string& font, const std::string& run, const Placement& at) {
-  commands_.push_back({.kind = Command::Run, .name = font, .text = run, .at = at});
+  Command& c = commands_.emplace_back();
+  c.kind = Command::Run;
+  c.name = font;
+  c.text = run;
+  c.at = at;
 }
 
 void DrawCommands::replay(DrawBackend& to) const {
