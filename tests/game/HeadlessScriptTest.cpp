@@ -3,7 +3,9 @@
 // more-games page. Each run reads its state back from the `state` lines.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,7 @@ namespace fs = std::filesystem;
 struct Outcome {
   int exitCode = -1;
   std::vector<nlohmann::json> states;  // one per `state` line
+  std::string errors;                  // its standard error, and how it ended when not by exiting
 };
 
 class HeadlessScript : public ::testing::Test {
@@ -33,12 +36,17 @@ class HeadlessScript : public ::testing::Test {
   // Runs the binary on a fresh data folder (or the same one, when `keep`).
   Outcome run(const std::string& script, const std::string& flags = "") {
     const fs::path file = dir / "script.txt";
+    const fs::path errors = dir / "errors.txt";
     std::ofstream(file) << script;
     const std::string command = std::string(HOG_BINARY) + " --headless --seed 21 --data-dir " +
-                                (dir / "data").string() + " --script " + file.string() + " " + flags;
+                                (dir / "data").string() + " --script " + file.string() + " " + flags + " 2> " +
+                                errors.string();
     Outcome r;
     FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return r;
+    if (!out) {
+      r.errors = "could not start: " + std::string(std::strerror(errno));
+      return r;
+    }
     std::string line;
     for (int c; (c = std::fgetc(out)) != EOF;) {
       if (c != '\n') {
@@ -50,13 +58,17 @@ class HeadlessScript : public ::testing::Test {
     }
     const int status = ::pclose(out);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream said(errors);
+    r.errors.assign(std::istreambuf_iterator<char>(said), {});
+    if (status == -1) r.errors += "(no exit status: " + std::string(std::strerror(errno)) + ")";
+    else if (WIFSIGNALED(status)) r.errors += "(ended by signal " + std::to_string(WTERMSIG(status)) + ")";
     return r;
   }
 
   // The four objects of level 1, read from the state of a first run.
   std::vector<int> levelOneObjects() {
     const Outcome r = run("wait 2\nstate\n");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
     const auto& g = r.states.at(0)["globals"];
     return {g["random_number_1"], g["random_number_2"], g["random_number_3"], g["random_number_4"]};
   }
@@ -72,7 +84,7 @@ constexpr const char* kEnterLevel = "wait 2\ntap 480 360\nwait 12\nwait 12\n";  
 
 TEST_F(HeadlessScript, StateLineHasTheDocumentedShape) {
   const Outcome r = run("wait 2\nstate\nquit\nwait 100\nstate\n");
-  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.states.size(), 1u);  // nothing runs after quit
   const auto& s = r.states[0];
   EXPECT_EQ(s["frame"], 2);
@@ -97,16 +109,18 @@ TEST_F(HeadlessScript, BadScriptsAreRefusedBeforeTheGameStarts) {
 TEST_F(HeadlessScript, NumbersOnTheCommandLineMustFitTheirOption) {
   for (const char* flags : {"--seed 1e20", "--seed -3", "--seed 2.5", "--seed nan", "--ad-load-frames 1e12",
                             "--ad-fill inf", "--scale 0", "--scale 100000000"}) {
-    EXPECT_EQ(run("state\n", flags).exitCode, 2) << flags;
+    const Outcome r = run("state\n", flags);
+    EXPECT_EQ(r.exitCode, 2) << flags << "\n" << r.errors;
   }
-  EXPECT_EQ(run("state\n", "--seed 4294967295 --ad-load-frames 0").exitCode, 0);
+  const Outcome r = run("state\n", "--seed 4294967295 --ad-load-frames 0");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
 }
 
 TEST_F(HeadlessScript, PlaysLevelOneToTheLevelMap) {
   const auto objects = levelOneObjects();
   const Outcome r = run(std::string(kEnterLevel) + findAll(objects) + "wait 30\ntap 480 320\nwait 20\nstate\n" +
                     "screenshot " + (dir / "map.png").string() + "\n");
-  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
   const auto& g = r.states.back()["globals"];
   EXPECT_EQ(r.states.back()["room"], "Level_Map");
   EXPECT_EQ(g["level"], 2);
@@ -118,7 +132,7 @@ TEST_F(HeadlessScript, PlaysLevelOneToTheLevelMap) {
 
 TEST_F(HeadlessScript, FailsALevelWhenTheClockRunsOut) {
   const Outcome r = run(std::string(kEnterLevel) + "wait 3600\nstate\nwait 30\ntap 480 320\nwait 20\nstate\n");
-  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.states.size(), 2u);
   EXPECT_EQ(r.states[0]["globals"]["gameover"], 1);
   EXPECT_EQ(r.states[1]["room"], "Level_Map");
@@ -128,7 +142,7 @@ TEST_F(HeadlessScript, FailsALevelWhenTheClockRunsOut) {
 
 TEST_F(HeadlessScript, AHiddenAppDoesNotRunTheClock) {
   const Outcome r = run(std::string(kEnterLevel) + "state\nhide 3600\nstate\nwait 3600\nstate\n");
-  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.states.size(), 3u);
   EXPECT_EQ(r.states[1]["frame"], r.states[0]["frame"]) << "no frame ran in the background";
   EXPECT_EQ(r.states[1]["room"], r.states[0]["room"]);
@@ -140,7 +154,7 @@ TEST_F(HeadlessScript, UsesTheHintWhenAnAdIsReady) {
   // Ads load within a frame; the first loads come 60 frames into the run.
   const Outcome r = run(std::string(kEnterLevel) + "wait 80\nanswer yes\ntap 908 50\nwait 3\nstate\n",
                     "--ad-fill 1 --ad-load-frames 1");
-  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
   const auto& s = r.states.back();
   EXPECT_EQ(s["globals"]["timerkill"], 1);
   bool timer = false;
@@ -156,7 +170,7 @@ TEST_F(HeadlessScript, ReachesTheMoreGamesPageWhenNoAdIsReady) {
   const std::string again = "tap 130 530\nwait 14\ntap 480 360\nwait 24\n";
   const Outcome r = run(std::string(kEnterLevel) + abandon + again + abandon + again + abandon + "wait 15\nstate\n",
                         "--ad-fill 0");
-  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.states.size(), 4u);
   EXPECT_EQ(r.states[0]["globals"]["played"], 2);
   EXPECT_EQ(r.states[1]["globals"]["played"], 4);
