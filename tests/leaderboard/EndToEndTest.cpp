@@ -189,43 +189,46 @@ TEST(EndToEnd, APendingBestIsDroppedOnlyWhenTheServerRefusesItForGood) {
     SCOPED_TRACE(c.what);
     const auto dataDir = std::filesystem::temp_directory_path() / ("hog-e2e-pending-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
-    const int port = freePort();
-    std::optional<ServerProcess> refusing;
-    if (c.serverRuns)
-      refusing.emplace(dataDir.string(), std::vector<std::string>{"--id-factor", std::to_string(build::kIdFactor * 1000)},
-                       port);
-    // Player 1001 of this game, whose u no server with 1000 times its id
-    // factor takes.
-    const auto gameDir = dataDir / "game";
-    std::filesystem::create_directories(gameDir);
-    std::ofstream(gameDir / "gameSync.ini") << "[players]\nuid=" << 1001 * build::kIdFactor
-                                             << "\npending_name=Ann Lee\npending_score=5000\n";
-    ScenarioOptions options;
-    options.leaderboardUrl = endpointOn(port);
-    options.dataDir = gameDir.string();
-    Scenario s(options);
-    Files& files = s.game().files();
-    const std::string syncFile = "gameSync.ini";
-    ASSERT_TRUE(gamesync::readPending(files, syncFile));
+    {  // the game, its writing thread and the servers end before their folder goes
+      const int port = freePort();
+      std::optional<ServerProcess> refusing;
+      if (c.serverRuns)
+        refusing.emplace(dataDir.string(),
+                         std::vector<std::string>{"--id-factor", std::to_string(build::kIdFactor * 1000)}, port);
+      // Player 1001 of this game, whose u no server with 1000 times its id
+      // factor takes.
+      const auto gameDir = dataDir / "game";
+      std::filesystem::create_directories(gameDir);
+      std::ofstream(gameDir / "gameSync.ini") << "[players]\nuid=" << 1001 * build::kIdFactor
+                                               << "\npending_name=Ann Lee\npending_score=5000\n";
+      ScenarioOptions options;
+      options.leaderboardUrl = endpointOn(port);
+      options.dataDir = gameDir.string();
+      Scenario s(options);
+      Files& files = s.game().files();
+      const std::string syncFile = "gameSync.ini";
+      ASSERT_TRUE(gamesync::readPending(files, syncFile));
 
-    openLevelMapAfterClear(s, 0, 5000, "Ann Lee");
-    ASSERT_EQ(s.g().board.uid, 1001 * build::kIdFactor);
-    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }, 600));
-    EXPECT_EQ(gamesync::readPending(files, syncFile).has_value(), c.kept);
-    const bool logged = std::ranges::any_of(s.game().log().lines(), [](const std::string& line) {
-      return line.find("5000") != std::string::npos && line.find("refused for good (HTTP 400") != std::string::npos;
-    });
-    EXPECT_EQ(logged, !c.kept);
+      openLevelMapAfterClear(s, 0, 5000, "Ann Lee");
+      ASSERT_EQ(s.g().board.uid, 1001 * build::kIdFactor);
+      ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }, 600));
+      EXPECT_EQ(gamesync::readPending(files, syncFile).has_value(), c.kept);
+      const bool logged = std::ranges::any_of(s.game().log().lines(), [](const std::string& line) {
+        return line.find("5000") != std::string::npos && line.find("refused for good (HTTP 400") != std::string::npos;
+      });
+      EXPECT_EQ(logged, !c.kept);
 
-    if (c.kept) {
-      ServerProcess taking(dataDir.string(), {}, port);
-      ASSERT_GT(taking.port(), 0);
-      s.gotoRoom("Level_Map");
-      ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s) && !gamesync::readPending(files, syncFile); }, 600));
-      httplib::Client client("127.0.0.1", port);
-      const auto board = client.Post(std::string(wire::kEndpoint), "f=tr&l=10&gi=1", "application/x-www-form-urlencoded");
-      ASSERT_TRUE(board);
-      EXPECT_EQ(board->body, "Ann Lee,5000");
+      if (c.kept) {
+        ServerProcess taking(dataDir.string(), {}, port);
+        ASSERT_GT(taking.port(), 0);
+        s.gotoRoom("Level_Map");
+        ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s) && !gamesync::readPending(files, syncFile); }, 600));
+        httplib::Client client("127.0.0.1", port);
+        const auto board =
+            client.Post(std::string(wire::kEndpoint), "f=tr&l=10&gi=1", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->body, "Ann Lee,5000");
+      }
     }
     std::filesystem::remove_all(dataDir);
   }
