@@ -29,9 +29,10 @@ wait 30
 answer yes
 key backspace
 wait 40
-wait 120
-state
 SCRIPT
+# Headless frames are not paced: the level map is looked at for a minute of
+# the game's time, however long the server takes on a loaded machine.
+for _ in $(seq 60); do printf 'wait 60\nstate\n'; done >> "$scratch/script"
 
 out=$(HOG_BUILD="$build" HOG_PORT="$taken" XDG_DATA_HOME="$scratch/xdg" \
       "$source/scripts/play" --headless --seed 5 --data-dir "$scratch/game" --script "$scratch/script" \
@@ -42,7 +43,7 @@ said=$(grep '^play:' "$scratch/play.err" || true)
   || fail "what play said: ${said:-nothing}"
 port=${BASH_REMATCH[1]}
 [ "$port" != "$taken" ] || fail "the same port"
-grep -q '"room":"Level_Map"' <<< "$out" || fail "the game did not reach the level map: $out"
-grep -q '"rank":"1"' <<< "$out" || fail "the game did not get its rank from play's server: $out"
+grep -q '"room":"Level_Map"' <<< "$out" || fail "the game did not reach the level map: $(tail -n 1 <<< "$out")"
+grep -q '"rank":"1"' <<< "$out" || fail "the game did not get its rank from play's server: $(tail -n 1 <<< "$out")"
 [ -s "$scratch/xdg/hog-server/leaderboard.sqlite3" ] || fail "play's server kept no records"
 echo "play: ok (port $taken taken, the game played on $port)"
