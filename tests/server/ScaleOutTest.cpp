@@ -135,11 +135,17 @@ TEST_P(KillUnderLoadTest, LosesNoAcknowledgedSubmission) {
     ASSERT_TRUE(data.redis().answering());
   } else {
     running.front()->signal(SIGKILL);
+    // Its port is free once it is gone, for any program to take (another
+    // test's server would acknowledge what never reaches this store): its
+    // clients send where nothing listens until the new server is up.
+    constexpr int kNowhere = 0;
+    for (auto& port : clientPorts)
+      if (port == ports.front()) port = kNowhere;
     running.front()->exitStatus();
     int restarted = startServer();
     ASSERT_GT(restarted, 0);
     for (auto& port : clientPorts)
-      if (port == ports.front()) port = restarted;
+      if (port == kNowhere) port = restarted;
   }
   std::this_thread::sleep_for(700ms);
   load.stop();
