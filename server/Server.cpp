@@ -199,11 +199,14 @@ class Session : public std::enable_shared_from_this<Session> {
     bool keepAlive = message.keep_alive() && ++served_ < server_.limits().requestsPerConnection;
     // The reply comes back to this thread (at once, or from a thread of
     // the store's or a worker), which must not run out of work meanwhile.
+    // The session and the hold on the loop go back with it, so that the
+    // session ends on its own thread while the server runs, never on a
+    // store's thread after the loop ran out of work.
     Routes::Answered reply = [self = shared_from_this(), head, keepAlive,
-                              hold = asio::make_work_guard(io_)](Response response) {
-      asio::dispatch(self->io_, [self, response = std::move(response), head, keepAlive]() mutable {
-        self->write(std::move(response), head, keepAlive);
-      });
+                              hold = asio::make_work_guard(io_)](Response response) mutable {
+      asio::io_context& io = self->io_;
+      asio::dispatch(io, [self = std::move(self), hold = std::move(hold), response = std::move(response), head,
+                          keepAlive]() mutable { self->write(std::move(response), head, keepAlive); });
     };
     const Routes& routes = server_.routes();
     if (!routes.mayWait(request)) return routes.answer(request, std::move(reply));
