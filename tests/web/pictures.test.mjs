@@ -14,6 +14,7 @@ import {differingShare, plainPng, readPng, scaleDown} from './lib/png.mjs';
 import {paths} from './lib/programs.mjs';
 import {servedGame} from './lib/suite.mjs';
 
+const served = servedGame();  // first: without the bundle, the file skips before it reads the bundle's icon
 const pictures = {
   'good.png': fs.readFileSync(path.join(paths.web, 'icon-192.png')),
   'text.png': Buffer.from('not a picture'),
@@ -26,7 +27,6 @@ const page = '<moreGames>' + listed.map((picture, i) =>
   `<gameImage>img/${picture}</gameImage><gameURL>market://details?id=game${i}</gameURL>` +
   '<gamePrice>Free</gamePrice></game>').join('') + '</moreGames>';
 
-const served = servedGame();
 let promo;
 before(async () => {
   promo = http.createServer((request, response) => {
