@@ -92,17 +92,23 @@ class Scenario {
 // more-games page its exit. What went wrong, or nothing.
 std::string playRunStep(Scenario& s);
 
+// A frame's real length on a phone: the pause for a test that counts the
+// frames a reply takes against the game's own deadlines, so that a loaded
+// machine's slower loopback answers keep within them as on a phone.
+inline constexpr std::chrono::microseconds kPhoneFrame{16'667};
+
 // Runs frames until the condition holds, at most maxFrames frames, pausing
-// 2 ms after each frame so that answers from loopback servers arrive within
-// a few frames. Whether it came true. The budget is in frames only: on a
-// loaded machine frames take longer, and a limit in real time would cut
-// short a wait that the game meets frame by frame.
+// after each frame (2 ms: answers from loopback servers arrive within a few
+// frames). Whether it came true. The budget is in frames only: on a loaded
+// machine frames take longer, and a limit in real time would cut short a
+// wait that the game meets frame by frame.
 template <class Condition>
-bool runUntil(Scenario& s, Condition done, int maxFrames = 2000) {
+bool runUntil(Scenario& s, Condition done, int maxFrames = 2000,
+              std::chrono::microseconds pause = std::chrono::milliseconds(2)) {
   for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;
     s.wait(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(pause);
   }
   return done();
 }

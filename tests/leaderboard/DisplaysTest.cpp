@@ -61,7 +61,7 @@ TEST(FetchingDisplays, AReplyInTimeIsShownBehindTheLabel) {
     board.reply(c.operation, "17");
     Scenario s(board.options());
     makeDisplay(s, c);
-    ASSERT_TRUE(runUntil(s, [&] { return s.findText(std::string(c.label) + "17") != nullptr; }, 45));
+    ASSERT_TRUE(runUntil(s, [&] { return s.findText(std::string(c.label) + "17") != nullptr; }, 45, kPhoneFrame));
     const DrawCall* line = s.findText(std::string(c.label) + "17");
     EXPECT_EQ(line->x, 40);
     EXPECT_EQ(line->y, 300);
@@ -85,7 +85,7 @@ TEST(FetchingDisplays, TheLoadingIndicatorStandsBehindItsLabel) {
   EXPECT_DOUBLE_EQ(indicators[0]->x, 40 + draw.textWidth("default", "High Score: ") + 26);
   EXPECT_DOUBLE_EQ(indicators[0]->y, 300 + draw.textHeight("default", "High Score: ") / 2);
   EXPECT_DOUBLE_EQ(indicators[1]->x, 40 + draw.textWidth("default", "Leaderboard High Score: ") + 26);
-  ASSERT_TRUE(runUntil(s, [&] { return s.findText("Leaderboard High Score: 9000") != nullptr; }));
+  ASSERT_TRUE(runUntil(s, [&] { return s.findText("Leaderboard High Score: 9000") != nullptr; }, 45, kPhoneFrame));
   EXPECT_EQ(s.game().all("objLoading"), std::vector<Instance*>{indicators[0]}) << "the pending one stays";
 }
 
