@@ -13,9 +13,11 @@
 // as the SQLite store does. Each operation is one Lua script, run whole by
 // Redis, so that servers sharing it never see a record half made. A write
 // is answered once Redis has answered it: with appendfsync always, after
-// its fsync. The store talks to Redis through hiredis's asynchronous API on
-// an event loop of its own, one connection carrying every operation in
-// flight, so that no thread waits for a round trip. The keys of one operation are not all named to Redis, so this is
+// its fsync. The store talks to Redis through hiredis's asynchronous API,
+// so that no thread waits for a round trip: each of the server's event
+// loops has a connection of its own carrying every operation in flight
+// from it (any other caller, a tool or a test, is served on the store's own
+// loop). The keys of one operation are not all named to Redis, so this is
 // for one Redis primary (with replicas), not Redis Cluster.
 #pragma once
 
@@ -46,9 +48,9 @@ class RedisStore : public Store {
   // Answers what is asked and unanswered with an error.
   ~RedisStore() override;
 
-  // Every operation goes to Redis on the store's connection without waiting
-  // for the ones before it, and is answered on the store's thread once
-  // Redis has answered.
+  // Every operation goes to Redis on its caller's connection without
+  // waiting for the ones before it, and is answered on that connection's
+  // loop once Redis has answered.
   void askTop(long long rows, Then<std::vector<Row>> then) override;
   void askScoreAtRank(long long rank, Then<std::optional<long long>> then) override;
   void askBestScore(long long player, Then<std::optional<long long>> then) override;
