@@ -4,13 +4,13 @@
 //
 // The asset folder goes in packs, each one file: `main`, what the game
 // reads up to and on its main screen (the rooms, the indexes, the main
-// screen's pictures, its tune and the tap's sound); one pack for each scene
-// room (a room whose definition places sprites), its sheets, its backdrop
-// and its tune, where a file that several scene rooms use is in a pack of
-// those rooms together ("Level_1-Level_6"); and `game`, everything else
-// (the fonts, the other screens' pictures and sounds). A room other than
-// those up to the main screen needs `game` and its scene packs; the page
-// loads `main` first and the others once the main screen is up.
+// screen's pictures, its tune and the tap's sound); a pack for each later
+// room with files of its own (the sheets of the sprites its definition
+// places, its tune, its pictures), where a file that several rooms use is in
+// a pack of those rooms together ("Level_1-Level_6"); and `game`,
+// everything else (the fonts, the interface's sheets, the sounds). A room
+// after the main screen needs `game` and its own packs; the page loads
+// `main` first and the others once the main screen is up.
 //
 // Every file the page loads by script is named by its content digest,
 // NAME.<16 hex>.EXT; every file has its brotli (FILE.br) and gzip (FILE.gz)
@@ -29,7 +29,6 @@ if (!out) {
 
 const readJson = (file) => JSON.parse(fs.readFileSync(path.join(assets, file), 'utf8'));
 const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
-const exists = (file) => fs.existsSync(path.join(assets, file));
 
 function walk(dir, prefix = '') {
   return fs.readdirSync(path.join(dir, prefix), {withFileTypes: true}).flatMap((entry) => {
@@ -57,21 +56,20 @@ const main = new Set([...files.filter((f) => f.startsWith('rooms/') || f.endsWit
                       'sprites/menu.png', 'Main_Screen_BG.jpg', 'sounds/Click.wav',
                       ...firstRooms.filter((r) => rooms[r].music).map((r) => `sounds/${rooms[r].music}.ogg`)]);
 
-// A scene room's files: its sprites' sheets, its tune and the backdrop its
-// background object loads (a picture at the top named after the object).
-function sceneFiles(room) {
-  const named = new Set();
-  for (const inst of room.instances) {
+// A room's own files: its sprites' sheets, its tune, and the pictures at the
+// top of the asset folder named after it (`Level_3_BG.jpg`, `Level_Map_Clear.jpg`).
+function roomFiles(name) {
+  const room = rooms[name];
+  const named = new Set(files.filter((f) => !f.includes('/') && f.startsWith(`${name}_`) && f.endsWith('.jpg')));
+  for (const inst of room.instances)
     if (inst.sprite && sprites[inst.sprite]) named.add(`sprites/${sprites[inst.sprite].sheet}`);
-    if (exists(`${inst.kind}.jpg`)) named.add(`${inst.kind}.jpg`);
-  }
   if (room.music) named.add(`sounds/${room.music}.ogg`);
   return [...named].filter((f) => files.includes(f) && !main.has(f));
 }
-const scenes = order.filter((r) => !firstRooms.includes(r) && rooms[r].instances.some((i) => i.sprite));
-const usedBy = new Map();  // file -> the scene rooms that use it
-for (const room of scenes)
-  for (const file of sceneFiles(rooms[room])) usedBy.set(file, [...(usedBy.get(file) || []), room]);
+const later = order.slice(firstRooms.length);
+const usedBy = new Map();  // file -> the rooms that use it
+for (const room of later)
+  for (const file of roomFiles(room)) usedBy.set(file, [...(usedBy.get(file) || []), room]);
 
 const packFiles = new Map([['main', []], ['game', []]]);
 for (const file of files) {
@@ -80,8 +78,7 @@ for (const file of files) {
   packFiles.get(name).push(file);
 }
 const needs = {};  // room -> the packs it needs beside main
-for (const room of order.filter((r) => !firstRooms.includes(r)))
-  needs[room] = ['game', ...[...packFiles.keys()].filter((p) => p.split('-').includes(room))];
+for (const room of later) needs[room] = ['game', ...[...packFiles.keys()].filter((p) => p.split('-').includes(room))];
 
 // ---- writing ----------------------------------------------------------------------
 

@@ -56,7 +56,10 @@
       } else if (what === 'main-screen') {
         $('loading').hidden = true;
         window.hogMainScreenAt = performance.now();
-        inBackground();
+        setTimeout(inBackground);  // after the game's frame
+        if ('serviceWorker' in navigator) {  // its few files after the first download
+          navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no offline play: ' + e); });
+        }
       } else if (what === 'ended') {
         $('ended').hidden = false;
       } else if (what === 'failed') {
@@ -160,15 +163,21 @@
     return pack.loading || Promise.reject(new Error(name + ' failed a moment ago'));
   }
 
-  // After the main screen, one after another: the packs of the coming levels'
-  // rooms, the next first, then every other.
+  // After the main screen, one after another: the packs of the next level's
+  // room, then those of the rooms that are no scene (the level map's, the
+  // help's), then those of the coming levels' rooms, then any other; none
+  // begins while a room waits for its own.
   async function inBackground() {
     const ahead = JSON.parse(Module.ccall('hog_rooms_ahead', 'string', [], []));
+    const rooms = Object.keys(bundle.needs);
     const order = [];
-    for (const room of ahead.concat(Object.keys(bundle.needs)))
-      for (const name of bundle.needs[room] || []) if (order.indexOf(name) < 0) order.push(name);
+    for (const room of ahead.slice(0, 1).concat(rooms.filter(function(r) { return ahead.indexOf(r) < 0; }), ahead, rooms))
+      for (const name of bundle.needs[room]) if (order.indexOf(name) < 0) order.push(name);
     for (const name of order) {
-      while (!packs[name].in) await load(name).catch(function() { return sleep(3000); });
+      while (!packs[name].in) {
+        while (waitingFor !== null) await sleep(100);
+        await load(name).catch(function() { return sleep(3000); });
+      }
     }
   }
 
@@ -229,10 +238,4 @@
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function() {});
   }, true);
-
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no offline play: ' + e); });
-    });
-  }
 })();

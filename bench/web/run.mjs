@@ -2,7 +2,7 @@
 // printed (node bench/web/run.mjs, after scripts/setup-web):
 //  - the bundle's download (the code, the packs, the page and its files, as
 //    hog-server sends them compressed) against the native game (its
-//    stripped binary and its assets, compressed alike);
+//    stripped binary and its assets, brotli-compressed as the bundle's forms);
 //  - page load to the first main-screen frame on loopback against a blank
 //    page of the same server in the same browser (fresh browser contexts,
 //    median of 7);
@@ -10,7 +10,7 @@
 //    its processor slowed 4x), through a counting proxy: the main screen and
 //    the first level playable (Play tapped as the main screen comes), each
 //    against the time the same bytes take as one plain file over the same
-//    link; the compressed bytes before the main screen; the bytes on the
+//    link from a blank page; the bytes on the wire before each; the bytes on the
 //    wire against the bytes the visit needs (every file it keeps, as the
 //    server sends it); and what a second visit downloads of the game;
 //  - one level frame (logic, drawing and showing it) in the browser against
@@ -84,22 +84,26 @@ console.log(`page load to the first main-screen frame: ${median(loads).toFixed(0
             `a blank page ${median(blanks).toFixed(0)} ms; ratio ${(median(loads) / median(blanks)).toFixed(1)}`);
 
 // ---- a first visit over a phone's network ----
-async function throttled(context, link) {
-  const page = await context.newPage();
-  await page.emulate(phone);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: link.rtt,
-                                                     downloadThroughput: link.mbps * 1e6 / 8,
-                                                     uploadThroughput: link.mbps * 1e6 / 8});
-  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
-  return page;
+// The link is emulated for the page and for its service worker (which
+// fetches for the page once it controls it); the bytes are the proxy's.
+function throttled(context, link) {
+  const conditions = {offline: false, latency: link.rtt, downloadThroughput: link.mbps * 1e6 / 8,
+                      uploadThroughput: link.mbps * 1e6 / 8};
+  const slow = async (cdp) => {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', conditions);
+  };
+  context.on('targetcreated', async (target) => {
+    if (target.type() === 'service_worker') await slow(await target.createCDPSession()).catch(() => {});
+  });
+  return context.newPage().then(async (page) => {
+    await page.emulate(phone);
+    const cdp = await page.createCDPSession();
+    await slow(cdp);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+    return page;
+  });
 }
-
-// The compressed bytes (with their headers) of what the page had received by `time`.
-const bytesBy = (page, time) => page.evaluate((t) => [...performance.getEntriesByType('navigation'),
-                                                    ...performance.getEntriesByType('resource')]
-    .filter((e) => e.responseEnd <= t).reduce((sum, e) => sum + e.transferSize, 0), time);
 
 // The time from a blank page's navigation to the end of one plain file of `bytes` over the same link.
 async function floor(link, bytes) {
@@ -116,23 +120,24 @@ async function floor(link, bytes) {
   return end;
 }
 
+// The page's time (from its navigation) and the bytes on the wire when `test` on the game's state first holds.
+async function when(page, test, what) {
+  for (const end = Date.now() + 180000; Date.now() < end; await sleep(20)) {
+    const at = await page.evaluate(() => ({state: window.hogState ? window.hogState() : null, now: performance.now()}));
+    if (at.state && test(at.state)) return {at: at.now, bytes: proxy.wireBytes()};
+  }
+  throw new Error(`no ${what} within 180 s`);
+}
+
 async function firstVisit(link) {
   const context = await browser.createBrowserContext();
   const page = await throttled(context, link);
   proxy.reset();
   await page.goto(`${proxy.url}/`);
   const game = new GamePage(page);
-  await page.waitForFunction(() => window.hogMainScreenAt !== undefined, {timeout: 120000});
-  const mainAt = await page.evaluate(() => window.hogMainScreenAt);
-  const mainBytes = await bytesBy(page, mainAt);
+  const main = await when(page, (state) => state.room === 'Main_Screen', 'main screen');
   await game.tapInstance('Code_Play_Button');
-  let levelAt = 0;
-  for (const end = Date.now() + 120000; !levelAt && Date.now() < end; await sleep(20)) {
-    const at = await page.evaluate(() => ({state: window.hogState(), now: performance.now()}));
-    if (inLevel(at.state)) levelAt = at.now;
-  }
-  if (!levelAt) throw new Error('the first level did not come within 120 s');
-  const levelBytes = await bytesBy(page, levelAt);
+  const level = await when(page, inLevel, 'first level');
   await allKept(game, 300000);
   const wire = proxy.wireBytes();
   let needed = await sentBytes(`${server.url}/sw.js`);
@@ -144,8 +149,8 @@ async function firstVisit(link) {
   await again.frames(60);
   const secondBytes = [...proxy.paths()].filter(([p]) => p !== '/sw.js').reduce((sum, [, seen]) => sum + seen.bytes, 0);
   await context.close();
-  return {mainAt, mainBytes, levelAt, levelBytes, wire, needed, secondBytes,
-          mainFloor: await floor(link, mainBytes), levelFloor: await floor(link, levelBytes)};
+  return {mainAt: main.at, mainBytes: main.bytes, levelAt: level.at, levelBytes: level.bytes, wire, needed, secondBytes,
+          mainFloor: await floor(link, main.bytes), levelFloor: await floor(link, level.bytes)};
 }
 
 for (const link of [{mbps: 1.6, rtt: 150}, {mbps: 10, rtt: 40}]) {
