@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "server/Protocol.h"
 #include "server/Server.h"
@@ -23,6 +24,9 @@ struct Settings {
   int ioThreads = 0;               // threads carrying the connections; 0: one per core
   HttpLimits http;
   SubmissionLimits submissions;
+  // A command run instead of serving, with its arguments: "backup FILE",
+  // "admin ACTION ..." (server/AdminCommand.h); empty: serve.
+  std::vector<std::string> command;
   bool help = false;
   bool version = false;  // --version: print the version and stop
 };
