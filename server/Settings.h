@@ -23,6 +23,8 @@ struct Settings {
   int ioThreads = 0;               // threads carrying the connections; 0: one per core
   HttpLimits http;
   SubmissionLimits submissions;
+  TlsFiles tls;                    // both given: HTTPS on the port
+  int redirectPort = -1;           // a plain-HTTP port redirecting to it; -1: none
   bool help = false;
   bool version = false;  // --version: print the version and stop
 };
