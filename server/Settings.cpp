@@ -126,7 +126,12 @@ Settings parseSettings(int argc, const char* const* argv) {
       (arg == "--version" ? settings.version : settings.help) = true;
       return settings;
     }
-    if (!arg.starts_with("--")) throw std::invalid_argument("unexpected argument " + arg);
+    if (!arg.starts_with("--")) {
+      const bool isCommand = !settings.command.empty() || arg == "backup" || arg == "admin";
+      if (!isCommand) throw std::invalid_argument("unexpected argument " + arg);
+      settings.command.push_back(arg);
+      continue;
+    }
     std::string key = arg.substr(2);
     std::string value;
     const auto eq = key.find('=');
@@ -162,9 +167,14 @@ std::string usage() {
          "                  [--id-factor N] [--promo-dir DIR] [--web DIR] [--board-rows N]\n"
          "                  [--threads N] [--io-threads N] [--tls-cert FILE --tls-key FILE\n"
          "                  [--redirect-port PORT]] [limits...]\n"
+         "       hog-server backup FILE [--data-dir DIR]\n"
          "\n"
          "Serves the game's leaderboard, its promotion site and its web build over HTTP,\n"
          "or HTTPS.\n"
+         "\n"
+         "  backup FILE       copies the SQLite store of the data folder to FILE while a\n"
+         "                    server may be serving it (docs/protocol.md tells how to\n"
+         "                    restore it)\n"
          "\n"
          "  --config FILE     read settings from FILE: lines key=value, the keys named as\n"
          "                    the flags with '_' for '-' (data_dir=...); '#' starts a\n"

@@ -5,9 +5,9 @@
 // A record is one score of one player. Records rank by score, highest
 // first; of two equal scores the one that arrived first ranks higher. A
 // record's id is its place in that order of arrival: a record that gets a
-// new score takes the next id. Every operation either does all it says or
-// fails with a std::runtime_error and does nothing; a write is answered
-// once the store has made it durable.
+// new score takes the next id, from 1 to kLastRecordId. Every operation
+// either does all it says or fails with a std::runtime_error and does
+// nothing; a write is answered once the store has made it durable.
 #pragma once
 
 #include <exception>
@@ -20,6 +20,12 @@
 #include <vector>
 
 namespace hog::server {
+
+// The last record id either store gives (Redis's record keys count down
+// from 9,000,000,000,000,000): a million submissions a second would take
+// 285 years to reach it. A record found with an id outside 1 to this was
+// not made by this server and is set aside.
+inline constexpr long long kLastRecordId = 8'999'999'999'999'999;
 
 struct Row {
   std::string name;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/AdminCommand.h"
 #include "server/Protocol.h"
 #include "server/Routes.h"
 #include "server/Server.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     std::cout << "hog-server " HOG_VERSION "\n";
     return 0;
   }
+  if (!settings.command.empty()) return runCommand(settings, std::cout, std::cerr);
 
   // SIGTERM and SIGINT (stop) and SIGHUP (read the TLS files again) are
   // taken by a thread of their own (blocked here before any other thread

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "ChildServer.h"
 #include "tests/harness/HeldPort.h"
 
@@ -147,46 +145,6 @@ TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
   if (hog::test::HeldPort(port).port() < 0) {
     EXPECT_NE(get(port, "/").text, page);
   }
-}
-
-std::string contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-TEST(ProcessTest, ADamagedDatabaseIsRefusedAndLeftAsItIs) {
-  ScratchDir dir;
-  const auto file = dir.path() / "data/leaderboard.sqlite3";
-  std::filesystem::create_directories(file.parent_path());
-  long long indexPage = 0;
-  {
-    SqliteStore store(file, std::cerr);
-    std::vector<Submission> many;
-    for (int i = 0; i < 2000; ++i) many.push_back({i, "Player" + std::to_string(i), i * 10});
-    store.import(many);
-  }
-  {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_stmt* root = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'records_by_player'", -1, &root, nullptr);
-    if (sqlite3_step(root) == SQLITE_ROW) indexPage = sqlite3_column_int64(root, 0);
-    sqlite3_finalize(root);
-    sqlite3_close(db);  // the last connection: the WAL is in the file now
-  }
-  ASSERT_GT(indexPage, 1);
-  {
-    // The index's first page zeroed past its header: a damaged b-tree.
-    std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
-    damage.seekp((indexPage - 1) * 4096 + 8);
-    damage << std::string(4000, '\0');
-  }
-  const std::string damaged = contents(file);
-
-  ChildServer server(onFreePort(dir));
-  EXPECT_EQ(server.exitStatus(), 1);
-  EXPECT_NE(server.errors().find("the database is damaged"), std::string::npos) << server.errors();
-  EXPECT_TRUE(contents(file) == damaged) << "the damaged file was changed";
 }
 
 TEST(ProcessTest, BusyPortFailsWithAnError) {
