@@ -177,7 +177,7 @@ TEST_F(TlsTest, OnlyRepliesOverTlsSendStrictTransportSecurity) {
   const std::string prefix = "redirecting http://127.0.0.1:";
   ASSERT_TRUE(redirectLine.starts_with(prefix)) << redirectLine;
   const int redirectPort = std::stoi(redirectLine.substr(prefix.size()));
-  ChildServer plainServer(args());
+  ChildServer plainServer(args({"--data-dir", (dir_.path() / "plain-data").string()}));  // a folder is one server's
   int plainPort = plainServer.waitUntilListening();
   ASSERT_GT(plainPort, 0);
 
