@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/RateLimit.h"
 #include "server/Routes.h"
 
 namespace hog::server {
@@ -28,7 +29,8 @@ struct HttpLimits {
   std::size_t writeRate = 64 * 1024;
   int requestsPerConnection = 1000;
   int connections = 10'000;          // open at once in all; more are closed at once
-  int connectionsPerAddress = 256;   // open at once from one client (clientKey())
+  int connectionsPerAddress = 256;   // open at once from one client (clientKey()); more get a 503
+  Rate requestsPerClient;            // requests of any kind from one client; over it, 429
 };
 
 // The PEM files of a TLS certificate chain (the server's certificate first)

@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct Submission {
   long long player = 0;
   std::string name;
   long long score = 0;
+};
+
+// The failure of a store that can't answer for now (Redis unreachable or
+// loading its data): the request may be tried again later, here or on
+// another server.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // An answer to come: called once, with what went wrong (a

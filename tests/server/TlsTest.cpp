@@ -208,7 +208,7 @@ TEST_F(TlsTest, TheRedirectPortSendsEachRequestToHttps) {
   const int redirectPort = std::stoi(line.substr(line.rfind(':') + 1));
   const std::string to = ":" + std::to_string(port);
   const struct {
-    std::string request, location;
+    std::string request, location;  // empty: refused with 400, as on any port
   } cases[] = {
       {getRequest("/", "game.test:" + std::to_string(redirectPort)), "https://game.test" + to + "/"},
       {getRequest("/promo/more_games_latest_play.htm?x=1&y=2", "game.test"),
@@ -217,16 +217,16 @@ TEST_F(TlsTest, TheRedirectPortSendsEachRequestToHttps) {
       {getRequest("/", "192.168.1.20"), "https://192.168.1.20" + to + "/"},
       // No usable Host: the address the client reached.
       {"GET /a HTTP/1.0\r\n\r\n", "https://127.0.0.1" + to + "/a"},
-      {getRequest("/a", "a\"b"), "https://127.0.0.1" + to + "/a"},
-      {getRequest("/a", "[::1"), "https://127.0.0.1" + to + "/a"},
+      {getRequest("/a", "a\"b"), ""},
+      {getRequest("/a", "[::1"), ""},
       {postRequest("f=cr"), "https://127.0.0.1" + to + std::string(wire::kEndpoint) + "?"},
   };
   for (const auto& c : cases) {
     RawClient client(redirectPort);
     ASSERT_TRUE(client.send(c.request));
     std::string reply = client.readReply();
-    EXPECT_EQ(statusOf(reply), 301) << c.request;
-    EXPECT_EQ(headerOf(reply, "Location"), c.location) << c.request;
+    EXPECT_EQ(statusOf(reply), c.location.empty() ? 400 : 301) << c.request;
+    EXPECT_EQ(headerOf(reply, "Location"), c.location.empty() ? "(absent)" : c.location) << c.request;
   }
   // The place it sends to answers.
   TlsClient secure(port, certs() / "ca.pem");
