@@ -66,6 +66,7 @@ void Routes::answer(const Request& request, Answered answered) const {
     return answered(answerOther(request));
   protocol_.handle(request.body, request.client, [answered = std::move(answered)](Reply reply) {
     Response response = textResponse(reply.status, std::move(reply.text));
+    response.operation = reply.operation;
     if (reply.status == 429 || reply.status == 503) response.headers.emplace_back("Retry-After", "1");
     answered(std::move(response));
   });
@@ -97,6 +98,7 @@ Response Routes::answerSite(const StaticSite& site, std::string_view relative, c
   auto file = site.find(relative, acceptsGzip(request.acceptEncoding));
   if (!file) return textResponse(404, "not found");
   Response response;
+  response.operation = "file";
   response.contentType = file->type;
   response.body = file->body;
   if (file->gzip) response.headers.emplace_back("Content-Encoding", "gzip");

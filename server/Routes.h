@@ -34,6 +34,9 @@ struct Response {
   std::string contentType = "text/plain; charset=utf-8";
   std::shared_ptr<const std::string> body;
   std::vector<std::pair<std::string, std::string>> headers;  // beside type and length
+  // What was asked, for the metrics and the access log: the leaderboard
+  // operation's code, "file" for a file of a site; empty for anything else.
+  std::string_view operation;
 };
 
 // A plain-text response.

@@ -2,6 +2,9 @@
 
 #include "server/EventLoop.h"
 
+#include "server/AccessLog.h"
+#include "server/Metrics.h"
+
 // Asio's headers of this Boost use std::exchange without including <utility>.
 #include <utility>
 
@@ -157,6 +160,16 @@ class LeaderboardServer::Impl {
   const HttpLimits& limits() const { return limits_; }
   asio::thread_pool& workers() { return workers_; }
   RateLimiter& requests() { return requests_; }
+  Metrics* metrics() const { return metrics_; }
+  AccessLog* log() const { return log_; }
+  void observe(Metrics* metrics, AccessLog* log) {
+    metrics_ = metrics;
+    log_ = log;
+  }
+  std::size_t openConnections() {
+    std::lock_guard lock(sessionsMutex_);
+    return sessions_.size();
+  }
   void forget(Session* session, const std::string& client, bool overCap);
 
  private:
@@ -168,6 +181,8 @@ class LeaderboardServer::Impl {
   const Routes& routes_;
   HttpLimits limits_;
   RateLimiter requests_;  // of each client
+  Metrics* metrics_ = nullptr;
+  AccessLog* log_ = nullptr;
   std::vector<std::unique_ptr<asio::io_context>> io_;  // one thread each; io_[0] also accepts
   asio::thread_pool workers_;
   std::optional<tcp::acceptor> acceptor_;
@@ -304,6 +319,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // gone, or one that stopped halfway, gets nothing and nothing is done.
   void refuseUnread(error_code error) {
     if (overCap_) return close();
+    received_ = std::chrono::steady_clock::now();
     if (error == http::error::body_limit)
       return refuse(413, "request body is larger than " + std::to_string(kMaxBody) + " bytes");
     if (error == http::error::header_limit || error == http::error::buffer_overflow)
@@ -334,6 +350,7 @@ class Session : public std::enable_shared_from_this<Session> {
     // request is not read before then, so that a flood costs no more than
     // its rate and a refusal a second on each connection.
     if (!server_.requests().take(client_)) {
+      if (Metrics* metrics = server_.metrics()) metrics->refused(Metrics::Refusal::requestRate);
       pauseNext_ = true;
       Response response = textResponse(429, "too many requests from this address; try again later");
       response.headers.emplace_back("Retry-After", "1");
@@ -365,6 +382,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void write(Response response, bool head, bool keepAlive) {
     state_ = State::writing;
+    count(response);
     keepAlive = keepAlive && !closing_;
     body_ = std::move(response.body);
     std::size_t size = body_ ? body_->size() : 0;
@@ -385,6 +403,23 @@ class Session : public std::enable_shared_from_this<Session> {
       if (self->pauseNext_) return self->pauseThenReadHeader();
       self->readHeader(self->server_.limits().keepAliveTime);
     });
+  }
+
+  // The reply in the metrics and the access log.
+  void count(const Response& response) {
+    Metrics* metrics = server_.metrics();
+    AccessLog* log = server_.log();
+    if (!metrics && !log) return;
+    auto took = std::chrono::steady_clock::now() - received_;
+    std::string_view operation = response.operation.empty() ? "other" : response.operation;
+    if (metrics) {
+      metrics->request(operation, response.status, took);
+      // Refusals of the routes (the HTTP layer counts its own).
+      bool leaderboard = operation != "file" && operation != "other";
+      if (leaderboard && response.status == 429) metrics->refused(Metrics::Refusal::submissionRate);
+      if (leaderboard && response.status == 503) metrics->refused(Metrics::Refusal::storeUnavailable);
+    }
+    if (log) log->write(client_, operation, response.status, took);
   }
 
   // After a refusal for the rate: the next request waits out its Retry-After.
@@ -545,8 +580,14 @@ void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket) {
     bool overCap = static_cast<int>(sessions_.size()) - overCap_ >= limits_.connections ||
                    fromClient >= limits_.connectionsPerAddress;
     if (overCap) {
+      if (metrics_)
+        metrics_->refused(fromClient >= limits_.connectionsPerAddress ? Metrics::Refusal::clientConnections
+                                                                      : Metrics::Refusal::connections);
       if (fromClient == 0) perClient_.erase(client);
-      if (overCap_ >= kOverCapAtOnce) return;  // the socket closes as it goes
+      if (overCap_ >= kOverCapAtOnce) {
+        if (metrics_) metrics_->refused(Metrics::Refusal::closedAtOnce);
+        return;  // the socket closes as it goes
+      }
       ++overCap_;
     } else {
       ++fromClient;
@@ -576,5 +617,7 @@ int LeaderboardServer::bind(const std::string& address, int port) { return impl_
 bool LeaderboardServer::run() { return impl_->run(); }
 void LeaderboardServer::stop() { impl_->stop(); }
 bool LeaderboardServer::running() const { return impl_->running(); }
+void LeaderboardServer::observe(Metrics* metrics, AccessLog* log) { impl_->observe(metrics, log); }
+std::size_t LeaderboardServer::openConnections() const { return impl_->openConnections(); }
 
 }  // namespace hog::server

@@ -15,6 +15,8 @@
 
 namespace hog::server {
 
+class AccessLog;
+class Metrics;
 class Session;
 
 // What one client may take of the server.
@@ -48,6 +50,11 @@ class LeaderboardServer {
   // makes run() return.
   void stop();
   bool running() const;
+
+  // Before run(): where each reply is counted and logged (either may be null).
+  void observe(Metrics* metrics, AccessLog* log);
+  // Connections open now (those only refused included).
+  std::size_t openConnections() const;
 
  private:
   class Impl;
