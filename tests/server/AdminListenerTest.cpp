@@ -66,6 +66,8 @@ TEST(AdminListenerTest, HealthReadinessAndMetricsAreApartFromThePublicPort) {
   EXPECT_EQ(post(port, "f=gr&gi=1").status, 400);
   EXPECT_EQ(post(port, "f=nope").status, 400);
 
+  RawClient held(port);  // an open connection of the public side
+  std::this_thread::sleep_for(100ms);
   Answer metrics = get(admin, "/metrics");
   ASSERT_EQ(metrics.status, 200);
   const std::string& text = metrics.text;
@@ -83,7 +85,7 @@ TEST(AdminListenerTest, HealthReadinessAndMetricsAreApartFromThePublicPort) {
       {"hog_store_errors_total", 0},
   };
   for (auto [name, value] : expected) EXPECT_EQ(sample(text, name), value) << name << " in\n" << text;
-  EXPECT_GE(sample(text, "hog_open_connections"), 1) << "the scrape's own";
+  EXPECT_GE(sample(text, "hog_open_connections"), 1);
   EXPECT_GE(sample(text, "hog_sqlite_wal_bytes"), 0);
   // Buckets count what is at or below their bound, so they never fall.
   double below = 0;
