@@ -32,9 +32,9 @@ using namespace hog::server;
 
 namespace {
 
-std::string httpAddress(const std::string& address, int port) {
+std::string httpAddress(const std::string& address, int port, bool tls = false) {
   bool ipv6 = address.find(':') != std::string::npos;
-  return "http://" + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
+  return (tls ? "https://" : "http://") + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
 }
 
 // The machine's addresses on its networks (IPv4, and IPv6 too when
@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
   }
   if (!settings.command.empty()) return runCommand(settings, std::cout, std::cerr);
 
-  // SIGTERM and SIGINT (stop) and SIGHUP (open the logs again) are taken
-  // by a thread of their own (blocked here before any other thread starts,
-  // so every thread inherits the mask).
+  // SIGTERM and SIGINT (stop) and SIGHUP (open the access log and read the
+  // TLS files again) are taken by a thread of their own (blocked here
+  // before any other thread starts, so every thread inherits the mask).
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGTERM);
@@ -133,9 +133,13 @@ int main(int argc, char** argv) {
     int ioThreads = settings.ioThreads > 0 ? settings.ioThreads : static_cast<int>(std::thread::hardware_concurrency());
     LeaderboardServer server(routes, limits, std::max(1, ioThreads), settings.threads);
     server.observe(&metrics, accessLog ? &*accessLog : nullptr);
+    const bool tls = !settings.tls.certificate.empty();
+    if (tls) server.serveTls(settings.tls);
     int port = server.bind(settings.address, settings.port);
-    if (port < 0) {
-      std::cerr << "hog-server: can't listen on " << settings.address << ":" << settings.port << "\n";
+    int redirectPort = settings.redirectPort >= 0 ? server.bindRedirect(settings.address, settings.redirectPort) : -1;
+    if (port < 0 || (settings.redirectPort >= 0 && redirectPort < 0)) {
+      std::cerr << "hog-server: can't listen on " << settings.address << ":"
+                << (port < 0 ? settings.port : settings.redirectPort) << "\n";
       return 1;
     }
     std::optional<AdminListener> admin;
@@ -167,22 +171,28 @@ int main(int argc, char** argv) {
 
     std::atomic<bool> finished = false;
     std::thread signalWaiter([&] {
-      for (;;) {
-        int signal = 0;
-        sigwait(&signals, &signal);
-        if (finished) return;
+      for (int signal = 0; sigwait(&signals, &signal) == 0 && !finished;) {
         if (signal != SIGHUP) return server.stop();
         if (accessLog) accessLog->reopen();
+        if (!tls) continue;
+        try {
+          server.reloadTls();
+          std::cerr << "hog-server: read the TLS certificate and key again" << std::endl;
+        } catch (const std::exception& error) {
+          std::cerr << "hog-server: " << error.what() << "; the ones in use stay" << std::endl;
+        }
       }
     });
 
-    std::cout << "listening on " << httpAddress(settings.address, port) << std::endl;
+    std::cout << "listening on " << httpAddress(settings.address, port, tls) << std::endl;
+    if (redirectPort >= 0)
+      std::cout << "redirecting " << httpAddress(settings.address, redirectPort) << " to https" << std::endl;
     if (admin) std::cout << "operations on " << httpAddress(adminHost, adminPort) << std::endl;
     // Listening on every network: tell where other devices (a phone on the
     // same network) reach it.
     if (settings.address == "0.0.0.0" || settings.address == "::")
       for (const std::string& address : networkAddresses(settings.address == "::"))
-        std::cout << "reachable at " << httpAddress(address, port) << std::endl;
+        std::cout << "reachable at " << httpAddress(address, port, tls) << std::endl;
     bool served = server.run();
     finished = true;
     // The waiter still waits when the server ended without a signal.
