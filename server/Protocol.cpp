@@ -52,6 +52,8 @@ Then<T> replying(const Protocol::Answered& answered, Format format) {
     if (!error) return answered(format(value));
     try {
       std::rethrow_exception(error);
+    } catch (const StoreUnavailable&) {
+      // The store reports its outages itself, not each request.
     } catch (const std::exception& failure) {
       std::cerr << "hog-server: storage error: " << failure.what() << std::endl;
     }
