@@ -1,5 +1,8 @@
 #include "server/Routes.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace hog::server {
 namespace {
 
@@ -10,10 +13,14 @@ int hexDigit(char c) {
   return -1;
 }
 
+// Media types are case-insensitive (RFC 9110 8.3.1).
 bool isForm(std::string_view contentType) {
   std::string_view type = contentType.substr(0, contentType.find(';'));
-  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
-  return type == "application/x-www-form-urlencoded";
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+  return type.size() == kForm.size() && std::equal(type.begin(), type.end(), kForm.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
 }
 
 Response methodNotAllowed(const char* allowed) {
@@ -59,7 +66,7 @@ void Routes::answer(const Request& request, Answered answered) const {
     return answered(answerOther(request));
   protocol_.handle(request.body, request.client, [answered = std::move(answered)](Reply reply) {
     Response response = textResponse(reply.status, std::move(reply.text));
-    if (reply.status == 429) response.headers.emplace_back("Retry-After", "1");
+    if (reply.status == 429 || reply.status == 503) response.headers.emplace_back("Retry-After", "1");
     answered(std::move(response));
   });
 }

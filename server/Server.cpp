@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -53,6 +54,76 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
+// The time as a Date header gives it (RFC 9110 5.6.7), made once a second
+// on each thread.
+const std::string& httpDate() {
+  thread_local std::time_t second = -1;
+  thread_local std::string text;
+  std::time_t now = std::time(nullptr);
+  if (now != second) {
+    second = now;
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[40];
+    std::strftime(buffer, sizeof buffer, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    text = buffer;
+  }
+  return text;
+}
+
+// A Host header's value: empty, or a host (a name, an IPv4 address, an IPv6
+// one in brackets) with an optional port (RFC 3986 3.2.2).
+bool validHost(std::string_view host) {
+  std::size_t end = host.size();
+  if (host.starts_with('[')) {
+    end = host.find(']');
+    if (end == std::string_view::npos) return false;
+    for (char c : host.substr(1, end - 1))
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+    ++end;
+  } else {
+    end = std::min(host.size(), host.find(':'));
+    for (char c : host.substr(0, end))
+      if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("-._~!$&'()*+,;=%").find(c) == std::string_view::npos)
+        return false;
+  }
+  std::string_view port = host.substr(end);
+  if (port.empty()) return true;
+  return port.front() == ':' && std::all_of(port.begin() + 1, port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The path and query of a request target; an absolute form
+// ("http://host/path") is taken for its path (RFC 9112 3.2.2).
+std::string_view pathOf(std::string_view target) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (target.size() < scheme.size() || !equalsIgnoringCase(target.substr(0, scheme.size()), scheme)) continue;
+    std::size_t path = target.find_first_of("/?", scheme.size());
+    // No path: the root (its query, which no route reads, left out).
+    if (path == std::string_view::npos || target[path] == '?') return "/";
+    return target.substr(path);
+  }
+  return target;
+}
+
+// A line of a header or of chunked framing that ends in a bare LF (a line
+// feed without its carriage return): RFC 9112 2.2 lets a server refuse it.
+bool holdsBareLineFeed(std::string_view unparsed) {
+  for (std::size_t at = unparsed.find('\n'); at != std::string_view::npos; at = unparsed.find('\n', at + 1))
+    if (at == 0 || unparsed[at - 1] != '\r') return true;
+  return false;
+}
+
+// A request line of a later HTTP/1 version ("HTTP/1.2") is read as 1.1, the
+// highest this server speaks (RFC 9110 2.5); the parser takes 1.0 and 1.1
+// only.
+void readLaterMinorAsHttp11(char* data, std::size_t size) {
+  std::string_view text(data, size);
+  std::size_t end = text.find("\r\n");
+  if (end == std::string_view::npos || end < 9) return;
+  std::string_view version = text.substr(end - 9, 9);
+  if (version.starts_with(" HTTP/1.") && version[8] >= '2' && version[8] <= '9') data[end - 1] = '1';
+}
+
 thread_local asio::io_context* runningLoop = nullptr;
 
 }  // namespace
@@ -72,7 +143,8 @@ class Session;
 class LeaderboardServer::Impl {
  public:
   Impl(const Routes& routes, HttpLimits limits, int ioThreads, int workers)
-      : routes_(routes), limits_(limits), workers_(static_cast<std::size_t>(std::max(1, workers))) {
+      : routes_(routes), limits_(limits), requests_(limits.requestsPerClient),
+        workers_(static_cast<std::size_t>(std::max(1, workers))) {
     for (int i = 0; i < std::max(1, ioThreads); ++i) io_.push_back(std::make_unique<asio::io_context>(1));
   }
 
@@ -84,7 +156,8 @@ class LeaderboardServer::Impl {
   const Routes& routes() const { return routes_; }
   const HttpLimits& limits() const { return limits_; }
   asio::thread_pool& workers() { return workers_; }
-  void forget(Session* session, const std::string& client);
+  RateLimiter& requests() { return requests_; }
+  void forget(Session* session, const std::string& client, bool overCap);
 
  private:
   void accept();
@@ -94,6 +167,7 @@ class LeaderboardServer::Impl {
 
   const Routes& routes_;
   HttpLimits limits_;
+  RateLimiter requests_;  // of each client
   std::vector<std::unique_ptr<asio::io_context>> io_;  // one thread each; io_[0] also accepts
   asio::thread_pool workers_;
   std::optional<tcp::acceptor> acceptor_;
@@ -106,22 +180,32 @@ class LeaderboardServer::Impl {
   std::mutex sessionsMutex_;
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions_;
   std::unordered_map<std::string, int> perClient_;
+  int overCap_ = 0;  // sessions of sessions_ that are only refused
 };
+
+namespace {
+// How many connections over a cap are read for a 503 at once; more are
+// closed at once.
+constexpr int kOverCapAtOnce = 256;
+}  // namespace
 
 // One connection: read a request header, check it, read its body, have the
 // routes answer it (asked on this thread, or on a worker when answering may
 // hold the thread), write the reply; again while kept alive.
 // Every read and write has a deadline; a connection past it is closed.
+// A connection over a cap of connections is only read for its request
+// header, answered 503 and closed.
 class Session : public std::enable_shared_from_this<Session> {
  public:
   // `socket` belongs to `io`, whose one thread runs everything of the session.
-  Session(LeaderboardServer::Impl& server, asio::io_context& io, tcp::socket socket, std::string client)
-      : server_(server), io_(io), stream_(std::move(socket)), client_(std::move(client)) {}
-  ~Session() { server_.forget(this, client_); }
+  Session(LeaderboardServer::Impl& server, asio::io_context& io, tcp::socket socket, std::string client, bool overCap)
+      : server_(server), io_(io), stream_(std::move(socket)), pause_(io), client_(std::move(client)),
+        overCap_(overCap) {}
+  ~Session() { server_.forget(this, client_, overCap_); }
 
   asio::io_context& io() { return io_; }
 
-  void start() { readHeader(server_.limits().headerTime); }
+  void start() { readHeader(overCap_ ? std::min(server_.limits().headerTime, kOverCapTime) : server_.limits().headerTime); }
 
   // The server stops: an idle connection closes now, a busy one after its reply.
   void stop() {
@@ -131,6 +215,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
  private:
   enum class State { waiting, reading, answering, writing, closing };
+  // How long a connection over a cap has to send its request header.
+  static constexpr std::chrono::milliseconds kOverCapTime{1000};
 
   void readHeader(std::chrono::milliseconds time) {
     if (closing_) return close();
@@ -139,14 +225,47 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_->header_limit(kMaxHeader);
     parser_->body_limit(kMaxBody);
     stream_.expires_after(time);
-    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](error_code error, std::size_t) {
-      self->onHeader(error);
+    parse(true, [](Session& self, error_code error) { self.onHeader(error); });
+  }
+
+  // Feeds what has come to the parser and reads more until it has the
+  // header (`headerOnly`) or the whole request, then calls `then`. A line
+  // ending in a bare LF is refused at once rather than waited on.
+  void parse(bool headerOnly, void (*then)(Session&, error_code)) {
+    for (;;) {
+      if (headerOnly ? parser_->is_header_done() : parser_->is_done()) return then(*this, {});
+      if (buffer_.size() == 0) break;
+      auto unparsed = buffer_.data();
+      if (!parser_->is_header_done()) readLaterMinorAsHttp11(static_cast<char*>(unparsed.data()), unparsed.size());
+      error_code error;
+      std::size_t used = parser_->put(unparsed, error);
+      buffer_.consume(used);
+      if (error == http::error::need_more) break;
+      if (error) return then(*this, error);
+    }
+    auto unparsed = buffer_.data();
+    if (holdsBareLineFeed({static_cast<const char*>(unparsed.data()), unparsed.size()}))
+      return then(*this, http::error::bad_line_ending);
+    if (buffer_.size() >= buffer_.max_size()) return then(*this, http::error::buffer_overflow);
+    std::size_t room = std::min<std::size_t>(4096, buffer_.max_size() - buffer_.size());
+    stream_.async_read_some(buffer_.prepare(room), [self = shared_from_this(), headerOnly, then](error_code error,
+                                                                                                 std::size_t got) {
+      self->buffer_.commit(got);
+      if (error == asio::error::eof) {
+        error = http::error::end_of_stream;
+        if (self->parser_->got_some()) self->parser_->put_eof(error);
+        if (!error) error = http::error::partial_message;
+      }
+      if (error) return then(*self, error);
+      self->parse(headerOnly, then);
     });
   }
 
   void onHeader(error_code error) {
     if (error) return refuseUnread(error);
     state_ = State::reading;
+    received_ = std::chrono::steady_clock::now();
+    if (overCap_) return refuseOverCap();
     const auto& request = parser_->get();
     // Framing that two parsers could read two ways is refused: behind a
     // proxy it would smuggle a second request inside the first.
@@ -156,6 +275,11 @@ class Session : public std::enable_shared_from_this<Session> {
         (request.count(http::field::transfer_encoding) == 1 &&
          !equalsIgnoringCase(view(request[http::field::transfer_encoding]), "chunked")))
       return refuse(400, "Transfer-Encoding other than chunked");
+    // One Host, and a valid one; required from HTTP/1.1 on (RFC 9112 3.2).
+    std::size_t hosts = request.count(http::field::host);
+    if (hosts > 1) return refuse(400, "more than one Host");
+    if (hosts == 0 && request.version() >= 11) return refuse(400, "no Host");
+    if (hosts == 1 && !validHost(view(request[http::field::host]))) return refuse(400, "invalid Host");
     if (parser_->is_done()) return answer();
     if (equalsIgnoringCase(view(request[http::field::expect]), "100-continue")) {
       continue_.emplace(http::status::continue_, request.version());
@@ -170,33 +294,51 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void readBody() {
     stream_.expires_after(server_.limits().bodyTime);
-    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](error_code error, std::size_t) {
-      if (error) return self->refuseUnread(error);
-      self->answer();
+    parse(false, [](Session& self, error_code error) {
+      if (error) return self.refuseUnread(error);
+      self.answer();
     });
   }
 
   // A read that failed: say why when the client can still hear it. A client
   // gone, or one that stopped halfway, gets nothing and nothing is done.
   void refuseUnread(error_code error) {
+    if (overCap_) return close();
     if (error == http::error::body_limit)
       return refuse(413, "request body is larger than " + std::to_string(kMaxBody) + " bytes");
     if (error == http::error::header_limit || error == http::error::buffer_overflow)
       return refuse(431, "request header is larger than " + std::to_string(kMaxHeader) + " bytes");
+    if (error == http::error::bad_line_ending) return refuse(400, "bad request: a line ends in a bare LF");
     if (error.category() == http::make_error_code(http::error::bad_method).category() &&
         error != http::error::end_of_stream && error != http::error::partial_message)
       return refuse(400, "bad request: " + error.message());
     close();
   }
 
+  // Over a cap of connections: told to come back, and closed.
+  void refuseOverCap() {
+    Response response = textResponse(503, "too many connections; try again later");
+    response.headers.emplace_back("Retry-After", "1");
+    write(std::move(response), parser_->get().method() == http::verb::head, false);
+  }
+
   void answer() {
     state_ = State::answering;
     const auto& message = parser_->get();
-    Request request{view(message.method_string()), view(message.target()),
+    Request request{view(message.method_string()), pathOf(view(message.target())),
                     view(message[http::field::content_type]), view(message[http::field::accept_encoding]),
                     message.body(), client_};
     bool head = message.method() == http::verb::head;
     bool keepAlive = message.keep_alive() && ++served_ < server_.limits().requestsPerConnection;
+    // A client past its rate of requests is told to wait, and its next
+    // request is not read before then, so that a flood costs no more than
+    // its rate and a refusal a second on each connection.
+    if (!server_.requests().take(client_)) {
+      pauseNext_ = true;
+      Response response = textResponse(429, "too many requests from this address; try again later");
+      response.headers.emplace_back("Retry-After", "1");
+      return write(std::move(response), head, keepAlive);
+    }
     // The reply comes back to this thread (at once, or from a thread of
     // the store's or a worker), which must not run out of work meanwhile.
     // The session and the hold on the loop go back with it, so that the
@@ -229,6 +371,7 @@ class Session : public std::enable_shared_from_this<Session> {
     reply_ = {};
     reply_.version(parser_->get().version());
     reply_.result(static_cast<unsigned>(response.status));
+    reply_.set(http::field::date, httpDate());
     reply_.set(http::field::content_type, response.contentType);
     for (const auto& [name, value] : response.headers) reply_.set(name, value);
     if (body_ && !head) reply_.body() = {body_->data(), size};
@@ -239,6 +382,18 @@ class Session : public std::enable_shared_from_this<Session> {
       self->body_.reset();
       if (error) return self->close();
       if (!keepAlive) return self->closeAfterReply();
+      if (self->pauseNext_) return self->pauseThenReadHeader();
+      self->readHeader(self->server_.limits().keepAliveTime);
+    });
+  }
+
+  // After a refusal for the rate: the next request waits out its Retry-After.
+  void pauseThenReadHeader() {
+    pauseNext_ = false;
+    state_ = State::waiting;
+    pause_.expires_after(kPauseAfterRefusal);
+    pause_.async_wait([self = shared_from_this()](error_code error) {
+      if (error || self->closing_) return self->close();
       self->readHeader(self->server_.limits().keepAliveTime);
     });
   }
@@ -263,22 +418,29 @@ class Session : public std::enable_shared_from_this<Session> {
   void close() {
     state_ = State::closing;
     error_code ignored;
+    pause_.cancel();
     stream_.socket().close(ignored);
   }
+
+  static constexpr std::chrono::seconds kPauseAfterRefusal{1};
 
   LeaderboardServer::Impl& server_;
   asio::io_context& io_;
   beast::tcp_stream stream_;
+  asio::steady_timer pause_;
   std::string client_;
+  const bool overCap_;
   beast::flat_buffer buffer_{kMaxHeader + kMaxBody};
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<http::response<http::empty_body>> continue_;
   http::response<http::span_body<const char>> reply_;
   std::shared_ptr<const std::string> body_;  // what reply_ points into
   std::array<char, 4096> drained_;
+  std::chrono::steady_clock::time_point received_;  // when the request's header was in
   State state_ = State::waiting;
   int served_ = 0;
   bool closing_ = false;
+  bool pauseNext_ = false;
 };
 
 int LeaderboardServer::Impl::bind(const std::string& address, int port) {
@@ -380,22 +542,30 @@ void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket) {
   {
     std::lock_guard lock(sessionsMutex_);
     int& fromClient = perClient_[client];
-    if (static_cast<int>(sessions_.size()) >= limits_.connections || fromClient >= limits_.connectionsPerAddress) {
+    bool overCap = static_cast<int>(sessions_.size()) - overCap_ >= limits_.connections ||
+                   fromClient >= limits_.connectionsPerAddress;
+    if (overCap) {
       if (fromClient == 0) perClient_.erase(client);
-      return;  // the socket closes as it goes
+      if (overCap_ >= kOverCapAtOnce) return;  // the socket closes as it goes
+      ++overCap_;
+    } else {
+      ++fromClient;
     }
-    ++fromClient;
     socket.set_option(tcp::no_delay(true), error);
-    session = std::make_shared<Session>(*this, io, std::move(socket), client);
+    session = std::make_shared<Session>(*this, io, std::move(socket), client, overCap);
     sessions_.emplace(session.get(), session);
   }
   asio::post(session->io(), [session] { session->start(); });
 }
 
-void LeaderboardServer::Impl::forget(Session* session, const std::string& client) {
+void LeaderboardServer::Impl::forget(Session* session, const std::string& client, bool overCap) {
   std::lock_guard lock(sessionsMutex_);
   sessions_.erase(session);
-  if (auto it = perClient_.find(client); it != perClient_.end() && --it->second == 0) perClient_.erase(it);
+  if (overCap) {
+    --overCap_;
+  } else if (auto it = perClient_.find(client); it != perClient_.end() && --it->second == 0) {
+    perClient_.erase(it);
+  }
   stopLoopsOnceClosed();
 }
 

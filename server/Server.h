@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/RateLimit.h"
 #include "server/Routes.h"
 
 namespace hog::server {
@@ -24,7 +25,8 @@ struct HttpLimits {
   std::chrono::milliseconds writeTime{10'000};      // for a reply, plus a second for each 64 KiB of it
   int requestsPerConnection = 1000;
   int connections = 10'000;          // open at once in all; more are closed at once
-  int connectionsPerAddress = 256;   // open at once from one client (clientKey())
+  int connectionsPerAddress = 256;   // open at once from one client (clientKey()); more get a 503
+  Rate requestsPerClient;            // requests of any kind from one client; over it, 429
 };
 
 class LeaderboardServer {

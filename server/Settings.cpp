@@ -76,6 +76,8 @@ const std::map<std::string, Setter>& setters() {
       {"player_burst", [](Settings& s, const std::string& v) { s.submissions.perPlayer.burst = number("player_burst", v, 1, 1'000'000); }},
       {"address_rate", [](Settings& s, const std::string& v) { s.submissions.perAddress.perSecond = number("address_rate", v, 0, 1'000'000); }},
       {"address_burst", [](Settings& s, const std::string& v) { s.submissions.perAddress.burst = number("address_burst", v, 1, 1'000'000); }},
+      {"request_rate", [](Settings& s, const std::string& v) { s.http.requestsPerClient.perSecond = number("request_rate", v, 0, 1'000'000); }},
+      {"request_burst", [](Settings& s, const std::string& v) { s.http.requestsPerClient.burst = number("request_burst", v, 1, 1'000'000); }},
   };
   return kSetters;
 }
@@ -115,8 +117,12 @@ Settings defaultSettings() {
   settings.idFactor = HOG_ID_FACTOR;
   settings.promoDir = defaultPromoDir();
   // Far above what play sends (a submission at a level map, a minute or
-  // more apart), low enough to keep a flood off the store.
-  settings.submissions = {{3, 30}, {30, 300}};
+  // more apart, and a few reads with it), also for thousands of players
+  // behind one address (a carrier's NAT), low enough to keep a flood off
+  // the store and off the other clients (docs/protocol.md).
+  settings.submissions = {{3, 30}, {100, 1000}};
+  settings.http.connectionsPerAddress = 4096;
+  settings.http.requestsPerClient = {500, 2000};
   settings.http.connections = 0;  // as many as the limit of open files allows
   return settings;
 }
@@ -211,7 +217,10 @@ std::string usage() {
          "  --player-rate N, --player-burst N  submissions a second for one player, and at\n"
          "                    once (" + n(d.submissions.perPlayer.perSecond) + ", " + n(d.submissions.perPlayer.burst) + "); rate 0: no limit\n"
          "  --address-rate N, --address-burst N  the same for one client (" +
-         n(d.submissions.perAddress.perSecond) + ", " + n(d.submissions.perAddress.burst) + ")\n";
+         n(d.submissions.perAddress.perSecond) + ", " + n(d.submissions.perAddress.burst) + ")\n"
+         "  --request-rate N, --request-burst N  requests of any kind a second from one\n"
+         "                    client, and at once (" + n(d.http.requestsPerClient.perSecond) + ", " +
+         n(d.http.requestsPerClient.burst) + "); rate 0: no limit\n";
 }
 
 }  // namespace hog::server

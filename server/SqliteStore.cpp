@@ -469,7 +469,7 @@ void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
 void SqliteStore::write(Work work, Then<bool> then) {
   {
     std::lock_guard lock(queueMutex_);
-    if (closing_) return then(std::make_exception_ptr(std::runtime_error("the store is closing")), false);
+    if (closing_) return then(std::make_exception_ptr(StoreUnavailable("the store is closing")), false);
     queue_.push_back({std::move(work), std::move(then), false, nullptr});
   }
   queued_.notify_one();

@@ -39,10 +39,12 @@ struct Submission {
   long long score = 0;
 };
 
-// What an operation fails with while the store can't be reached (Redis
-// down, or still loading its data): the store reports such an outage
-// itself, once as it starts and once as it ends, rather than each request.
-struct StoreUnavailable : std::runtime_error {
+// The failure of a store that can't answer for now (Redis unreachable or
+// loading its data): the request may be tried again later, here or on
+// another server. The store reports such an outage itself, once as it
+// starts and once as it ends, rather than each request.
+class StoreUnavailable : public std::runtime_error {
+ public:
   using std::runtime_error::runtime_error;
 };
 

@@ -143,7 +143,7 @@ for store in sqlite redis; do
     fi
     start=$(date +%s.%N)
     "$build/server/hog-server" --port 0 --store "$where" --data-dir "$data" \
-      --player-rate 0 --address-rate 0 >"$data/out" 2>"$data/err" &
+      --player-rate 0 --address-rate 0 --request-rate 0 >"$data/out" 2>"$data/err" &
     server=$!
     pids+=($server)
     until grep -q "listening on" "$data/out" 2>/dev/null; do
