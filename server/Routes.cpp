@@ -94,13 +94,14 @@ bool Routes::mayWait(const Request& request) const {
 }
 
 Response Routes::answerSite(const StaticSite& site, std::string_view relative, const Request& request) const {
-  auto file = site.find(relative, acceptsGzip(request.acceptEncoding));
+  auto file = site.reply(relative, {request.method == "HEAD", request.acceptEncoding, request.ifNoneMatch,
+                                    request.ifModifiedSince, request.range, request.ifRange});
   if (!file) return textResponse(404, "not found");
-  Response response;
-  response.contentType = file->type;
-  response.body = file->body;
-  if (file->gzip) response.headers.emplace_back("Content-Encoding", "gzip");
-  response.headers.emplace_back("Vary", "Accept-Encoding");
+  Response response = file->status == 416 ? textResponse(416, "range not satisfiable") : Response{};
+  response.status = file->status;
+  if (file->status != 416) response.contentType = file->type;
+  response.file = std::move(file->body);
+  response.headers = std::move(file->headers);
   return response;
 }
 

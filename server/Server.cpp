@@ -6,8 +6,12 @@
 #include <utility>
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <openssl/ssl.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -15,7 +19,9 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -34,8 +40,12 @@ constexpr std::size_t kMaxHeader = 8192;
 // How long a closing connection still reads what its client sends, so that
 // the reply is not lost to a reset.
 constexpr auto kDrainTime = 1s;
-// A reply may take its write deadline and a second more for each of these.
-constexpr std::size_t kBytesPerSecond = 64 * 1024;
+// Sent with every reply over TLS: a browser that saw it goes to HTTPS for a
+// year, also where a link says http.
+constexpr const char* kStrictTransport = "max-age=31536000";
+
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 std::string keyOf(const asio::ip::address& address) {
   if (address.is_v4()) return address.to_string();
@@ -126,6 +136,89 @@ void readLaterMinorAsHttp11(char* data, std::size_t size) {
 
 thread_local asio::io_context* runningLoop = nullptr;
 
+// A reply's body: text kept in memory, or a part of an open file read a
+// piece at a time as the client takes it, so that a connection holds one
+// piece, whatever the file's size and the client's pace.
+struct ReplyBody {
+  struct value_type {
+    std::shared_ptr<const std::string> text;
+    std::optional<FileSlice> file;
+  };
+
+  class writer {
+   public:
+    using const_buffers_type = asio::const_buffer;
+
+    template <bool isRequest, class Fields>
+    writer(const http::header<isRequest, Fields>&, const value_type& body) : body_(body) {}
+
+    void init(error_code& error) {
+      error = {};
+      if (!body_.file) return;
+      at_ = body_.file->offset;
+      left_ = body_.file->length;
+      piece_.resize(std::min<std::uint64_t>(left_, kFilePiece));
+    }
+
+    boost::optional<std::pair<const_buffers_type, bool>> get(error_code& error) {
+      error = {};
+      if (!body_.file) {
+        if (!body_.text || sent_) return boost::none;
+        sent_ = true;
+        return {{asio::buffer(*body_.text), false}};
+      }
+      if (left_ == 0) return boost::none;
+      ssize_t got = -1;
+      do {
+        got = pread(body_.file->file->fd(), piece_.data(), std::min<std::uint64_t>(left_, piece_.size()),
+                    static_cast<off_t>(at_));
+      } while (got < 0 && errno == EINTR);
+      // A file cut shorter since its reply began ends the connection: the
+      // client knows the length it was promised.
+      if (got <= 0) {
+        error = got < 0 ? error_code(errno, boost::system::system_category()) : http::error::partial_message;
+        return boost::none;
+      }
+      at_ += static_cast<std::uint64_t>(got);
+      left_ -= static_cast<std::uint64_t>(got);
+      return {{asio::buffer(piece_.data(), static_cast<std::size_t>(got)), left_ > 0}};
+    }
+
+   private:
+    const value_type& body_;
+    std::vector<char> piece_;
+    std::uint64_t at_ = 0, left_ = 0;
+    bool sent_ = false;
+  };
+};
+
+std::shared_ptr<asio::ssl::context> loadTls(const TlsFiles& files) {
+  auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_server);
+  SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+  context->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_compression |
+                       asio::ssl::context::single_dh_use);
+  error_code error;
+  context->use_certificate_chain_file(files.certificate.string(), error);
+  if (error)
+    throw std::runtime_error("can't use the TLS certificate " + files.certificate.string() + ": " + error.message());
+  context->use_private_key_file(files.key.string(), asio::ssl::context::pem, error);
+  if (error || SSL_CTX_check_private_key(context->native_handle()) != 1)
+    throw std::runtime_error("can't use the TLS key " + files.key.string() + ": " +
+                             (error ? error.message() : "it is not the certificate's key"));
+  return context;
+}
+
+// The host a redirect names: the request's Host without its port when it
+// is a plain name or address, else the address the client reached.
+std::string redirectHost(std::string_view host, const asio::ip::address& local) {
+  std::string_view name = host.starts_with('[') ? host.substr(0, host.find(']') + 1) : host.substr(0, host.find(':'));
+  bool plain = !name.empty() && name.size() <= 255 && std::ranges::all_of(name, [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+  });
+  if (plain && (!name.starts_with('[') || name.ends_with(']'))) return std::string(name);
+  return local.is_v6() ? "[" + local.to_string() + "]" : local.to_string();
+}
+
 }  // namespace
 
 asio::io_context* currentEventLoop() { return runningLoop; }
@@ -138,8 +231,6 @@ std::string clientKey(std::string_view address) {
   return error ? std::string(address) : keyOf(parsed);
 }
 
-class Session;
-
 class LeaderboardServer::Impl {
  public:
   Impl(const Routes& routes, HttpLimits limits, int ioThreads, int workers)
@@ -148,7 +239,9 @@ class LeaderboardServer::Impl {
     for (int i = 0; i < std::max(1, ioThreads); ++i) io_.push_back(std::make_unique<asio::io_context>(1));
   }
 
-  int bind(const std::string& address, int port);
+  int bind(const std::string& address, int port, bool redirects);
+  void serveTls(const TlsFiles& files);
+  void reloadTls();
   bool run();
   void stop();
   bool running() const { return running_; }
@@ -156,12 +249,20 @@ class LeaderboardServer::Impl {
   const Routes& routes() const { return routes_; }
   const HttpLimits& limits() const { return limits_; }
   asio::thread_pool& workers() { return workers_; }
+  int tlsPort() const { return tlsPort_; }
   RateLimiter& requests() { return requests_; }
-  void forget(Session* session, const std::string& client, bool overCap);
+  void forget(Connection* session, const std::string& client, bool overCap);
 
  private:
-  void accept();
-  void admit(asio::io_context& io, tcp::socket socket);
+  // One bound port: the TLS or plain port of bind(), or one that redirects.
+  struct Listener {
+    tcp::acceptor acceptor;
+    bool tls = false;
+    bool redirects = false;
+    std::optional<asio::steady_timer> pause;
+  };
+  void accept(Listener& listener);
+  void admit(asio::io_context& io, tcp::socket socket, const Listener& listener);
   void shutDown();
   void stopLoopsOnceClosed();
 
@@ -170,15 +271,18 @@ class LeaderboardServer::Impl {
   RateLimiter requests_;  // of each client
   std::vector<std::unique_ptr<asio::io_context>> io_;  // one thread each; io_[0] also accepts
   asio::thread_pool workers_;
-  std::optional<tcp::acceptor> acceptor_;
-  std::optional<asio::steady_timer> acceptPause_;
+  std::vector<std::unique_ptr<Listener>> listeners_;
+  TlsFiles tlsFiles_;
+  std::mutex tlsMutex_;
+  std::shared_ptr<asio::ssl::context> tls_;  // what new connections get; none: plain HTTP
+  int tlsPort_ = -1;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning_;
   std::size_t nextIo_ = 0;
   std::atomic<bool> running_ = false;
   std::atomic<bool> stopping_ = false;
 
   std::mutex sessionsMutex_;
-  std::unordered_map<Session*, std::weak_ptr<Session>> sessions_;
+  std::unordered_map<Connection*, std::weak_ptr<Connection>> sessions_;
   std::unordered_map<std::string, int> perClient_;
   int overCap_ = 0;  // sessions of sessions_ that are only refused
 };
@@ -189,26 +293,61 @@ namespace {
 constexpr int kOverCapAtOnce = 256;
 }  // namespace
 
-// One connection: read a request header, check it, read its body, have the
-// routes answer it (asked on this thread, or on a worker when answering may
-// hold the thread), write the reply; again while kept alive.
-// Every read and write has a deadline; a connection past it is closed.
+// What the server knows of one connection: its thread, and how to stop it.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(LeaderboardServer::Impl& server, asio::io_context& io, std::string client, bool overCap)
+      : server_(server), io_(io), client_(std::move(client)), overCap_(overCap) {}
+  virtual ~Connection() { server_.forget(this, client_, overCap_); }
+  asio::io_context& io() { return io_; }
+  // The server stops: an idle connection closes now, a busy one after its reply.
+  virtual void stop() = 0;
+
+ protected:
+  LeaderboardServer::Impl& server_;
+  asio::io_context& io_;
+  std::string client_;
+  const bool overCap_;  // only read for its request header, answered 503 and closed
+};
+
+// One connection over `Stream` (plain TCP or TLS over it): read a request
+// header, check it, read its body, have the routes answer it (asked on this
+// thread, or on a worker when answering may hold the thread), write the
+// reply; again while kept alive. Every handshake, read and write has a
+// deadline; a connection past it is closed, and reset when its reply was
+// under way, so that no part of it stays queued in the kernel.
 // A connection over a cap of connections is only read for its request
 // header, answered 503 and closed.
-class Session : public std::enable_shared_from_this<Session> {
+template <class Stream>
+class Session : public Connection {
+  static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
+
  public:
-  // `socket` belongs to `io`, whose one thread runs everything of the session.
-  Session(LeaderboardServer::Impl& server, asio::io_context& io, tcp::socket socket, std::string client, bool overCap)
-      : server_(server), io_(io), stream_(std::move(socket)), pause_(io), client_(std::move(client)),
-        overCap_(overCap) {}
-  ~Session() { server_.forget(this, client_, overCap_); }
+  // `socket` belongs to `io`, whose one thread runs everything of the
+  // session. `tls`: the TLS context of a TLS session. `redirects`: every
+  // request is answered with a redirect to the server's TLS port.
+  Session(LeaderboardServer::Impl& server, asio::io_context& io, tcp::socket socket, std::string client, bool overCap,
+          std::shared_ptr<asio::ssl::context> tls, bool redirects)
+      : Connection(server, io, std::move(client), overCap),
+        tls_(std::move(tls)),
+        stream_(streamOver(std::move(socket), tls_.get())),
+        pause_(io),
+        redirects_(redirects) {}
 
-  asio::io_context& io() { return io_; }
+  void start() {
+    auto time = overCap_ ? std::min(server_.limits().headerTime, kOverCapTime) : server_.limits().headerTime;
+    if constexpr (kTls) {
+      lowest().expires_after(time);
+      stream_.async_handshake(asio::ssl::stream_base::server, [self = self(), time](error_code error) {
+        if (error) return self->close();
+        self->readHeader(time);
+      });
+    } else {
+      readHeader(time);
+    }
+  }
 
-  void start() { readHeader(overCap_ ? std::min(server_.limits().headerTime, kOverCapTime) : server_.limits().headerTime); }
-
-  // The server stops: an idle connection closes now, a busy one after its reply.
-  void stop() {
+  void stop() override {
     closing_ = true;
     if (state_ == State::waiting) close();
   }
@@ -218,13 +357,23 @@ class Session : public std::enable_shared_from_this<Session> {
   // How long a connection over a cap has to send its request header.
   static constexpr std::chrono::milliseconds kOverCapTime{1000};
 
+  static Stream streamOver(tcp::socket socket, asio::ssl::context* tls) {
+    if constexpr (kTls) {
+      return Stream(std::move(socket), *tls);
+    } else {
+      return Stream(std::move(socket));
+    }
+  }
+  std::shared_ptr<Session> self() { return std::static_pointer_cast<Session>(shared_from_this()); }
+  beast::tcp_stream& lowest() { return beast::get_lowest_layer(stream_); }
+
   void readHeader(std::chrono::milliseconds time) {
     if (closing_) return close();
     state_ = State::waiting;
     parser_.emplace();
     parser_->header_limit(kMaxHeader);
     parser_->body_limit(kMaxBody);
-    stream_.expires_after(time);
+    lowest().expires_after(time);
     parse(true, [](Session& self, error_code error) { self.onHeader(error); });
   }
 
@@ -248,8 +397,7 @@ class Session : public std::enable_shared_from_this<Session> {
       return then(*this, http::error::bad_line_ending);
     if (buffer_.size() >= buffer_.max_size()) return then(*this, http::error::buffer_overflow);
     std::size_t room = std::min<std::size_t>(4096, buffer_.max_size() - buffer_.size());
-    stream_.async_read_some(buffer_.prepare(room), [self = shared_from_this(), headerOnly, then](error_code error,
-                                                                                                 std::size_t got) {
+    stream_.async_read_some(buffer_.prepare(room), [self = self(), headerOnly, then](error_code error, std::size_t got) {
       self->buffer_.commit(got);
       if (error == asio::error::eof) {
         error = http::error::end_of_stream;
@@ -283,8 +431,8 @@ class Session : public std::enable_shared_from_this<Session> {
     if (parser_->is_done()) return answer();
     if (equalsIgnoringCase(view(request[http::field::expect]), "100-continue")) {
       continue_.emplace(http::status::continue_, request.version());
-      stream_.expires_after(server_.limits().bodyTime);
-      return http::async_write(stream_, *continue_, [self = shared_from_this()](error_code error, std::size_t) {
+      lowest().expires_after(server_.limits().bodyTime);
+      return http::async_write(stream_, *continue_, [self = self()](error_code error, std::size_t) {
         if (error) return self->close();
         self->readBody();
       });
@@ -293,7 +441,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void readBody() {
-    stream_.expires_after(server_.limits().bodyTime);
+    lowest().expires_after(server_.limits().bodyTime);
     parse(false, [](Session& self, error_code error) {
       if (error) return self.refuseUnread(error);
       self.answer();
@@ -325,9 +473,16 @@ class Session : public std::enable_shared_from_this<Session> {
   void answer() {
     state_ = State::answering;
     const auto& message = parser_->get();
-    Request request{view(message.method_string()), pathOf(view(message.target())),
-                    view(message[http::field::content_type]), view(message[http::field::accept_encoding]),
-                    message.body(), client_};
+    Request request{view(message.method_string()),
+                    pathOf(view(message.target())),
+                    view(message[http::field::content_type]),
+                    view(message[http::field::accept_encoding]),
+                    message.body(),
+                    client_,
+                    view(message[http::field::if_none_match]),
+                    view(message[http::field::if_modified_since]),
+                    view(message[http::field::range]),
+                    view(message[http::field::if_range])};
     bool head = message.method() == http::verb::head;
     bool keepAlive = message.keep_alive() && ++served_ < server_.limits().requestsPerConnection;
     // A client past its rate of requests is told to wait, and its next
@@ -339,12 +494,13 @@ class Session : public std::enable_shared_from_this<Session> {
       response.headers.emplace_back("Retry-After", "1");
       return write(std::move(response), head, keepAlive);
     }
+    if (redirects_) return write(redirect(request.target, view(message[http::field::host])), head, keepAlive);
     // The reply comes back to this thread (at once, or from a thread of
     // the store's or a worker), which must not run out of work meanwhile.
     // The session and the hold on the loop go back with it, so that the
     // session ends on its own thread while the server runs, never on a
     // store's thread after the loop ran out of work.
-    Routes::Answered reply = [self = shared_from_this(), head, keepAlive,
+    Routes::Answered reply = [self = self(), head, keepAlive,
                               hold = asio::make_work_guard(io_)](Response response) mutable {
       asio::io_context& io = self->io_;
       asio::dispatch(io, [self = std::move(self), hold = std::move(hold), response = std::move(response), head,
@@ -354,9 +510,21 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!routes.mayWait(request)) return routes.answer(request, std::move(reply));
     // A request that may hold its thread goes to a worker, so that this
     // thread goes on with its other connections.
-    asio::post(server_.workers(), [self = shared_from_this(), request, reply = std::move(reply)]() mutable {
+    asio::post(server_.workers(), [self = self(), request, reply = std::move(reply)]() mutable {
       self->server_.routes().answer(request, std::move(reply));
     });
+  }
+
+  // The same target over HTTPS, on the server's TLS port.
+  Response redirect(std::string_view target, std::string_view host) {
+    error_code error;
+    auto local = lowest().socket().local_endpoint(error).address();
+    int port = server_.tlsPort();
+    Response response = textResponse(301, "moved to https");
+    response.headers.emplace_back("Location", "https://" + redirectHost(host, local) +
+                                                  (port == 443 ? "" : ":" + std::to_string(port)) +
+                                                  (target.starts_with('/') ? std::string(target) : "/"));
+    return response;
   }
 
   void refuse(int status, std::string reason) {
@@ -366,21 +534,24 @@ class Session : public std::enable_shared_from_this<Session> {
   void write(Response response, bool head, bool keepAlive) {
     state_ = State::writing;
     keepAlive = keepAlive && !closing_;
-    body_ = std::move(response.body);
-    std::size_t size = body_ ? body_->size() : 0;
+    std::uint64_t size = response.file ? response.file->length : response.body ? response.body->size() : 0;
     reply_ = {};
     reply_.version(parser_->get().version());
     reply_.result(static_cast<unsigned>(response.status));
     reply_.set(http::field::date, httpDate());
     reply_.set(http::field::content_type, response.contentType);
     for (const auto& [name, value] : response.headers) reply_.set(name, value);
-    if (body_ && !head) reply_.body() = {body_->data(), size};
-    reply_.content_length(size);
+    if constexpr (kTls) reply_.set(http::field::strict_transport_security, kStrictTransport);
+    if (!head) reply_.body() = {std::move(response.body), std::move(response.file)};
+    if (response.status != 304) reply_.content_length(size);
     reply_.keep_alive(keepAlive);
-    stream_.expires_after(server_.limits().writeTime + std::chrono::seconds(size / kBytesPerSecond));
-    http::async_write(stream_, reply_, [self = shared_from_this(), keepAlive](error_code error, std::size_t) {
-      self->body_.reset();
+    lowest().expires_after(server_.limits().writeTime +
+                           std::chrono::seconds(size / std::max<std::size_t>(1, server_.limits().writeRate)));
+    resetOnClose(true);
+    http::async_write(stream_, reply_, [self = self(), keepAlive](error_code error, std::size_t) {
+      self->reply_.body() = {};
       if (error) return self->close();
+      self->resetOnClose(false);
       if (!keepAlive) return self->closeAfterReply();
       if (self->pauseNext_) return self->pauseThenReadHeader();
       self->readHeader(self->server_.limits().keepAliveTime);
@@ -392,24 +563,36 @@ class Session : public std::enable_shared_from_this<Session> {
     pauseNext_ = false;
     state_ = State::waiting;
     pause_.expires_after(kPauseAfterRefusal);
-    pause_.async_wait([self = shared_from_this()](error_code error) {
+    pause_.async_wait([self = self()](error_code error) {
       if (error || self->closing_) return self->close();
       self->readHeader(self->server_.limits().keepAliveTime);
     });
   }
 
-  // Ends the sending side and reads what the client still sends for a
-  // moment, so that the reply reaches it before the connection goes.
+  // Whether closing the socket resets the connection (dropping what is
+  // still queued to send) rather than ending it after the queue.
+  void resetOnClose(bool reset) {
+    error_code ignored;
+    lowest().socket().set_option(asio::socket_base::linger(reset, 0), ignored);
+  }
+
+  // Ends the sending side (over TLS with its close notice) and reads what
+  // the client still sends for a moment, so that the reply reaches it
+  // before the connection goes.
   void closeAfterReply() {
     state_ = State::closing;
-    error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream_.expires_after(kDrainTime);
-    drain();
+    lowest().expires_after(kDrainTime);
+    if constexpr (kTls) {
+      stream_.async_shutdown([self = self()](error_code) { self->close(); });
+    } else {
+      error_code ignored;
+      lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+      drain();
+    }
   }
 
   void drain() {
-    stream_.async_read_some(asio::buffer(drained_), [self = shared_from_this()](error_code error, std::size_t) {
+    lowest().async_read_some(asio::buffer(drained_), [self = self()](error_code error, std::size_t) {
       if (error) return self->close();
       self->drain();
     });
@@ -419,22 +602,19 @@ class Session : public std::enable_shared_from_this<Session> {
     state_ = State::closing;
     error_code ignored;
     pause_.cancel();
-    stream_.socket().close(ignored);
+    lowest().socket().close(ignored);
   }
 
   static constexpr std::chrono::seconds kPauseAfterRefusal{1};
 
-  LeaderboardServer::Impl& server_;
-  asio::io_context& io_;
-  beast::tcp_stream stream_;
+  std::shared_ptr<asio::ssl::context> tls_;  // kept while the session lives
+  Stream stream_;
   asio::steady_timer pause_;
-  std::string client_;
-  const bool overCap_;
+  bool redirects_;
   beast::flat_buffer buffer_{kMaxHeader + kMaxBody};
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<http::response<http::empty_body>> continue_;
-  http::response<http::span_body<const char>> reply_;
-  std::shared_ptr<const std::string> body_;  // what reply_ points into
+  http::response<ReplyBody> reply_;
   std::array<char, 4096> drained_;
   std::chrono::steady_clock::time_point received_;  // when the request's header was in
   State state_ = State::waiting;
@@ -443,10 +623,10 @@ class Session : public std::enable_shared_from_this<Session> {
   bool pauseNext_ = false;
 };
 
-int LeaderboardServer::Impl::bind(const std::string& address, int port) {
+int LeaderboardServer::Impl::bind(const std::string& address, int port, bool redirects) {
   error_code error;
   auto ip = asio::ip::make_address(address, error);
-  if (error || port < 0 || port > 65535) return -1;
+  if (error || port < 0 || port > 65535 || (redirects && tlsPort_ < 0)) return -1;
   tcp::endpoint endpoint(ip, static_cast<unsigned short>(port));
   tcp::acceptor acceptor(*io_[0]);
   acceptor.open(endpoint.protocol(), error);
@@ -457,15 +637,34 @@ int LeaderboardServer::Impl::bind(const std::string& address, int port) {
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) return -1;
   int bound = acceptor.local_endpoint().port();
-  acceptor_.emplace(std::move(acceptor));
+  bool tls = !redirects && tls_;
+  if (tls) tlsPort_ = bound;
+  listeners_.push_back(std::make_unique<Listener>(Listener{std::move(acceptor), tls, redirects, std::nullopt}));
   return bound;
 }
 
+void LeaderboardServer::Impl::serveTls(const TlsFiles& files) {
+  auto loaded = loadTls(files);
+  std::lock_guard lock(tlsMutex_);
+  tlsFiles_ = files;
+  tls_ = std::move(loaded);
+}
+
+void LeaderboardServer::Impl::reloadTls() {
+  TlsFiles files;
+  {
+    std::lock_guard lock(tlsMutex_);
+    if (!tls_) throw std::runtime_error("the server serves no TLS");
+    files = tlsFiles_;
+  }
+  serveTls(files);
+}
+
 bool LeaderboardServer::Impl::run() {
-  if (!acceptor_) return false;
+  if (listeners_.empty()) return false;
   if (stopping_) return true;
   for (auto& io : io_) keepRunning_.push_back(asio::make_work_guard(*io));
-  asio::post(*io_[0], [this] { accept(); });
+  for (auto& listener : listeners_) asio::post(*io_[0], [this, &listener = *listener] { accept(listener); });
   std::vector<std::thread> threads;
   for (std::size_t i = 1; i < io_.size(); ++i)
     threads.emplace_back([this, i] {
@@ -493,12 +692,14 @@ void LeaderboardServer::Impl::stop() {
 // doesn't hold it).
 void LeaderboardServer::Impl::shutDown() {
   error_code ignored;
-  if (acceptor_) acceptor_->close(ignored);
-  if (acceptPause_) acceptPause_->cancel();
+  for (auto& listener : listeners_) {
+    listener->acceptor.close(ignored);
+    if (listener->pause) listener->pause->cancel();
+  }
   // Taken out under the lock, told to stop outside it: a session may close
   // on its thread meanwhile, and the last reference to it then goes here,
   // where its destructor takes the lock to forget it.
-  std::vector<std::shared_ptr<Session>> open;
+  std::vector<std::shared_ptr<Connection>> open;
   {
     std::lock_guard lock(sessionsMutex_);
     for (auto& [raw, weak] : sessions_)
@@ -516,29 +717,35 @@ void LeaderboardServer::Impl::stopLoopsOnceClosed() {
     for (auto& io : io_) io->stop();
 }
 
-void LeaderboardServer::Impl::accept() {
+void LeaderboardServer::Impl::accept(Listener& listener) {
   if (stopping_) return;
   asio::io_context& target = *io_[nextIo_++ % io_.size()];
-  acceptor_->async_accept(target, [this, &target](error_code error, tcp::socket socket) {
+  listener.acceptor.async_accept(target, [this, &target, &listener](error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || stopping_) return;
     if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space) {
       // Out of descriptors: wait for some to close rather than spin.
-      acceptPause_.emplace(*io_[0], 50ms);
-      acceptPause_->async_wait([this](error_code) { accept(); });
+      listener.pause.emplace(*io_[0], 50ms);
+      listener.pause->async_wait([this, &listener](error_code) { accept(listener); });
       return;
     }
-    if (!error) admit(target, std::move(socket));
-    accept();
+    if (!error) admit(target, std::move(socket), listener);
+    accept(listener);
   });
 }
 
 // Takes a new connection unless the server or its client is at its cap.
-void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket) {
+void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket, const Listener& listener) {
   error_code error;
   auto peer = socket.remote_endpoint(error);
   if (error) return;
   std::string client = keyOf(peer.address());
-  std::shared_ptr<Session> session;
+  std::shared_ptr<asio::ssl::context> tls;
+  if (listener.tls) {
+    std::lock_guard lock(tlsMutex_);
+    tls = tls_;
+  }
+  std::shared_ptr<Session<TlsStream>> secure;
+  std::shared_ptr<Session<PlainStream>> plain;
   {
     std::lock_guard lock(sessionsMutex_);
     int& fromClient = perClient_[client];
@@ -552,13 +759,21 @@ void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket) {
       ++fromClient;
     }
     socket.set_option(tcp::no_delay(true), error);
-    session = std::make_shared<Session>(*this, io, std::move(socket), client, overCap);
+    std::shared_ptr<Connection> session;
+    if (tls) {
+      session = secure =
+          std::make_shared<Session<TlsStream>>(*this, io, std::move(socket), client, overCap, tls, false);
+    } else {
+      session = plain = std::make_shared<Session<PlainStream>>(*this, io, std::move(socket), client, overCap,
+                                                               nullptr, listener.redirects);
+    }
     sessions_.emplace(session.get(), session);
   }
-  asio::post(session->io(), [session] { session->start(); });
+  if (secure) asio::post(io, [secure] { secure->start(); });
+  if (plain) asio::post(io, [plain] { plain->start(); });
 }
 
-void LeaderboardServer::Impl::forget(Session* session, const std::string& client, bool overCap) {
+void LeaderboardServer::Impl::forget(Connection* session, const std::string& client, bool overCap) {
   std::lock_guard lock(sessionsMutex_);
   sessions_.erase(session);
   if (overCap) {
@@ -572,7 +787,10 @@ void LeaderboardServer::Impl::forget(Session* session, const std::string& client
 LeaderboardServer::LeaderboardServer(const Routes& routes, HttpLimits limits, int ioThreads, int workers)
     : impl_(std::make_unique<Impl>(routes, limits, ioThreads, workers)) {}
 LeaderboardServer::~LeaderboardServer() = default;
-int LeaderboardServer::bind(const std::string& address, int port) { return impl_->bind(address, port); }
+int LeaderboardServer::bind(const std::string& address, int port) { return impl_->bind(address, port, false); }
+void LeaderboardServer::serveTls(const TlsFiles& files) { impl_->serveTls(files); }
+void LeaderboardServer::reloadTls() { impl_->reloadTls(); }
+int LeaderboardServer::bindRedirect(const std::string& address, int port) { return impl_->bind(address, port, true); }
 bool LeaderboardServer::run() { return impl_->run(); }
 void LeaderboardServer::stop() { impl_->stop(); }
 bool LeaderboardServer::running() const { return impl_->running(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChildServer.h"
+#include "tests/harness/HeldPort.h"
 
 namespace hog::server::test {
 namespace {
@@ -122,7 +123,9 @@ TEST(ProcessTest, UnknownOptionsAreSaidToBeUnknown) {
 TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
   ScratchDir dir;
   std::filesystem::create_directories(dir.path() / "web");
-  std::ofstream(dir.path() / "web/index.html") << "<html>game</html>";
+  // A page no other test's server serves, to tell this server's replies.
+  const std::string page = "<html>game of " + dir.path().filename().string() + "</html>";
+  std::ofstream(dir.path() / "web/index.html") << page;
   // Another loopback address than the default: only there does it answer.
   auto args = onFreePort(dir);
   args.insert(args.end(), {"--address", "127.0.0.2", "--web", (dir.path() / "web").string()});
@@ -131,13 +134,17 @@ TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
   ASSERT_GT(port, 0);
   httplib::Client client("127.0.0.2", port);
   client.set_read_timeout(5);
-  auto page = client.Get("/");
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->body, "<html>game</html>");
+  auto got = client.Get("/");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->body, page);
   auto count = client.Post(std::string(wire::kEndpoint), "f=cr", "application/x-www-form-urlencoded");
   ASSERT_TRUE(count);
   EXPECT_EQ(count->body, "0");
-  EXPECT_EQ(get(port, "/").status, -1);  // nothing listens on 127.0.0.1
+  // Not on 127.0.0.1: the port is free there, or another test's server holds
+  // it and answers with something else.
+  if (hog::test::HeldPort(port).port() < 0) {
+    EXPECT_NE(get(port, "/").text, page);
+  }
 }
 
 TEST(ProcessTest, BusyPortFailsWithAnError) {
