@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr);
+    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr, settings.redisDurability);
     Metrics metrics;
     std::optional<AccessLog> accessLog;
     if (!settings.accessLog.empty()) accessLog.emplace(settings.accessLog);
