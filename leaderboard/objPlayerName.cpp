@@ -32,14 +32,17 @@ void objPlayerName::onStep() {
   g.board.uname = firstCharacters(g.board.uname, wire::kMaxNameChars);
 }
 
-void objPlayerName::onGlobalPress() {
-  if (named()) return;
+Rect objPlayerName::tapArea() const {
   Draw& draw = game().draw();
   const TextStyle style = hudText(kBlack);
   const double width = std::max(draw.textWidth(style.font, kGreeting), draw.textWidth(style.font, kInvitation));
   const double height = kInvitationDy + draw.textHeight(style.font, kInvitation);
-  const Rect area{x, y, x + width, y + height};
-  if (!area.contains(game().pointerX(), game().pointerY())) return;
+  const double grow = std::max(0.0, (kFingerSize - height) / 2);
+  return {x, y - grow, x + width, y + height + grow};
+}
+
+void objPlayerName::onGlobalPress() {
+  if (named() || !tapArea().contains(game().pointerX(), game().pointerY())) return;
   msg = game().dialogs().inputAsync("Enter your Name", "");
 }
 

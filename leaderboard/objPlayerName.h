@@ -21,6 +21,9 @@ class objPlayerName : public Instance {
   void onStep() override;
   // The panel has no sprite: a press over its lines counts as a press on it.
   void onGlobalPress() override;
+  // Where a press asks for the name: the invitation's lines, at least a
+  // finger high (kFingerSize), room units.
+  Rect tapArea() const;
   void onDialogResult(const DialogResult& result) override;
   void onDraw() override;
 
