@@ -1,7 +1,6 @@
 #include "runtime/sim/SimAdNetwork.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace hog::sim {
