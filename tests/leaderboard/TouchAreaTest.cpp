@@ -8,7 +8,6 @@
 
 #include <functional>
 
-#include "leaderboard/objPlayerName.h"
 #include "runtime/DialogLayer.h"
 #include "runtime/sim/SimAdNetwork.h"
 #include "tests/leaderboard/BoardDouble.h"
@@ -52,7 +51,6 @@ const MapControl kMapControls[] = {
 Rect touchBoxOf(Scenario& s, const char* kind) {
   const Instance* inst = s.game().first(kind);
   EXPECT_NE(inst, nullptr) << kind;
-  if (const auto* name = dynamic_cast<const objPlayerName*>(inst)) return name->tapArea();
   return inst ? inst->touchBox() : Rect{};
 }
 
