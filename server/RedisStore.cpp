@@ -291,10 +291,15 @@ class Link : public std::enable_shared_from_this<Link> {
 };
 
 // What Redis answered, or why it didn't: an error reply or none at all.
+// No reply, or Redis loading its data: unavailable for now.
 std::exception_ptr failure(const redisReply* reply, const std::string& why) {
-  if (!reply) return std::make_exception_ptr(std::runtime_error(why));
-  if (reply->type == REDIS_REPLY_ERROR)
-    return std::make_exception_ptr(std::runtime_error("redis: " + std::string(reply->str, reply->len)));
+  if (!reply) return std::make_exception_ptr(StoreUnavailable(why));
+  if (reply->type == REDIS_REPLY_ERROR) {
+    std::string error = "redis: " + std::string(reply->str, reply->len);
+    if (std::string_view(reply->str, reply->len).starts_with("LOADING"))
+      return std::make_exception_ptr(StoreUnavailable(error));
+    return std::make_exception_ptr(std::runtime_error(error));
+  }
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "server/Protocol.h"
 #include "server/Server.h"
@@ -23,6 +24,11 @@ struct Settings {
   int ioThreads = 0;               // threads carrying the connections; 0: one per core
   HttpLimits http;
   SubmissionLimits submissions;
+  TlsFiles tls;                    // both given: HTTPS on the port
+  int redirectPort = -1;           // a plain-HTTP port redirecting to it; -1: none
+  // A command run instead of serving, with its arguments: "backup FILE",
+  // "admin ACTION ..." (server/AdminCommand.h); empty: serve.
+  std::vector<std::string> command;
   bool help = false;
   bool version = false;  // --version: print the version and stop
 };

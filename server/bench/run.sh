@@ -5,7 +5,8 @@
 # records ("gr" for random players, "tr" the board of 10, "si" random
 # submissions, each acknowledged once durable), beside redis-benchmark's
 # ZREVRANK on a 1M-member sorted set. Prints requests per second, p50 and
-# p99, the server's start-up time and memory, and the ratios to the floors.
+# p99, the server's start-up time and memory, the start's check of the
+# SQLite file against SQLite's quick check, and the ratios to the floors.
 # Everything listens on 127.0.0.1 and is stopped at the end.
 #
 # Usage: server/bench/run.sh [build-dir]
@@ -18,7 +19,7 @@ seconds=${SECONDS_EACH:-5}
 connections=${CONNECTIONS:-64}
 wrk_threads=${WRK_THREADS:-4}
 lua="$root/server/bench/requests.lua"
-for tool in nginx wrk redis-server redis-cli redis-benchmark; do
+for tool in nginx wrk redis-server redis-cli redis-benchmark sqlite3; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
 
@@ -52,6 +53,19 @@ load() {
     /Non-2xx/ { bad = $NF }
     /Socket errors/ { bad = bad " socket:" $0 }
     END { printf "%.0f %.3f %.3f %s\n", rps, p50, p99, bad == "" ? 0 : bad }' <<<"$out"
+}
+
+# The best of three runs of PRAGMA CHECK on FILE, in ms (sqlite3's own
+# start included, the same for every check).
+check_ms() {
+  local best=
+  for _ in 1 2 3; do
+    local start=$(date +%s%N)
+    sqlite3 "$1" "PRAGMA $2" >/dev/null
+    local took=$((($(date +%s%N) - start) / 1000000))
+    [ -z "$best" ] || [ "$took" -lt "$best" ] && best=$took
+  done
+  echo "$best"
 }
 
 row() { printf '%-34s %10s %9s %9s  %s\n' "$@"; }
@@ -104,7 +118,7 @@ read -r zrank_rps zrank_p50 zrank_p99 < <(redis-benchmark -p "$redis_port" -c "$
 row "redis-benchmark ZREVRANK, 1M" "${zrank_rps%.*}" "$zrank_p50" "$zrank_p99" "-"
 
 # ---- hog-server on each store -----------------------------------------------
-declare -A rps p99 startup memory private wal nginx_rps nginx_p99
+declare -A rps p99 startup memory private wal nginx_rps nginx_p99 quick integrity
 for store in sqlite redis; do
   for n in "${records[@]}"; do
     # The floor again just before, for the ratios on a shared machine.
@@ -123,10 +137,13 @@ for store in sqlite redis; do
     else
       where=sqlite
       "$build/server/hog-seed" --store sqlite --data-dir "$data" --records "$n"
+      # What the server checks at start, against the quick check as the floor.
+      quick[$n]=$(check_ms "$data/leaderboard.sqlite3" quick_check)
+      integrity[$n]=$(check_ms "$data/leaderboard.sqlite3" integrity_check)
     fi
     start=$(date +%s.%N)
     "$build/server/hog-server" --port 0 --store "$where" --data-dir "$data" \
-      --player-rate 0 --address-rate 0 >"$data/out" 2>"$data/err" &
+      --player-rate 0 --address-rate 0 --request-rate 0 >"$data/out" 2>"$data/err" &
     server=$!
     pids+=($server)
     until grep -q "listening on" "$data/out" 2>/dev/null; do
@@ -164,7 +181,8 @@ for n in "${records[@]}"; do
          "si $(ratio "${p99[$store-$n-si]}" "$sync_ms") x a synced write;" \
          "start-up ${startup[$store-$n]} s; memory ${memory[$store-$n]} MB (${private[$store-$n]} MB private)"
   done
-  echo "  sqlite: the WAL after si ${wal[$n]} MB"
+  echo "  sqlite: the WAL after si ${wal[$n]} MB; the start's integrity_check ${integrity[$n]} ms," \
+       "$(ratio "${integrity[$n]}" "${quick[$n]}") x quick_check's ${quick[$n]} ms"
   echo "  redis: gr $(ratio "${rps[redis-$n-gr]}" "$zrank_rps") x redis-benchmark's ZREVRANK on 1M"
 done
 echo "Redis holds $redis_memory at the end (the floor's 1M sorted set and the last board)"

@@ -5,11 +5,9 @@
 // same kill, for comparison.
 #include <signal.h>
 
-#include <atomic>
-#include <mutex>
-
 #include "ChildServer.h"
 #include "StoreKinds.h"
+#include "SubmissionLoad.h"
 
 namespace hog::server::test {
 namespace {
@@ -18,8 +16,9 @@ using namespace std::chrono_literals;
 
 // hog-server on `store`, with an SQLite file (if that is the store) in `dataDir`.
 std::vector<std::string> serverArgs(const std::string& store, const std::filesystem::path& dataDir) {
-  // No submission limits: the load below is one address sending thousands.
-  return {"--port", "0", "--store", store, "--data-dir", dataDir.string(), "--player-rate", "0", "--address-rate", "0"};
+  // No limits of a client: the load below is one address sending thousands a second.
+  return {"--port", "0", "--store", store, "--data-dir", dataDir.string(), "--player-rate", "0", "--address-rate", "0",
+          "--request-rate", "0"};
 }
 
 TEST(ScaleOutTest, TwoServersOnOneRedisGiveTheSameAnswers) {
@@ -57,46 +56,6 @@ TEST(ScaleOutTest, TwoServersOnOneRedisGiveTheSameAnswers) {
     server->signal(SIGTERM);
     EXPECT_EQ(server->exitStatus(), 0);
   }
-}
-
-// Submissions acknowledged (200) by the servers under load.
-class Load {
- public:
-  // `ports[i]` is where client i sends, changed as servers come and go.
-  explicit Load(std::vector<std::atomic<int>>& ports) : ports_(ports) {
-    for (std::size_t c = 0; c < ports_.size(); ++c)
-      threads_.emplace_back([this, c] {
-        for (long long i = 0; !stop_; ++i) {
-          long long player = static_cast<long long>(c) * 1'000'000 + i;
-          long long score = 1000 + player % 977;
-          int status = post(ports_[c], submit("mi", "L", score, player)).status;
-          std::lock_guard lock(mutex_);
-          (status == 200 ? acknowledged_ : refused_).emplace_back(player, score);
-        }
-      });
-  }
-  ~Load() { stop(); }
-  void stop() {
-    stop_ = true;
-    for (auto& thread : threads_)
-      if (thread.joinable()) thread.join();
-  }
-  const std::vector<std::pair<long long, long long>>& acknowledged() const { return acknowledged_; }
-  std::size_t refused() const { return refused_.size(); }
-
- private:
-  std::vector<std::atomic<int>>& ports_;
-  std::atomic<bool> stop_ = false;
-  std::mutex mutex_;
-  std::vector<std::pair<long long, long long>> acknowledged_, refused_;
-  std::vector<std::thread> threads_;
-};
-
-void expectAllKept(Store& store, const Load& load) {
-  ASSERT_GT(load.acknowledged().size(), 100u) << "too little load to show anything";
-  std::size_t lost = 0;
-  for (auto [player, score] : load.acknowledged()) lost += store.bestScore(player) != score;
-  EXPECT_EQ(lost, 0u) << "of " << load.acknowledged().size() << " acknowledged";
 }
 
 enum class Victim { redis, server };
