@@ -3,13 +3,15 @@
 // from the very edge of its touch area, at least 44 CSS pixels each way, and
 // a touch just beyond it goes to nothing, or to the neighbour whose area it
 // is; the page's dialogs have buttons 44 CSS pixels high and text of 14 at
-// least. Fingers only: raw touch events.
+// least; the simulated ad's close takes a touch in its corner of the port.
+// Fingers only: raw touch events.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {test} from 'node:test';
 
 import {GamePage, phone, sleep} from './lib/browser.mjs';
-import {clearLevel} from './lib/level.mjs';
+import {clearLevel, levelReady} from './lib/level.mjs';
+import {readPng} from './lib/png.mjs';
 import {servedGame} from './lib/suite.mjs';
 
 const served = servedGame();
@@ -163,6 +165,47 @@ test('on a small phone the dialog\'s buttons are finger-sized, its text legible,
   await waitFor('the dialog answered', async () => !(await dialogOpen(game)));
   await cdp.detach();
   assert.equal((await game.globals()).uname, 'Enter Name', 'Cancel keeps no name');
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+// The ad's close: an 80-pixel square in the port's top right corner.
+const closeArea = [880, 0, 960, 80];
+
+test('on a small phone the ad\'s close takes a touch at the edge of its area, and one beyond is a tap on the ad', async () => {
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, `${served.server.url}/?seed=5&ad-fill=1&ad-load-frames=1`,
+                                   (page) => page.emulate(small));
+  await game.tapInstance('Code_Play_Button');
+  await levelReady(game);
+  await game.until((s) => s.globals.reward_loaded === 1, 'a rewarded ad ready');
+  await game.tapInstance('Code_Hint');
+  await waitFor('the hint question', () => dialogOpen(game));
+  const yes = await game.read(() => {
+    const r = document.querySelector('.hog-dialog .hog-yes').getBoundingClientRect();
+    return {x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2};
+  });
+  const cdp = await game.page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{...yes, id: 1}]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await cdp.detach();
+
+  // The ad fills the port with its dark backdrop (below its card).
+  const adShown = async () => {
+    const shot = readPng(await game.canvasScreenshot());
+    const at = (Math.round(600 / 640 * shot.height) * shot.width + Math.round(480 / 960 * shot.width)) * 4;
+    return [24, 24, 30].every((v, c) => Math.abs(shot.rgba[at + c] - v) <= 6);
+  };
+  await waitFor('the ad shown', adShown);
+  await game.frames(70);  // its close active (after a second)
+  if (process.env.HOG_WEB_SHOTS) fs.writeFileSync(`${process.env.HOG_WEB_SHOTS}/ad-667.png`, await game.canvasScreenshot());
+  for (const point of beyond(closeArea)) {
+    await game.tap(point[0], point[1]);
+    await game.frames(5);
+    assert.ok(await adShown(), `a tap beyond the close at ${point} leaves the ad`);
+  }
+  await game.tap(closeArea[0] + 1, closeArea[3] - 1);
+  await waitFor('the ad closed', async () => !(await adShown()));
   assert.deepEqual(game.errors, []);
   await context.close();
 });
