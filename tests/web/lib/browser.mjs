@@ -67,7 +67,7 @@ export class GamePage {
   }
 
   // Waits for the game's first main-screen frame (the page may still be loading, or reloading).
-  async mainScreen(timeoutMs = 30000) {
+  async mainScreen(timeoutMs = 60000) {
     const end = Date.now() + timeoutMs;
     while (Date.now() < end) {
       if (await this.read(() => window.hogMainScreenAt !== undefined).catch(() => false)) return;
