@@ -72,11 +72,7 @@ const std::string& httpDate() {
   std::time_t now = std::time(nullptr);
   if (now != second) {
     second = now;
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[40];
-    std::strftime(buffer, sizeof buffer, "%a, %d %b %Y %H:%M:%S GMT", &utc);
-    text = buffer;
+    text = httpDateOf(now);
   }
   return text;
 }

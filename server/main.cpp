@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr);
+    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr, settings.redisDurability);
     Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions);
     Routes routes(protocol, settings.promoDir, settings.webDir);
     HttpLimits limits = settings.http;

@@ -14,7 +14,7 @@ requireBundle();
 let server, browser;
 before(async () => {
   server = await startServer();
-  browser = await launchBrowser({phoneAudio: true});
+  browser = await launchBrowser(['--autoplay-policy=document-user-activation-required']);  // a phone's
 });
 after(async () => {
   await browser?.close();

@@ -24,12 +24,14 @@ function chromium() {
   throw new Error('no chromium on PATH (or set HOG_CHROMIUM)');
 }
 
-// phoneAudio: sound starts only from a user's activation of the page, as on a
-// phone (otherwise at once, so that a test's taps come without it).
-export async function launchBrowser({phoneAudio = false} = {}) {
-  const autoplay = phoneAudio ? 'document-user-activation-required' : 'no-user-gesture-required';
+// `more`: flags beside the usual ones. The usual ones let sound start without
+// a user's activation of the page (so that the tests' taps need none); an
+// --autoplay-policy among `more` takes its place (a phone's, say).
+export async function launchBrowser(more = []) {
+  const autoplay = more.some((flag) => flag.startsWith('--autoplay-policy='))
+                       ? [] : ['--autoplay-policy=no-user-gesture-required'];
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', '--enable-unsafe-swiftshader', `--autoplay-policy=${autoplay}`];
+                '--no-first-run', '--enable-unsafe-swiftshader', ...autoplay, ...more];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
   const {default: puppeteer} = await import('puppeteer-core');
   return puppeteer.launch({executablePath: chromium(), headless: true, args});
