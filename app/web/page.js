@@ -168,7 +168,7 @@
   // help's), then those of the coming levels' rooms, then any other; none
   // begins while a room waits for its own.
   async function inBackground() {
-    const ahead = JSON.parse(Module.ccall('hog_rooms_ahead', 'string', [], []));
+    const ahead = JSON.parse(Module.UTF8ToString(Module._hog_rooms_ahead()));  // no ccall: the game may be waiting on a question
     const rooms = Object.keys(bundle.needs);
     const order = [];
     for (const room of ahead.slice(0, 1).concat(rooms.filter(function(r) { return ahead.indexOf(r) < 0; }), ahead, rooms))
