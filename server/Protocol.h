@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/NameBlocklist.h"
 #include "server/RateLimit.h"
 #include "server/Store.h"
 #include "server/Validation.h"
@@ -30,8 +31,13 @@ struct SubmissionLimits {
 
 class Protocol {
  public:
-  Protocol(Store& store, Board board, SubmissionLimits limits = {})
-      : store_(store), board_(board), perPlayer_(limits.perPlayer), perAddress_(limits.perAddress) {}
+  // A submission whose name `blocked` blocks is refused like any bad name.
+  Protocol(Store& store, Board board, SubmissionLimits limits = {}, NameBlocklist blocked = {})
+      : store_(store),
+        board_(board),
+        perPlayer_(limits.perPlayer),
+        perAddress_(limits.perAddress),
+        blocked_(std::move(blocked)) {}
 
   using Answered = std::function<void(Reply)>;
 
@@ -49,6 +55,7 @@ class Protocol {
   Board board_;
   mutable RateLimiter perPlayer_;
   mutable RateLimiter perAddress_;
+  NameBlocklist blocked_;
 };
 
 // A name as it goes into a list row: "," and "|" would split the row, so

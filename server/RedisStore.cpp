@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <map>
@@ -30,18 +31,32 @@ constexpr const char* kRecordPrefix = "hog:record:";
 const std::string kPlayerPrefix = "hog:player:";
 
 // What every script shares. KEYS[1] the board, KEYS[2] the id counter,
-// KEYS[3] the player's own set; ARGV[1] the prefix of record keys.
+// KEYS[3] the player's own set; ARGV[1] the prefix of record keys. Records
+// kept off the board by a moderator: hidden ones in a sorted set of their
+// own (and 'hidden' 1 in their hash), those of banned players in their
+// players' sets only.
 constexpr const char* kPrelude = R"lua(
 local board, counter, prefix = KEYS[1], KEYS[2], ARGV[1]
-local function insert(own, player, name, score)
+local hidden, banned, players = 'hog:hidden', 'hog:banned', 'hog:player:'
+local function place(player, member, score, isHidden)
+  if isHidden then
+    redis.call('ZADD', hidden, score, member)
+  elseif redis.call('SISMEMBER', banned, player) == 0 then
+    redis.call('ZADD', board, score, member)
+  end
+end
+local function insert(own, player, name, score, isHidden)
   local id = redis.call('INCR', counter)
   local member = string.format('%016d', 9000000000000000 - id)
-  redis.call('ZADD', board, score, member)
+  place(player, member, score, isHidden)
   redis.call('ZADD', own, score, member)
   redis.call('HSET', prefix .. member, 'player', player, 'name', name, 'score', score)
+  if isHidden then redis.call('HSET', prefix .. member, 'hidden', 1) end
 end
+local function isHidden(member) return redis.call('HGET', prefix .. member, 'hidden') == '1' end
 local function remove(own, member)
   redis.call('ZREM', board, member)
+  redis.call('ZREM', hidden, member)
   redis.call('ZREM', own, member)
   redis.call('DEL', prefix .. member)
 end
@@ -57,8 +72,9 @@ local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
 if #best == 0 then
   insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
 elseif tonumber(ARGV[4]) > tonumber(redis.call('HGET', prefix .. best[1], 'score')) then
+  local wasHidden = isHidden(best[1])
   remove(KEYS[3], best[1])
-  insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
+  insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4], wasHidden)
 else
   redis.call('HSET', prefix .. best[1], 'name', ARGV[3])
 end
@@ -75,8 +91,9 @@ const Script kReplace{std::string(kPrelude) + R"lua(
 local row = tonumber(ARGV[5]) - 1
 local found = redis.call('ZREVRANGE', KEYS[3], row, row)
 if #found == 0 then return 0 end
+local wasHidden = isHidden(found[1])
 remove(KEYS[3], found[1])
-insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
+insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4], wasHidden)
 return 1
 )lua"};
 
@@ -105,11 +122,89 @@ if #best == 0 then return false end
 return redis.call('HGET', prefix .. best[1], 'score')
 )lua"};
 
-// The place of the player's best record on the board, from 0.
+// The place of the player's best record on the board, from 0: the best
+// one, unless a moderator keeps it off the board.
 const Script kRank{std::string(kPrelude) + R"lua(
 local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
 if #best == 0 then return false end
-return redis.call('ZREVRANK', board, best[1])
+local place = redis.call('ZREVRANK', board, best[1])
+if place or redis.call('ZCARD', KEYS[3]) == 1 then return place end
+for _, member in ipairs(redis.call('ZREVRANGE', KEYS[3], 1, -1)) do
+  place = redis.call('ZREVRANK', board, member)
+  if place then return place end
+end
+return false
+)lua"};
+
+// ARGV[2] the number of rows, ARGV[3] a player or '': member, player,
+// name, score, hidden, banned of each, in turn.
+const Script kRecords{std::string(kPrelude) + R"lua(
+local rows, members, seen = tonumber(ARGV[2]), {}, {}
+local function take(key)
+  for _, member in ipairs(redis.call('ZREVRANGE', key, 0, rows - 1)) do
+    if not seen[member] then
+      seen[member] = true
+      local f = redis.call('HMGET', prefix .. member, 'player', 'name', 'score', 'hidden')
+      members[#members + 1] = {member, f[1], f[2], f[3], f[4] == '1' and 1 or 0}
+    end
+  end
+end
+if ARGV[3] ~= '' then
+  take(players .. ARGV[3])
+else
+  take(board)
+  take(hidden)
+  for _, player in ipairs(redis.call('SMEMBERS', banned)) do take(players .. player) end
+end
+table.sort(members, function(a, b)
+  local x, y = tonumber(a[4]), tonumber(b[4])
+  if x ~= y then return x > y end
+  return a[1] > b[1]
+end)
+local out = {}
+for i = 1, math.min(rows, #members) do
+  local m = members[i]
+  out[#out + 1] = m[1]
+  out[#out + 1] = m[2]
+  out[#out + 1] = m[3]
+  out[#out + 1] = m[4]
+  out[#out + 1] = m[5]
+  out[#out + 1] = redis.call('SISMEMBER', banned, m[2])
+end
+return out
+)lua"};
+
+// ARGV[2] what to do, ARGV[3] the record's member or the player: 1 done,
+// 0 no such record (or ban).
+const Script kModerate{std::string(kPrelude) + R"lua(
+local action, target = ARGV[2], ARGV[3]
+if action == 'ban' or action == 'unban' then
+  local ban = action == 'ban'
+  if ban then redis.call('SADD', banned, target) elseif redis.call('SREM', banned, target) == 0 then return 0 end
+  for _, member in ipairs(redis.call('ZRANGE', players .. target, 0, -1)) do
+    if ban then
+      redis.call('ZREM', board, member)
+    elseif not isHidden(member) then
+      redis.call('ZADD', board, redis.call('HGET', prefix .. member, 'score'), member)
+    end
+  end
+  return 1
+end
+local fields = redis.call('HMGET', prefix .. target, 'player', 'score', 'hidden')
+if not fields[1] then return 0 end
+local player, score, wasHidden = fields[1], fields[2], fields[3] == '1'
+if action == 'remove' then
+  remove(players .. player, target)
+elseif action == 'hide' and not wasHidden then
+  redis.call('ZREM', board, target)
+  redis.call('HSET', prefix .. target, 'hidden', 1)
+  place(player, target, score, true)
+elseif action == 'unhide' and wasHidden then
+  redis.call('ZREM', hidden, target)
+  redis.call('HDEL', prefix .. target, 'hidden')
+  place(player, target, score, false)
+end
+return 1
 )lua"};
 
 // A reply's whole number (an integer, or the decimal text of one), or
@@ -439,7 +534,15 @@ Answer done(Done done) {
   return [done = std::move(done)](const redisReply* reply, const std::string& why) { done(failure(reply, why)); };
 }
 
-const Script* const kScripts[] = {&kSingle, &kMulti, &kReplace, &kTop, &kScoreAtRank, &kBest, &kRank};
+const Script* const kScripts[] = {&kSingle, &kMulti, &kReplace, &kTop, &kScoreAtRank, &kBest, &kRank, &kRecords, &kModerate};
+
+// A record's member in Redis and its id (see RedisStore.h).
+constexpr long long kMemberBase = 9'000'000'000'000'000;
+std::string memberOf(long long id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016lld", kMemberBase - id);
+  return text;
+}
 
 }  // namespace
 
@@ -537,6 +640,31 @@ struct Import : std::enable_shared_from_this<Import> {
 
 void RedisStore::askImport(std::vector<Submission> submissions, Done then) {
   std::make_shared<Import>(std::move(submissions), std::move(then))->sendMore(*client_);
+}
+
+void RedisStore::askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) {
+  if (rows < 1) return then(nullptr, {});
+  client_->run(kRecords, {kBoard, kNextId}, {kRecordPrefix, std::to_string(rows), player ? std::to_string(*player) : ""},
+               converting(std::move(then), [](const redisReply* reply) {
+                 auto text = [](const redisReply* r) { return std::string(r->str ? r->str : "", r->len); };
+                 auto number = [](const redisReply* r) { return wholeNumber(r).value_or(0); };
+                 std::vector<Record> records;
+                 for (std::size_t i = 0; i + 5 < reply->elements; i += 6) {
+                   redisReply* const* f = reply->element + i;
+                   records.push_back({kMemberBase - number(f[0]), number(f[1]), text(f[2]), number(f[3]),
+                                      number(f[4]) == 1, number(f[5]) == 1});
+                 }
+                 return records;
+               }));
+}
+
+void RedisStore::askModerate(Moderation action, long long target, Then<bool> then) {
+  static constexpr const char* kActions[] = {"hide", "unhide", "remove", "ban", "unban"};
+  const bool onPlayer = action == Moderation::ban || action == Moderation::unban;
+  if (!onPlayer && (target < 1 || target >= kMemberBase)) return then(nullptr, false);
+  client_->run(kModerate, {kBoard, kNextId},
+               {kRecordPrefix, kActions[static_cast<int>(action)], onPlayer ? std::to_string(target) : memberOf(target)},
+               converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply) == 1; }));
 }
 
 }  // namespace hog::server

@@ -6,6 +6,8 @@
 //   hog:player:<id>      sorted set of one player's records, by score
 //   hog:record:<member>  hash: player, name, score (the exact decimal text)
 //   hog:next_id          the last record id given
+//   hog:hidden           sorted set of the records a moderator hid, off the board
+//   hog:banned           set of the banned players, whose records are off the board
 //
 // A record's member is 9,000,000,000,000,000 minus its id, as 16 digits, so
 // that among equal scores Redis's reverse order (ZREVRANGE, ZREVRANK: the
@@ -60,6 +62,8 @@ class RedisStore : public Store {
   void askSubmitMulti(const Submission& submission, Done done) override;
   void askReplace(long long row, const Submission& submission, Then<bool> then) override;
   void askImport(std::vector<Submission> submissions, Done done) override;
+  void askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) override;
+  void askModerate(Moderation action, long long target, Then<bool> then) override;
 
  private:
   class Client;

@@ -55,6 +55,7 @@ const std::map<std::string, Setter>& setters() {
       {"id_factor", [](Settings& s, const std::string& v) { s.idFactor = number("id_factor", v, 1, 1'000'000'000); }},
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
       {"web", [](Settings& s, const std::string& v) { s.webDir = v; }},
+      {"blocked_names", [](Settings& s, const std::string& v) { s.blockedNames = v; }},
       {"board_rows", [](Settings& s, const std::string& v) { s.boardRows = number("board_rows", v, 1, 100); }},
       {"threads", [](Settings& s, const std::string& v) { s.threads = count("threads", v, 1024); }},
       {"io_threads", [](Settings& s, const std::string& v) { s.ioThreads = count("io_threads", v, 256); }},
@@ -160,12 +161,18 @@ std::string usage() {
          "                  [--id-factor N] [--promo-dir DIR] [--web DIR] [--board-rows N]\n"
          "                  [--threads N] [--io-threads N] [limits...]\n"
          "       hog-server backup FILE [--data-dir DIR]\n"
+         "       hog-server admin list [ROWS] | player PLAYER | hide|unhide|delete ID | ban|unban PLAYER\n"
+         "                  [--store STORE] [--data-dir DIR]\n"
          "\n"
          "Serves the game's leaderboard, its promotion site and its web build over HTTP.\n"
          "\n"
          "  backup FILE       copies the SQLite store of the data folder to FILE while a\n"
          "                    server may be serving it (docs/protocol.md tells how to\n"
          "                    restore it)\n"
+         "  admin ...         shows the records (list: the best of all, player: one\n"
+         "                    player's), hides or deletes a record by its id, bans a\n"
+         "                    player: hidden and banned records are off the board at\n"
+         "                    once, on the server serving the store too\n"
          "\n"
          "  --config FILE     read settings from FILE: lines key=value, the keys named as\n"
          "                    the flags with '_' for '-' (data_dir=...); '#' starts a\n"
@@ -181,6 +188,8 @@ std::string usage() {
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"
          "  --web DIR         the game's web build, served at / (none)\n"
          "  --board-rows N    rows of the board the game shows, for \"ls\" (" + n(d.boardRows) + ")\n"
+         "  --blocked-names FILE  words no player name may hold, one a line, matched in\n"
+         "                    any letter case and with or without accents (none)\n"
          "  --threads N       worker threads answering requests for files (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
          "  --help            show this text\n"

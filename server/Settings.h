@@ -22,6 +22,7 @@ struct Settings {
   long long boardRows = 10;        // rows of the board the game shows
   int threads = 64;                // worker threads, answering the requests for files
   int ioThreads = 0;               // threads carrying the connections; 0: one per core
+  std::filesystem::path blockedNames;  // words no name may hold; empty: none
   HttpLimits http;
   SubmissionLimits submissions;
   // A command run instead of serving, with its arguments: "backup FILE",

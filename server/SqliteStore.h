@@ -23,6 +23,9 @@ class Connection;
 
 class SqliteStore : public Store {
  public:
+  // What a write changes in the rank order: (record, added or removed).
+  using Changes = std::vector<std::pair<RankKey, bool>>;
+
   // Opens or creates the database file; its folder must exist. A file that
   // fails SQLite's quick check is refused (std::runtime_error); a record
   // that breaks the rules (a score below 0 or above rules::kMaxScore, a name the
@@ -42,6 +45,8 @@ class SqliteStore : public Store {
   void askSubmitMulti(const Submission& submission, Done done) override;
   void askReplace(long long row, const Submission& submission, Then<bool> then) override;
   void askImport(std::vector<Submission> submissions, Done done) override;
+  void askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) override;
+  void askModerate(Moderation action, long long target, Then<bool> then) override;
 
  private:
   class Reader;
@@ -50,7 +55,6 @@ class SqliteStore : public Store {
   void loadRanks(std::ostream& log);
   std::vector<Row> readTop(long long rows);
 
-  using Changes = std::vector<std::pair<RankKey, bool>>;  // (record, added or removed)
   // A write's work inside the transaction: its answer, and the changes of
   // the rank order it makes once committed.
   using Work = std::function<bool(Connection&, Changes&)>;

@@ -57,6 +57,13 @@ void Store::import(std::vector<Submission> submissions) {
   wait([&](Done done) { askImport(std::move(submissions), done); });
 }
 
+std::vector<Record> Store::records(long long rows, std::optional<long long> player) {
+  return wait<std::vector<Record>>([&](auto then) { askRecords(rows, player, then); });
+}
+bool Store::moderate(Moderation action, long long target) {
+  return wait<bool>([&](auto then) { askModerate(action, target, then); });
+}
+
 std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log) {
   if (where.empty() || where == "sqlite") {
     std::filesystem::create_directories(dataDir);

@@ -32,6 +32,26 @@ struct Submission {
   long long score = 0;
 };
 
+// A record as a moderator sees it.
+struct Record {
+  long long id = 0;  // the store's id of the record (see above)
+  long long player = 0;
+  std::string name;
+  long long score = 0;
+  bool hidden = false;  // kept off the board by a moderator
+  bool banned = false;  // its player is banned
+  friend bool operator==(const Record&, const Record&) = default;
+};
+
+// What a moderator does. A hidden record, and every record of a banned
+// player, stays in the store but out of the board, the ranks, the scores
+// at a rank and the count, until shown again (unhide, unban); a player's
+// new submissions keep to that: a hidden record that gets a new score
+// stays hidden, a banned player's new records stay off the board. The
+// player's own best score ("hs", "ci") is the player's own, and counts
+// them still. Deleting a record removes it for good.
+enum class Moderation { hide, unhide, remove, ban, unban };
+
 // An answer to come: called once, with what went wrong (a
 // std::runtime_error) or else the value.
 template <typename T>
@@ -69,6 +89,15 @@ class Store {
   // Adds every submission as a record (filling a store at once).
   virtual void askImport(std::vector<Submission> submissions, Done done) = 0;
 
+  // The first `rows` records in rank order of all of them, hidden and
+  // banned ones included; only the player's when `player` is given.
+  virtual void askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) = 0;
+  // Does `action` to the record with id `target` (hide, unhide, remove) or
+  // to the player `target` (ban, unban); false when there is no such
+  // record, or for unban no such ban. Banning a player without records
+  // bans the player's records to come.
+  virtual void askModerate(Moderation action, long long target, Then<bool> then) = 0;
+
   // The same, waited for: for tools and tests, never on a thread that
   // answers requests or carries the store's own work.
   std::vector<Row> top(long long rows);
@@ -80,6 +109,8 @@ class Store {
   void submitMulti(const Submission& submission);
   bool replace(long long row, const Submission& submission);
   void import(std::vector<Submission> submissions);
+  std::vector<Record> records(long long rows, std::optional<long long> player = std::nullopt);
+  bool moderate(Moderation action, long long target);
 };
 
 // The store that `where` names: "redis://HOST:PORT[/DB]", or "sqlite" (or

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -116,8 +117,13 @@ int main(int argc, char** argv) {
   }
 
   try {
+    NameBlocklist blocked;
+    if (!settings.blockedNames.empty()) blocked = NameBlocklist::fromFile(settings.blockedNames);
     std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr);
-    Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions);
+    // Admin commands reach the one server of an SQLite folder through it.
+    std::optional<AdminSocket> adminSocket;
+    if (settings.store.empty() || settings.store == "sqlite") adminSocket.emplace(adminSocketPath(settings.dataDir), *store);
+    Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions, std::move(blocked));
     Routes routes(protocol, settings.promoDir, settings.webDir);
     HttpLimits limits = settings.http;
     limits.connections = connectionsAllowed(limits.connections);
