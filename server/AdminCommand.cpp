@@ -125,7 +125,7 @@ void admin(const Settings& settings, std::ostream& out, std::ostream& err, int& 
     if (!std::filesystem::exists(settings.dataDir / "leaderboard.sqlite3"))
       throw std::runtime_error("no database in " + settings.dataDir.string());
   }
-  auto store = openStore(settings.store, settings.dataDir, err);
+  auto store = openStore(settings.store, settings.dataDir, err, settings.redis);
   status = runAdmin(*store, args, out, err);
 }
 

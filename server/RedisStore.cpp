@@ -64,6 +64,7 @@ end
 
 struct Script {
   std::string body;
+  bool writes = false;  // else it only reads, and may run on a replica
 };
 
 // ARGV[2] player, ARGV[3] name, ARGV[4] score.
@@ -79,12 +80,12 @@ else
   redis.call('HSET', prefix .. best[1], 'name', ARGV[3])
 end
 return 1
-)lua"};
+)lua", true};
 
 const Script kMulti{std::string(kPrelude) + R"lua(
 insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
 return 1
-)lua"};
+)lua", true};
 
 // ARGV[5] the row of the player's own, from 1.
 const Script kReplace{std::string(kPrelude) + R"lua(
@@ -95,7 +96,7 @@ local wasHidden = isHidden(found[1])
 remove(KEYS[3], found[1])
 insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4], wasHidden)
 return 1
-)lua"};
+)lua", true};
 
 // ARGV[2] the number of rows: names and scores, in turn.
 const Script kTop{std::string(kPrelude) + R"lua(
@@ -205,7 +206,7 @@ elseif action == 'unhide' and wasHidden then
   place(player, target, score, false)
 end
 return 1
-)lua"};
+)lua", true};
 
 // A reply's whole number (an integer, or the decimal text of one), or
 // nothing for a nil.
@@ -264,6 +265,40 @@ RedisAddress parseRedisUrl(const std::string& url) {
     throw bad();
   }
   return address;
+}
+
+RedisTopology parseSentinelUrl(const std::string& url) {
+  auto bad = [&] {
+    return std::invalid_argument("not a Sentinel address (redis-sentinel://HOST:PORT[,HOST:PORT...]/NAME[/DB]): " + url);
+  };
+  const std::string scheme = "redis-sentinel://";
+  if (!url.starts_with(scheme)) throw bad();
+  std::string_view rest = std::string_view(url).substr(scheme.size());
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) throw bad();
+  std::string_view hosts = rest.substr(0, slash), name = rest.substr(slash + 1);
+  RedisTopology topology;
+  if (std::size_t db = name.find('/'); db != std::string_view::npos) {
+    topology.primary.database = parseRedisUrl("redis://x/" + std::string(name.substr(db + 1))).database;
+    name = name.substr(0, db);
+  }
+  if (name.empty()) throw bad();
+  topology.primaryName = name;
+  while (!hosts.empty()) {
+    std::string_view host = hosts.substr(0, hosts.find(','));
+    hosts = host.size() < hosts.size() ? hosts.substr(host.size() + 1) : std::string_view();
+    const bool portGiven = host.starts_with('[') ? host.find("]:") != std::string_view::npos
+                                                 : host.find(':') != std::string_view::npos;
+    try {
+      RedisAddress sentinel = parseRedisUrl("redis://" + std::string(host));
+      if (!portGiven) sentinel.port = 26379;
+      topology.sentinels.push_back(sentinel);
+    } catch (const std::invalid_argument&) {
+      throw bad();
+    }
+  }
+  if (topology.sentinels.empty()) throw bad();
+  return topology;
 }
 
 namespace {
@@ -393,43 +428,143 @@ std::exception_ptr failure(const redisReply* reply, const std::string& why) {
   return nullptr;
 }
 
-// One event loop's way to Redis: its connection, made again when it failed.
-// While Redis can't be reached, a new connection is tried at most every
-// quarter of a second; calls meanwhile fail at once.
+// One event loop's way to one Redis: its connection, made again when it
+// failed. While that Redis can't be reached, a new connection is tried at
+// most every quarter of a second; calls meanwhile fail at once.
 struct Route {
+  RedisAddress address;
+  std::uint64_t generation = 0;  // of the topology the address is from
   std::shared_ptr<Link> link;
   std::optional<std::string> unreachable;         // why the last connection failed
   std::chrono::steady_clock::time_point retryAt;  // and when to try again
+  bool down() const { return unreachable && std::chrono::steady_clock::now() < retryAt; }
 };
 
 // The routes of every Redis store on one event loop, which owns them (an
-// Asio service): they go with the loop.
+// Asio service): they go with the loop. Loops are numbered as they come, so
+// that the stores spread their loops' reads over the replicas.
 class LoopRoutes : public asio::execution_context::service {
  public:
   using key_type = LoopRoutes;
   static inline asio::execution_context::id id;
   explicit LoopRoutes(asio::execution_context& loop) : service(loop) {}
-  Route& of(std::uint64_t store) { return routes_[store]; }
+  Route& of(std::uint64_t key) { return routes_[key]; }
+  const std::size_t ordinal = loops_++;
 
  private:
   void shutdown() override {
-    for (auto& [store, route] : routes_)
+    for (auto& [key, route] : routes_)
       if (route.link) route.link->close();
     routes_.clear();
   }
+  static inline std::atomic<std::size_t> loops_ = 0;
   std::unordered_map<std::uint64_t, Route> routes_;
 };
 
+// Whether a reply says that this Redis can't answer now, where another may.
+bool elsewhere(const redisReply* reply) {
+  if (!reply) return true;
+  if (reply->type != REDIS_REPLY_ERROR) return false;
+  std::string_view error(reply->str, reply->len);
+  return error.starts_with("LOADING") || error.starts_with("MASTERDOWN") || error.starts_with("READONLY");
+}
+
+// A reply kept past its callback: the scalar ones a write answers.
+struct KeptReply {
+  bool none = true;
+  std::string why;
+  int type = REDIS_REPLY_NIL;
+  long long integer = 0;
+  std::string text;
+  void keep(const redisReply* reply, const std::string& failure) {
+    none = !reply;
+    why = failure;
+    if (!reply) return;
+    type = reply->type;
+    integer = reply->integer;
+    if (reply->str) text.assign(reply->str, reply->len);
+  }
+  void answer(const Answer& answer) const {
+    if (none) return answer(nullptr, why);
+    redisReply reply{};
+    reply.type = type;
+    reply.integer = integer;
+    reply.str = const_cast<char*>(text.data());
+    reply.len = text.size();
+    answer(&reply, why);
+  }
+};
+
+// A reply of SENTINEL replicas: its entries' fields by name.
+std::map<std::string, std::string> fieldsOf(const redisReply* entry) {
+  std::map<std::string, std::string> fields;
+  for (std::size_t i = 0; entry->type == REDIS_REPLY_ARRAY && i + 1 < entry->elements; i += 2)
+    if (entry->element[i]->str && entry->element[i + 1]->str)
+      fields[entry->element[i]->str] = std::string(entry->element[i + 1]->str, entry->element[i + 1]->len);
+  return fields;
+}
+
 }  // namespace
+
+// Asks the Sentinels in turn for the primary named `primaryName` and its
+// replicas that are up; throws std::runtime_error when none knows it.
+RedisTopology findThroughSentinels(const RedisTopology& asked) {
+  std::string why = "no Sentinel answered";
+  for (const RedisAddress& sentinel : asked.sentinels) {
+    redisContext* context = redisConnectWithTimeout(sentinel.host.c_str(), sentinel.port, timeval{0, 300'000});
+    auto ask = [&](std::vector<std::string> args) {
+      std::vector<const char*> pointers;
+      std::vector<std::size_t> lengths;
+      for (const auto& arg : args) {
+        pointers.push_back(arg.data());
+        lengths.push_back(arg.size());
+      }
+      return static_cast<redisReply*>(
+          redisCommandArgv(context, static_cast<int>(args.size()), pointers.data(), lengths.data()));
+    };
+    RedisTopology found = asked;
+    bool known = false;
+    if (context && !context->err && redisSetTimeout(context, timeval{0, 500'000}) == REDIS_OK) {
+      if (redisReply* primary = ask({"SENTINEL", "get-master-addr-by-name", asked.primaryName})) {
+        if (primary->type == REDIS_REPLY_ARRAY && primary->elements == 2) {
+          found.primary = {primary->element[0]->str, std::atoi(primary->element[1]->str), asked.primary.database};
+          known = true;
+        } else {
+          why = "the Sentinels know no primary named " + asked.primaryName;
+        }
+        freeReplyObject(primary);
+      }
+      redisReply* replicas = known ? ask({"SENTINEL", "replicas", asked.primaryName}) : nullptr;
+      known = replicas && replicas->type == REDIS_REPLY_ARRAY;
+      found.replicas.clear();
+      for (std::size_t i = 0; known && i < replicas->elements; ++i) {
+        auto fields = fieldsOf(replicas->element[i]);
+        const std::string& flags = fields["flags"];
+        if (flags.find("down") != std::string::npos || flags.find("disconnected") != std::string::npos) continue;
+        found.replicas.push_back({fields["ip"], std::atoi(fields["port"].c_str()), asked.primary.database});
+      }
+      if (replicas) freeReplyObject(replicas);
+    }
+    if (context) redisFree(context);
+    if (known) return found;
+  }
+  throw std::runtime_error("can't find the Redis primary " + asked.primaryName + ": " + why);
+}
 
 // Talks to Redis from the event loop of the calling thread, when it runs one
 // of the HTTP layer's (server/EventLoop.h): each such loop has a connection
-// of its own, and a request is asked and answered on its own thread. Any
-// other caller (a tool, a test) is served by the store's own loop, on a
-// thread of its own.
+// of its own to the primary, and one to a replica for its reads, and a
+// request is asked and answered on its own thread. Any other caller (a
+// tool, a test) is served by the store's own loop, on a thread of its own.
+// With Sentinels, a failure on the primary (or a write that too few
+// replicas took) has the store's loop ask the Sentinels again, at most
+// every quarter of a second; each loop's routes follow what they found.
 class RedisStore::Client {
  public:
-  explicit Client(RedisAddress address) : address_(std::move(address)) {
+  enum class Role { primary, replica };
+
+  explicit Client(RedisTopology topology) : asked_(topology), topology_(std::move(topology)) {
+    if (!asked_.sentinels.empty()) topology_ = findThroughSentinels(asked_);
     thread_ = std::thread([this] { own_.run(); });
   }
   ~Client() {
@@ -438,16 +573,19 @@ class RedisStore::Client {
     thread_.join();
   }
 
-  // Sends `args` as one command; `answer` runs on the loop that sends it.
-  void send(std::vector<std::string> args, Answer answer) {
-    if (asio::io_context* loop = currentEventLoop()) return sendOn(*loop, args, std::move(answer));
-    asio::post(own_, [this, args = std::move(args), answer = std::move(answer)]() mutable {
-      sendOn(own_, args, std::move(answer));
+  // Sends `args` as one command to a Redis of `role`; `answer` runs on the
+  // loop that sends it.
+  void send(std::vector<std::string> args, Role role, Answer answer) {
+    if (asio::io_context* loop = currentEventLoop()) return sendOn(*loop, role, args, std::move(answer));
+    asio::post(own_, [this, role, args = std::move(args), answer = std::move(answer)]() mutable {
+      sendOn(own_, role, args, std::move(answer));
     });
   }
 
   // Runs `script` by its hash, or by its text where Redis lost it (a Redis
-  // started again).
+  // started again, a replica, which is not sent the primary's scripts): a
+  // script that only reads on a replica, one that writes on the primary,
+  // answered once the replicas asked for have it too.
   void run(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
            Answer answer) {
     std::vector<std::string> call{"EVALSHA", shas_.at(&script), std::to_string(keys.size())};
@@ -456,18 +594,18 @@ class RedisStore::Client {
     auto byText = call;
     byText[0] = "EVAL";
     byText[1] = script.body;
-    send(std::move(call), [this, byText = std::move(byText), answer = std::move(answer)](
-                              const redisReply* reply, const std::string& why) mutable {
-      if (!reply || reply->type != REDIS_REPLY_ERROR || !std::string_view(reply->str, reply->len).starts_with("NOSCRIPT"))
-        return answer(reply, why);
-      send(std::move(byText), std::move(answer));
+    if (script.writes) return write(std::move(call), std::move(byText), std::move(answer));
+    send(std::move(call), Role::replica, [this, byText = std::move(byText), answer = std::move(answer)](
+                                             const redisReply* reply, const std::string& why) mutable {
+      if (!noScript(reply)) return answer(reply, why);
+      send(std::move(byText), Role::replica, std::move(answer));
     });
   }
 
-  // Loads `script` into Redis's cache, waiting for its hash.
+  // Loads `script` into the primary's cache, waiting for its hash.
   void load(const Script& script) {
     std::promise<std::string> sha;
-    send({"SCRIPT", "LOAD", script.body}, [&sha](const redisReply* reply, const std::string& why) {
+    send({"SCRIPT", "LOAD", script.body}, Role::primary, [&sha](const redisReply* reply, const std::string& why) {
       if (auto error = failure(reply, why)) return sha.set_exception(error);
       sha.set_value(std::string(reply->str, reply->len));
     });
@@ -475,36 +613,141 @@ class RedisStore::Client {
   }
 
  private:
-  // On `loop`'s thread.
-  void sendOn(asio::io_context& loop, const std::vector<std::string>& args, Answer answer) {
-    Route& route = asio::use_service<LoopRoutes>(loop).of(serial_);
+  static bool noScript(const redisReply* reply) {
+    return reply && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("NOSCRIPT");
+  }
+
+  // The write, and then (when replicas are to take it) WAIT right behind
+  // it on the same connection: answered with the write's reply once WAIT
+  // says enough replicas have it, or else with a failure.
+  void write(std::vector<std::string> call, std::vector<std::string> byText, Answer answer) {
+    const int wanted = waitReplicas();
+    if (wanted == 0) {
+      return send(std::move(call), Role::primary, [this, byText = std::move(byText), answer = std::move(answer)](
+                                                      const redisReply* reply, const std::string& why) mutable {
+        if (!noScript(reply)) return answer(reply, why);
+        send(std::move(byText), Role::primary, std::move(answer));
+      });
+    }
+    auto kept = std::make_shared<KeptReply>();
+    send(std::move(call), Role::primary, [kept](const redisReply* reply, const std::string& why) { kept->keep(reply, why); });
+    const auto timeout = std::to_string(asked_.waitTimeout.count());
+    send({"WAIT", std::to_string(wanted), timeout}, Role::primary,
+         [this, kept, wanted, timeout, byText = std::move(byText), answer = std::move(answer)](
+             const redisReply* reply, const std::string& why) mutable {
+           if (!kept->none && kept->type == REDIS_REPLY_ERROR && kept->text.starts_with("NOSCRIPT"))
+             return write(std::move(byText), {}, std::move(answer));
+           if (kept->none || kept->type == REDIS_REPLY_ERROR) return kept->answer(answer);
+           if (!reply || reply->type != REDIS_REPLY_INTEGER) return answer(reply, why.empty() ? "redis: WAIT failed" : why);
+           if (reply->integer < wanted) {
+             rediscover();
+             return answer(nullptr, "redis: " + std::to_string(reply->integer) + " of the " + std::to_string(wanted) +
+                                        " replicas asked for took the write within " + timeout + " ms");
+           }
+           kept->answer(answer);
+         });
+  }
+
+  int waitReplicas() {
+    if (asked_.waitReplicas >= 0) return asked_.waitReplicas;
+    std::lock_guard lock(topologyMutex_);
+    return static_cast<int>(topology_.replicas.size());
+  }
+
+  // On `loop`'s thread. A read whose replica can't answer goes to the primary.
+  void sendOn(asio::io_context& loop, Role role, const std::vector<std::string>& args, Answer answer) {
+    auto& routes = asio::use_service<LoopRoutes>(loop);
+    Route& route = routeOf(routes, role);
+    if (role == Role::replica && (&route == &routeOf(routes, Role::primary) || route.down()))
+      return sendOn(loop, Role::primary, args, std::move(answer));
     if (!route.link || route.link->gone()) {
-      if (route.unreachable && std::chrono::steady_clock::now() < route.retryAt)
-        return answer(nullptr, *route.unreachable);
+      if (route.down()) return answer(nullptr, *route.unreachable);
       try {
-        route.link = std::make_shared<Link>(loop, address_);
-        if (address_.database != 0)
-          route.link->send({"SELECT", std::to_string(address_.database)}, [](const redisReply*, const std::string&) {});
+        route.link = std::make_shared<Link>(loop, route.address);
+        if (route.address.database != 0)
+          route.link->send({"SELECT", std::to_string(route.address.database)}, [](const redisReply*, const std::string&) {});
       } catch (const std::runtime_error& error) {
-        return unreachable(route, error.what(), answer);
+        unreachable(route, error.what());
+        if (role == Role::replica) return sendOn(loop, Role::primary, args, std::move(answer));
+        return answer(nullptr, error.what());
       }
     }
-    route.link->send(args, [&route, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
-      if (!reply) return unreachable(route, why, answer);
-      route.unreachable.reset();
+    auto retry = role == Role::replica ? std::optional(args) : std::nullopt;
+    route.link->send(args, [this, &loop, &route, link = std::weak_ptr(route.link), retry = std::move(retry),
+                            answer = std::move(answer)](const redisReply* reply, const std::string& why) mutable {
+      const bool current = link.lock() == route.link;
+      if (!reply && current) unreachable(route, why);
+      if (reply && current) route.unreachable.reset();
+      if (retry && elsewhere(reply)) return sendOn(loop, Role::primary, *retry, std::move(answer));
+      if (!retry && elsewhere(reply)) rediscover();
       answer(reply, why);
     });
   }
 
-  static void unreachable(Route& route, const std::string& why, const Answer& answer) {
+  // This loop's route to the Redis of `role` in the topology last found:
+  // the primary, or the replica of this loop's turn (the primary's route
+  // when there is none).
+  Route& routeOf(LoopRoutes& routes, Role role) {
+    std::uint64_t generation = generation_.load(std::memory_order_acquire);
+    Route& primary = routes.of(serial_ * 2);
+    if (primary.generation != generation) {
+      std::lock_guard lock(topologyMutex_);
+      follow(primary, topology_.primary, generation_);
+    }
+    if (role == Role::primary) return primary;
+    Route& replica = routes.of(serial_ * 2 + 1);
+    if (replica.generation != generation) {
+      std::lock_guard lock(topologyMutex_);
+      if (topology_.replicas.empty()) {
+        replica.generation = generation_;
+        replica.address = {};
+      } else {
+        follow(replica, topology_.replicas[routes.ordinal % topology_.replicas.size()], generation_);
+      }
+    }
+    return replica.address.host.empty() ? primary : replica;
+  }
+
+  // The route goes to `address` from now on.
+  static void follow(Route& route, const RedisAddress& address, std::uint64_t generation) {
+    route.generation = generation;
+    if (route.address.host == address.host && route.address.port == address.port) return;
+    route.address = address;
+    route.unreachable.reset();
+    if (route.link) route.link->close();
+    route.link.reset();
+  }
+
+  static void unreachable(Route& route, const std::string& why) {
     if (!route.unreachable) route.retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     route.unreachable = why;
-    answer(nullptr, why);
+  }
+
+  // Asks the Sentinels again, on the store's own loop, at most every
+  // quarter of a second.
+  void rediscover() {
+    if (asked_.sentinels.empty() || rediscovering_.exchange(true)) return;
+    asio::post(own_, [this] {
+      try {
+        RedisTopology found = findThroughSentinels(asked_);
+        std::lock_guard lock(topologyMutex_);
+        topology_ = std::move(found);
+        generation_.fetch_add(1, std::memory_order_release);
+      } catch (const std::runtime_error&) {
+        // The next failure asks again.
+      }
+      auto pause = std::make_shared<asio::steady_timer>(own_, std::chrono::milliseconds(250));
+      pause->async_wait([this, pause](boost::system::error_code) { rediscovering_ = false; });
+    });
   }
 
   static inline std::atomic<std::uint64_t> stores_ = 0;
   const std::uint64_t serial_ = ++stores_;  // this store's routes on each loop
-  RedisAddress address_;
+  const RedisTopology asked_;
+  std::mutex topologyMutex_;
+  RedisTopology topology_;  // as last found
+  std::atomic<std::uint64_t> generation_ = 1;
+  std::atomic<bool> rediscovering_ = false;
   asio::io_context own_{1};
   asio::executor_work_guard<asio::io_context::executor_type> running_ = asio::make_work_guard(own_);
   std::thread thread_;
@@ -546,7 +789,13 @@ std::string memberOf(long long id) {
 
 }  // namespace
 
-RedisStore::RedisStore(RedisAddress address) : client_(std::make_unique<Client>(std::move(address))) {
+RedisStore::RedisStore(RedisAddress primary) : RedisStore([&] {
+  RedisTopology topology;
+  topology.primary = std::move(primary);
+  return topology;
+}()) {}
+
+RedisStore::RedisStore(RedisTopology topology) : client_(std::make_unique<Client>(std::move(topology))) {
   for (const Script* script : kScripts) client_->load(*script);
 }
 
@@ -585,7 +834,7 @@ void RedisStore::askRank(long long player, Then<std::optional<long long>> then) 
 }
 
 void RedisStore::askCount(Then<long long> then) {
-  client_->send({"ZCARD", kBoard},
+  client_->send({"ZCARD", kBoard}, Client::Role::replica,
                 converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply).value_or(0); }));
 }
 

@@ -19,10 +19,14 @@
 // so that no thread waits for a round trip: each of the server's event
 // loops has a connection of its own carrying every operation in flight
 // from it (any other caller, a tool or a test, is served on the store's own
-// loop). The keys of one operation are not all named to Redis, so this is
-// for one Redis primary (with replicas), not Redis Cluster.
+// loop), and with replicas one more, to the replica of its turn, for the
+// scripts that only read; writes wait for the replicas (WAIT), so a read
+// after an acknowledged write sees it. The keys of one operation are not
+// all named to Redis, so this is for one Redis primary (with replicas), not
+// Redis Cluster.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,11 +46,32 @@ struct RedisAddress {
 // throws std::invalid_argument otherwise.
 RedisAddress parseRedisUrl(const std::string& url);
 
+// The Redis servers a store talks to: a primary, which takes the writes,
+// and replicas, which take the reads; or Sentinels, which name the primary
+// and its replicas, again after a failover.
+struct RedisTopology {
+  RedisAddress primary;
+  std::vector<RedisAddress> replicas;
+  std::vector<RedisAddress> sentinels;
+  std::string primaryName;  // as the Sentinels know it
+  // A write is acknowledged once this many replicas have it too (Redis's
+  // WAIT), waited for at most waitTimeout; fewer fail it. -1: every
+  // replica the store reads from.
+  int waitReplicas = -1;
+  std::chrono::milliseconds waitTimeout{1000};
+};
+
+// "redis-sentinel://HOST:PORT[,HOST:PORT...]/NAME[/DB]" (PORT defaults to
+// 26379): the Sentinels and the name of the primary they watch; throws
+// std::invalid_argument otherwise.
+RedisTopology parseSentinelUrl(const std::string& url);
+
 class RedisStore : public Store {
  public:
   // Starts the store's event loop and connects to check that Redis
   // answers; throws std::runtime_error when it doesn't.
-  explicit RedisStore(RedisAddress address);
+  explicit RedisStore(RedisTopology topology);
+  explicit RedisStore(RedisAddress primary);
   // Answers what is asked and unanswered with an error.
   ~RedisStore() override;
 

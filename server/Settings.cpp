@@ -51,6 +51,9 @@ const std::map<std::string, Setter>& setters() {
       {"address", [](Settings& s, const std::string& v) { s.address = v; }},
       {"port", [](Settings& s, const std::string& v) { s.port = static_cast<int>(number("port", v, 0, 65535)); }},
       {"store", [](Settings& s, const std::string& v) { s.store = v; }},
+      {"replica", [](Settings& s, const std::string& v) { s.redis.replicas.push_back(v); }},
+      {"redis_wait_replicas", [](Settings& s, const std::string& v) { s.redis.waitReplicas = static_cast<int>(number("redis_wait_replicas", v, 0, 100)); }},
+      {"redis_wait_timeout", [](Settings& s, const std::string& v) { s.redis.waitTimeout = std::chrono::milliseconds(number("redis_wait_timeout", v, 1, 60'000)); }},
       {"data_dir", [](Settings& s, const std::string& v) { s.dataDir = v; }},
       {"id_factor", [](Settings& s, const std::string& v) { s.idFactor = number("id_factor", v, 1, 1'000'000'000); }},
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
@@ -183,6 +186,13 @@ std::string usage() {
          "  --store STORE     where the records are: sqlite, the file leaderboard.sqlite3\n"
          "                    in the data folder, or redis://HOST:PORT[/DB], a Redis\n"
          "                    server that other servers may share (" + d.store + ")\n"
+         "                    or redis-sentinel://HOST:PORT[,HOST:PORT...]/NAME, the\n"
+         "                    primary the Sentinels name NAME, found again after a failover\n"
+         "  --replica redis://HOST:PORT  a replica of the redis:// primary, for reads\n"
+         "                    (repeat it for more); writes go to the primary\n"
+         "  --redis-wait-replicas N  a submission is acknowledged once N replicas have it\n"
+         "                    too (all the replicas read from)\n"
+         "  --redis-wait-timeout MS  ... waited for at most MS ms, else refused (" + n(d.redis.waitTimeout.count()) + ")\n"
          "  --data-dir DIR    folder of the database leaderboard.sqlite3 (" + d.dataDir.string() + ")\n"
          "  --id-factor N     the game's player id factor: u = id * N (" + n(d.idFactor) + ")\n"
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"

@@ -8,13 +8,15 @@
 
 #include "server/Protocol.h"
 #include "server/Server.h"
+#include "server/Store.h"
 
 namespace hog::server {
 
 struct Settings {
   std::string address = "127.0.0.1";
   int port = 8765;
-  std::string store = "sqlite";    // or redis://HOST:PORT[/DB]
+  std::string store = "sqlite";    // or redis://HOST:PORT[/DB], redis-sentinel://...
+  RedisOptions redis;              // its replicas, and how many a write waits for
   std::filesystem::path dataDir;   // holds leaderboard.sqlite3
   long long idFactor = 7;
   std::filesystem::path promoDir;  // the promotion site's files

@@ -10,6 +10,7 @@
 // once the store has made it durable.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <filesystem>
@@ -113,11 +114,20 @@ class Store {
   bool moderate(Moderation action, long long target);
 };
 
-// The store that `where` names: "redis://HOST:PORT[/DB]", or "sqlite" (or
+// How a Redis store reads and waits (server/RedisStore.h).
+struct RedisOptions {
+  std::vector<std::string> replicas;  // redis://HOST:PORT of each, reads go to
+  int waitReplicas = -1;              // replicas a write must reach; -1: all
+  std::chrono::milliseconds waitTimeout{1000};
+};
+
+// The store that `where` names: "redis://HOST:PORT[/DB]" (with `redis`'s
+// replicas), "redis-sentinel://HOST:PORT[,...]/NAME[/DB]", or "sqlite" (or
 // empty) for the file leaderboard.sqlite3 in `dataDir`, which is made if
 // missing. What it finds wrong on opening goes to `log`. Throws
 // std::runtime_error (std::invalid_argument for a bad `where`) when it
 // can't open it.
-std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log);
+std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log,
+                                 const RedisOptions& redis = {});
 
 }  // namespace hog::server

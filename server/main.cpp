@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   try {
     NameBlocklist blocked;
     if (!settings.blockedNames.empty()) blocked = NameBlocklist::fromFile(settings.blockedNames);
-    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr);
+    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr, settings.redis);
     // Admin commands reach the one server of an SQLite folder through it.
     std::optional<AdminSocket> adminSocket;
     if (settings.store.empty() || settings.store == "sqlite") adminSocket.emplace(adminSocketPath(settings.dataDir), *store);
