@@ -688,34 +688,33 @@ class RedisStore::Client {
   // the primary, or the replica of this loop's turn (the primary's route
   // when there is none).
   Route& routeOf(LoopRoutes& routes, Role role) {
-    std::uint64_t generation = generation_.load(std::memory_order_acquire);
+    const std::uint64_t generation = generation_.load(std::memory_order_acquire);
     Route& primary = routes.of(serial_ * 2);
-    if (primary.generation != generation) {
-      std::lock_guard lock(topologyMutex_);
-      follow(primary, topology_.primary, generation_);
-    }
-    if (role == Role::primary) return primary;
     Route& replica = routes.of(serial_ * 2 + 1);
-    if (replica.generation != generation) {
-      std::lock_guard lock(topologyMutex_);
-      if (topology_.replicas.empty()) {
-        replica.generation = generation_;
-        replica.address = {};
-      } else {
-        follow(replica, topology_.replicas[routes.ordinal % topology_.replicas.size()], generation_);
+    if (primary.generation != generation || (role == Role::replica && replica.generation != generation)) {
+      // The connections left are closed once the lock is let go: closing
+      // answers what they carry, and those answers may send again.
+      std::shared_ptr<Link> left[2];
+      {
+        std::lock_guard lock(topologyMutex_);
+        left[0] = follow(primary, topology_.primary);
+        const auto& replicas = topology_.replicas;
+        left[1] = follow(replica, replicas.empty() ? RedisAddress{} : replicas[routes.ordinal % replicas.size()]);
+        primary.generation = replica.generation = generation_;
       }
+      for (auto& link : left)
+        if (link) link->close();
     }
-    return replica.address.host.empty() ? primary : replica;
+    return role == Role::primary || replica.address.host.empty() ? primary : replica;
   }
 
-  // The route goes to `address` from now on.
-  static void follow(Route& route, const RedisAddress& address, std::uint64_t generation) {
-    route.generation = generation;
-    if (route.address.host == address.host && route.address.port == address.port) return;
+  // The route goes to `address` from now on; returns its connection to
+  // somewhere else, if it had one.
+  static std::shared_ptr<Link> follow(Route& route, const RedisAddress& address) {
+    if (route.address.host == address.host && route.address.port == address.port) return nullptr;
     route.address = address;
     route.unreachable.reset();
-    if (route.link) route.link->close();
-    route.link.reset();
+    return std::exchange(route.link, nullptr);
   }
 
   static void unreachable(Route& route, const std::string& why) {
