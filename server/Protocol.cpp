@@ -45,14 +45,17 @@ namespace {
 
 Reply ok(std::string text) { return {200, std::move(text)}; }
 
-// What the store answers, as a reply made by `format(value)`; a failure of
-// the store as a 500.
+// What the store answers, as a reply made by `format(value)`; a store that
+// can't answer for now as a 503 (the store reports its outage itself), any
+// other failure as a 500.
 template <typename T, typename Format>
 Then<T> replying(const Protocol::Answered& answered, Format format) {
   return [answered, format](std::exception_ptr error, T value) {
     if (!error) return answered(format(value));
     try {
       std::rethrow_exception(error);
+    } catch (const StoreUnavailable&) {
+      return answered({503, "the leaderboard is unavailable; try again later"});
     } catch (const std::exception& failure) {
       std::cerr << "hog-server: storage error: " << failure.what() << std::endl;
     }

@@ -1,6 +1,7 @@
 #include "server/RateLimit.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace hog::server {
 
@@ -11,9 +12,10 @@ double RateLimiter::fill(const Bucket& bucket, Clock::time_point now) const {
 
 bool RateLimiter::take(std::string_view key, Clock::time_point now) {
   if (rate_.perSecond <= 0) return true;
-  std::lock_guard lock(mutex_);
-  if (buckets_.size() >= sweepAt_) forgetFull(now);
-  auto [it, added] = buckets_.try_emplace(std::string(key), Bucket{rate_.burst, now});
+  Shard& shard = shards_[std::hash<std::string_view>()(key) % shards_.size()];
+  std::lock_guard lock(shard.mutex);
+  if (shard.buckets.size() >= shard.sweepAt) forgetFull(shard, now);
+  auto [it, added] = shard.buckets.try_emplace(std::string(key), Bucket{rate_.burst, now});
   Bucket& bucket = it->second;
   bucket.tokens = fill(bucket, now);
   bucket.updated = now;
@@ -23,15 +25,19 @@ bool RateLimiter::take(std::string_view key, Clock::time_point now) {
 }
 
 // Drops the buckets that are full again (as good as none), and sweeps next
-// when the map has doubled from what is left.
-void RateLimiter::forgetFull(Clock::time_point now) {
-  std::erase_if(buckets_, [&](const auto& entry) { return fill(entry.second, now) >= rate_.burst; });
-  sweepAt_ = std::max<std::size_t>(1024, 2 * buckets_.size());
+// when the shard has doubled from what is left.
+void RateLimiter::forgetFull(Shard& shard, Clock::time_point now) {
+  std::erase_if(shard.buckets, [&](const auto& entry) { return fill(entry.second, now) >= rate_.burst; });
+  shard.sweepAt = std::max<std::size_t>(64, 2 * shard.buckets.size());
 }
 
 std::size_t RateLimiter::keysHeld() const {
-  std::lock_guard lock(mutex_);
-  return buckets_.size();
+  std::size_t held = 0;
+  for (const Shard& shard : shards_) {
+    std::lock_guard lock(shard.mutex);
+    held += shard.buckets.size();
+  }
+  return held;
 }
 
 }  // namespace hog::server

@@ -1,6 +1,7 @@
 // Abuse control: how often one client may do something, as token buckets.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -17,7 +18,8 @@ struct Rate {
 // One token bucket per key: a key may act `burst` times at once and then
 // `perSecond` times a second. A bucket that has filled up again is
 // forgotten, so memory follows the keys active in the last burst / perSecond
-// seconds.
+// seconds. The keys are spread over shards of their own lock, so that the
+// threads of a server seldom wait for each other.
 class RateLimiter {
  public:
   using Clock = std::chrono::steady_clock;
@@ -32,13 +34,16 @@ class RateLimiter {
     double tokens;
     Clock::time_point updated;
   };
+  struct Shard {
+    mutable std::mutex mutex;
+    std::unordered_map<std::string, Bucket> buckets;
+    std::size_t sweepAt = 64;
+  };
   double fill(const Bucket& bucket, Clock::time_point now) const;
-  void forgetFull(Clock::time_point now);
+  void forgetFull(Shard& shard, Clock::time_point now);
 
   Rate rate_;
-  mutable std::mutex mutex_;
-  std::unordered_map<std::string, Bucket> buckets_;
-  std::size_t sweepAt_ = 1024;
+  std::array<Shard, 16> shards_;
 };
 
 }  // namespace hog::server

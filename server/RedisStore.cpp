@@ -420,11 +420,24 @@ class Link : public std::enable_shared_from_this<Link> {
   std::string why_;  // why the connection failed
 };
 
+// Whether a reply says that this Redis can't answer now, where another may.
+bool elsewhere(const redisReply* reply) {
+  if (!reply) return true;
+  if (reply->type != REDIS_REPLY_ERROR) return false;
+  std::string_view error(reply->str, reply->len);
+  return error.starts_with("LOADING") || error.starts_with("MASTERDOWN") || error.starts_with("READONLY");
+}
+
 // What Redis answered, or why it didn't: an error reply or none at all.
+// No reply, Redis loading its data, or a primary no longer one (a failover
+// under way): unavailable for now.
 std::exception_ptr failure(const redisReply* reply, const std::string& why) {
-  if (!reply) return std::make_exception_ptr(std::runtime_error(why));
-  if (reply->type == REDIS_REPLY_ERROR)
-    return std::make_exception_ptr(std::runtime_error("redis: " + std::string(reply->str, reply->len)));
+  if (!reply) return std::make_exception_ptr(StoreUnavailable(why));
+  if (reply->type == REDIS_REPLY_ERROR) {
+    std::string error = "redis: " + std::string(reply->str, reply->len);
+    if (elsewhere(reply)) return std::make_exception_ptr(StoreUnavailable(error));
+    return std::make_exception_ptr(std::runtime_error(error));
+  }
   return nullptr;
 }
 
@@ -461,13 +474,6 @@ class LoopRoutes : public asio::execution_context::service {
   std::unordered_map<std::uint64_t, Route> routes_;
 };
 
-// Whether a reply says that this Redis can't answer now, where another may.
-bool elsewhere(const redisReply* reply) {
-  if (!reply) return true;
-  if (reply->type != REDIS_REPLY_ERROR) return false;
-  std::string_view error(reply->str, reply->len);
-  return error.starts_with("LOADING") || error.starts_with("MASTERDOWN") || error.starts_with("READONLY");
-}
 
 // A reply kept past its callback: the scalar ones a write answers.
 struct KeptReply {

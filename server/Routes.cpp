@@ -1,5 +1,8 @@
 #include "server/Routes.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace hog::server {
 namespace {
 
@@ -10,10 +13,14 @@ int hexDigit(char c) {
   return -1;
 }
 
+// Media types are case-insensitive (RFC 9110 8.3.1).
 bool isForm(std::string_view contentType) {
   std::string_view type = contentType.substr(0, contentType.find(';'));
-  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
-  return type == "application/x-www-form-urlencoded";
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+  return type.size() == kForm.size() && std::equal(type.begin(), type.end(), kForm.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
 }
 
 Response methodNotAllowed(const char* allowed) {
@@ -59,7 +66,7 @@ void Routes::answer(const Request& request, Answered answered) const {
     return answered(answerOther(request));
   protocol_.handle(request.body, request.client, [answered = std::move(answered)](Reply reply) {
     Response response = textResponse(reply.status, std::move(reply.text));
-    if (reply.status == 429) response.headers.emplace_back("Retry-After", "1");
+    if (reply.status == 429 || reply.status == 503) response.headers.emplace_back("Retry-After", "1");
     answered(std::move(response));
   });
 }
@@ -87,13 +94,14 @@ bool Routes::mayWait(const Request& request) const {
 }
 
 Response Routes::answerSite(const StaticSite& site, std::string_view relative, const Request& request) const {
-  auto file = site.find(relative, acceptsGzip(request.acceptEncoding));
+  auto file = site.reply(relative, {request.method == "HEAD", request.acceptEncoding, request.ifNoneMatch,
+                                    request.ifModifiedSince, request.range, request.ifRange});
   if (!file) return textResponse(404, "not found");
-  Response response;
-  response.contentType = file->type;
-  response.body = file->body;
-  if (file->gzip) response.headers.emplace_back("Content-Encoding", "gzip");
-  response.headers.emplace_back("Vary", "Accept-Encoding");
+  Response response = file->status == 416 ? textResponse(416, "range not satisfiable") : Response{};
+  response.status = file->status;
+  if (file->status != 416) response.contentType = file->type;
+  response.file = std::move(file->body);
+  response.headers = std::move(file->headers);
   return response;
 }
 

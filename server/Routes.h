@@ -27,12 +27,15 @@ struct Request {
   std::string_view acceptEncoding;
   std::string_view body;
   std::string_view client;  // the key of the client's address (clientKey())
+  // What a file's reply depends on (server/Site.h).
+  std::string_view ifNoneMatch, ifModifiedSince, range, ifRange;
 };
 
 struct Response {
   int status = 200;
   std::string contentType = "text/plain; charset=utf-8";
   std::shared_ptr<const std::string> body;
+  std::optional<FileSlice> file;  // the body instead, read from the disk as it is sent
   std::vector<std::pair<std::string, std::string>> headers;  // beside type and length
 };
 

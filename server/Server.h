@@ -6,14 +6,18 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "server/RateLimit.h"
 #include "server/Routes.h"
 
 namespace hog::server {
 
+class Connection;
+template <class Stream>
 class Session;
 
 // What one client may take of the server.
@@ -21,10 +25,18 @@ struct HttpLimits {
   std::chrono::milliseconds headerTime{10'000};     // for a new connection's first request header, whole
   std::chrono::milliseconds keepAliveTime{5'000};   // for the next request header after a reply
   std::chrono::milliseconds bodyTime{10'000};       // for a body, after its header
-  std::chrono::milliseconds writeTime{10'000};      // for a reply, plus a second for each 64 KiB of it
+  std::chrono::milliseconds writeTime{10'000};      // for a reply, plus a second for each writeRate bytes of it
+  std::size_t writeRate = 64 * 1024;
   int requestsPerConnection = 1000;
   int connections = 10'000;          // open at once in all; more are closed at once
-  int connectionsPerAddress = 256;   // open at once from one client (clientKey())
+  int connectionsPerAddress = 256;   // open at once from one client (clientKey()); more get a 503
+  Rate requestsPerClient;            // requests of any kind from one client; over it, 429
+};
+
+// The PEM files of a TLS certificate chain (the server's certificate first)
+// and of its private key.
+struct TlsFiles {
+  std::filesystem::path certificate, key;
 };
 
 class LeaderboardServer {
@@ -39,6 +51,18 @@ class LeaderboardServer {
   // Binds to address:port (port 0: any free port). Returns the port bound,
   // or -1 when binding failed.
   int bind(const std::string& address, int port);
+  // From now on bind() takes connections over TLS (1.2 and later), with the
+  // certificate and key of `files`. Throws std::runtime_error saying why
+  // when they can't be used.
+  void serveTls(const TlsFiles& files);
+  // Reads those files again: connections from now on get the new pair, the
+  // open ones keep theirs. Throws std::runtime_error saying why, keeping the
+  // pair in use, when they can't be used.
+  void reloadTls();
+  // Binds a plain-HTTP address:port (0: any free port) that answers every
+  // request with a redirect to the same path over HTTPS on the port bind()
+  // took. Returns the port bound, or -1.
+  int bindRedirect(const std::string& address, int port);
   // Serves until stop(); false when it could not.
   bool run();
   // From any thread, also before run(): stops taking connections, drops the
@@ -49,7 +73,9 @@ class LeaderboardServer {
 
  private:
   class Impl;
-  friend class Session;  // one connection, of Server.cpp
+  friend class Connection;  // one connection, of Server.cpp
+  template <class Stream>
+  friend class Session;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -72,6 +72,11 @@ const std::map<std::string, Setter>& setters() {
       {"player_burst", [](Settings& s, const std::string& v) { s.submissions.perPlayer.burst = number("player_burst", v, 1, 1'000'000); }},
       {"address_rate", [](Settings& s, const std::string& v) { s.submissions.perAddress.perSecond = number("address_rate", v, 0, 1'000'000); }},
       {"address_burst", [](Settings& s, const std::string& v) { s.submissions.perAddress.burst = number("address_burst", v, 1, 1'000'000); }},
+      {"request_rate", [](Settings& s, const std::string& v) { s.http.requestsPerClient.perSecond = number("request_rate", v, 0, 1'000'000); }},
+      {"request_burst", [](Settings& s, const std::string& v) { s.http.requestsPerClient.burst = number("request_burst", v, 1, 1'000'000); }},
+      {"tls_cert", [](Settings& s, const std::string& v) { s.tls.certificate = v; }},
+      {"tls_key", [](Settings& s, const std::string& v) { s.tls.key = v; }},
+      {"redirect_port", [](Settings& s, const std::string& v) { s.redirectPort = static_cast<int>(number("redirect_port", v, 0, 65535)); }},
   };
   return kSetters;
 }
@@ -111,8 +116,12 @@ Settings defaultSettings() {
   settings.idFactor = HOG_ID_FACTOR;
   settings.promoDir = defaultPromoDir();
   // Far above what play sends (a submission at a level map, a minute or
-  // more apart), low enough to keep a flood off the store.
-  settings.submissions = {{3, 30}, {30, 300}};
+  // more apart, and a few reads with it), also for thousands of players
+  // behind one address (a carrier's NAT), low enough to keep a flood off
+  // the store and off the other clients (docs/protocol.md).
+  settings.submissions = {{3, 30}, {100, 1000}};
+  settings.http.connectionsPerAddress = 4096;
+  settings.http.requestsPerClient = {500, 2000};
   settings.http.connections = 0;  // as many as the limit of open files allows
   return settings;
 }
@@ -153,6 +162,10 @@ Settings parseSettings(int argc, const char* const* argv) {
     if (key == "config") applyConfigFile(settings, value);
   for (const auto& [key, value] : flags)
     if (key != "config") apply(settings, key, value);
+  if (settings.tls.certificate.empty() != settings.tls.key.empty())
+    throw std::invalid_argument("--tls-cert and --tls-key go together");
+  if (settings.redirectPort >= 0 && settings.tls.certificate.empty())
+    throw std::invalid_argument("--redirect-port redirects to HTTPS: it needs --tls-cert and --tls-key");
   return settings;
 }
 
@@ -162,12 +175,14 @@ std::string usage() {
   auto secs = [](std::chrono::milliseconds time) { return std::to_string(time.count() / 1000) + " s"; };
   return "usage: hog-server [--config FILE] [--address ADDR] [--port PORT] [--store STORE] [--data-dir DIR]\n"
          "                  [--id-factor N] [--promo-dir DIR] [--web DIR] [--board-rows N]\n"
-         "                  [--threads N] [--io-threads N] [limits...]\n"
+         "                  [--threads N] [--io-threads N] [--tls-cert FILE --tls-key FILE\n"
+         "                  [--redirect-port PORT]] [limits...]\n"
          "       hog-server backup FILE [--data-dir DIR]\n"
          "       hog-server admin list [ROWS] | player PLAYER | hide|unhide|delete ID | ban|unban PLAYER\n"
          "                  [--store STORE] [--data-dir DIR]\n"
          "\n"
-         "Serves the game's leaderboard, its promotion site and its web build over HTTP.\n"
+         "Serves the game's leaderboard, its promotion site and its web build over HTTP,\n"
+         "or HTTPS.\n"
          "\n"
          "  backup FILE       copies the SQLite store of the data folder to FILE while a\n"
          "                    server may be serving it (docs/protocol.md tells how to\n"
@@ -202,6 +217,12 @@ std::string usage() {
          "                    any letter case and with or without accents (none)\n"
          "  --threads N       worker threads answering requests for files (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
+         "  --tls-cert FILE   serve HTTPS (TLS 1.2 and later) with this PEM certificate\n"
+         "                    chain, the server's certificate first (fullchain.pem)\n"
+         "  --tls-key FILE    ... and this PEM private key (privkey.pem); SIGHUP reads\n"
+         "                    both again, for the connections that come after\n"
+         "  --redirect-port PORT  also listen for plain HTTP on PORT (0: any free port),\n"
+         "                    answering each request with a redirect to HTTPS\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"
@@ -216,7 +237,10 @@ std::string usage() {
          "  --player-rate N, --player-burst N  submissions a second for one player, and at\n"
          "                    once (" + n(d.submissions.perPlayer.perSecond) + ", " + n(d.submissions.perPlayer.burst) + "); rate 0: no limit\n"
          "  --address-rate N, --address-burst N  the same for one client (" +
-         n(d.submissions.perAddress.perSecond) + ", " + n(d.submissions.perAddress.burst) + ")\n";
+         n(d.submissions.perAddress.perSecond) + ", " + n(d.submissions.perAddress.burst) + ")\n"
+         "  --request-rate N, --request-burst N  requests of any kind a second from one\n"
+         "                    client, and at once (" + n(d.http.requestsPerClient.perSecond) + ", " +
+         n(d.http.requestsPerClient.burst) + "); rate 0: no limit\n";
 }
 
 }  // namespace hog::server

@@ -27,6 +27,8 @@ struct Settings {
   std::filesystem::path blockedNames;  // words no name may hold; empty: none
   HttpLimits http;
   SubmissionLimits submissions;
+  TlsFiles tls;                    // both given: HTTPS on the port
+  int redirectPort = -1;           // a plain-HTTP port redirecting to it; -1: none
   // A command run instead of serving, with its arguments: "backup FILE",
   // "admin ACTION ..." (server/AdminCommand.h); empty: serve.
   std::vector<std::string> command;

@@ -1,11 +1,18 @@
 #include "server/Site.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
-#include <sstream>
 
 namespace hog::server {
 
@@ -63,28 +70,168 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// `content` in gzip form, or nothing when zlib fails.
-std::optional<std::string> gzip(const std::string& content) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    return std::nullopt;
-  std::string out(deflateBound(&stream, content.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-  stream.avail_in = static_cast<uInt>(content.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) return std::nullopt;
-  return out;
+// Calls `each` with every comma-separated item of a header value, trimmed.
+template <class Each>
+void forEachItem(std::string_view header, Each each) {
+  while (!header.empty()) {
+    std::size_t comma = header.find(',');
+    std::string_view item = trim(header.substr(0, comma));
+    header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
+    if (!item.empty()) each(item);
+  }
 }
 
-// Compressed files kept in memory at most; a file above the single limit is
-// always sent whole.
-constexpr std::size_t kMaxCachedBytes = 256u << 20;
-constexpr std::uintmax_t kMaxCompressedFile = 64u << 20;
+// The quality an Accept-Encoding value gives `coding` ("*" standing in for
+// the codings it does not name); -1 when it gives none.
+double qualityOf(std::string_view header, std::string_view coding) {
+  double named = -1, any = -1;
+  forEachItem(header, [&](std::string_view item) {
+    std::size_t semicolon = item.find(';');
+    std::string_view name = trim(item.substr(0, semicolon));
+    double quality = 1;
+    while (semicolon != std::string_view::npos) {
+      item.remove_prefix(semicolon + 1);
+      semicolon = item.find(';');
+      std::string_view parameter = trim(item.substr(0, semicolon));
+      if (parameter.size() >= 2 && (parameter[0] == 'q' || parameter[0] == 'Q') && parameter[1] == '=')
+        quality = std::strtod(std::string(parameter.substr(2)).c_str(), nullptr);
+    }
+    if (equalsIgnoringCase(name, coding)) named = quality;
+    else if (name == "*") any = quality;
+  });
+  return named >= 0 ? named : any;
+}
 
+// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT").
+std::string httpDate(std::time_t time) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.tm_wday], utc.tm_mday,
+                kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
+}
+
+// A date in any of HTTP's three forms, or nothing.
+std::optional<std::time_t> parseHttpDate(std::string_view text) {
+  const std::string copy(trim(text));
+  for (const char* format : {"%a, %d %b %Y %H:%M:%S GMT", "%A, %d-%b-%y %H:%M:%S GMT", "%a %b %e %H:%M:%S %Y"}) {
+    std::tm utc{};
+    const char* end = strptime(copy.c_str(), format, &utc);
+    if (end && *end == '\0') return timegm(&utc);
+  }
+  return std::nullopt;
+}
+
+// Whether an If-None-Match value names `etag` (weakly: "W/" aside) or is "*".
+bool namesTag(std::string_view header, std::string_view etag) {
+  bool found = false;
+  forEachItem(header, [&](std::string_view tag) {
+    if (tag.starts_with("W/")) tag.remove_prefix(2);
+    found = found || tag == etag || tag == "*";
+  });
+  return found;
+}
+
+// A file named by its content digest ("hog.0123456789abcdef.js"), whose
+// bytes never change under that name.
+bool digestNamed(const std::string& name) {
+  std::size_t last = name.rfind('.');
+  if (last == std::string::npos || last < 17 || last + 1 == name.size()) return false;
+  std::string_view digest = std::string_view(name).substr(last - 16, 16);
+  return name[last - 17] == '.' && last > 17 &&
+         std::ranges::all_of(digest, [](char c) { return (c >= '0' && c <= 'f') && (c <= '9' || c >= 'a'); });
+}
+
+// The part of a body of `size` bytes that a Range value asks for.
+struct Part {
+  enum { whole, some, none } kind = whole;  // whole: no single byte range; none: past the end
+  std::uint64_t first = 0, length = 0;
+};
+
+Part partOf(std::string_view header, std::uint64_t size) {
+  header = trim(header);
+  if (header.size() < 6 || !equalsIgnoringCase(header.substr(0, 6), "bytes=")) return {};
+  std::string_view spec = trim(header.substr(6));
+  std::size_t dash = spec.find('-');
+  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return {};
+  auto number = [](std::string_view text) -> std::optional<std::uint64_t> {
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+  };
+  std::string_view from = trim(spec.substr(0, dash)), to = trim(spec.substr(dash + 1));
+  if (from.empty()) {  // the last N bytes
+    auto last = number(to);
+    if (!last) return {};
+    if (*last == 0 || size == 0) return {Part::none};
+    std::uint64_t length = std::min(*last, size);
+    return {Part::some, size - length, length};
+  }
+  auto first = number(from);
+  auto end = to.empty() ? std::optional<std::uint64_t>(UINT64_MAX) : number(to);
+  if (!first || !end || *end < *first) return {};
+  if (*first >= size) return {Part::none};
+  return {Part::some, *first, std::min(*end, size - 1) - *first + 1};
+}
+
+// The file opened for reading (not through a symlink when `direct`), with
+// its status in `info`; nothing when it is no regular file.
+std::shared_ptr<const OpenFile> openFile(const fs::path& file, struct stat& info, bool direct = false) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (direct ? O_NOFOLLOW : 0));
+  if (fd < 0) return nullptr;
+  auto open = std::make_shared<const OpenFile>(fd);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  return open;
+}
+
+// What changes whenever the file's bytes do: inode, size, time written.
+std::string versionOf(const struct stat& info) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%llx-%llx-%llx", static_cast<unsigned long long>(info.st_ino),
+                static_cast<unsigned long long>(info.st_size),
+                static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1'000'000'000ull +
+                    static_cast<unsigned long long>(info.st_mtim.tv_nsec));
+  return text;
+}
+
+// Writes the gzip form of the `size` bytes of `fd` to `target`, a piece at a
+// time; false (and no file) when it fails or would not be smaller.
+bool gzipInto(int fd, std::uint64_t size, const fs::path& target) {
+  std::ofstream out(target, std::ios::binary);
+  z_stream stream{};
+  if (!out || deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return false;
+  std::vector<char> in(kFilePiece), packed(kFilePiece);
+  std::uint64_t read = 0;
+  int result = Z_OK;
+  while (result == Z_OK && out) {
+    ssize_t got = 0;
+    if (stream.avail_in == 0 && read < size) {
+      got = pread(fd, in.data(), std::min<std::uint64_t>(in.size(), size - read), static_cast<off_t>(read));
+      if (got <= 0) break;
+      read += static_cast<std::uint64_t>(got);
+      stream.next_in = reinterpret_cast<Bytef*>(in.data());
+      stream.avail_in = static_cast<uInt>(got);
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    result = deflate(&stream, read == size && stream.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH);
+    out.write(packed.data(), static_cast<std::streamsize>(packed.size() - stream.avail_out));
+    if (result == Z_BUF_ERROR) result = Z_OK;  // no progress possible this round: more input comes
+  }
+  std::uint64_t written = stream.total_out;
+  deflateEnd(&stream);
+  out.close();
+  if (result == Z_STREAM_END && out && written < size) return true;
+  std::error_code ignored;
+  fs::remove(target, ignored);
+  return false;
+}
 }  // namespace
 
 std::optional<fs::path> siteFile(const fs::path& root, std::string_view relative) {
@@ -111,68 +258,118 @@ std::optional<fs::path> siteFile(const fs::path& root, std::string_view relative
 
 std::string contentType(const fs::path& file) { return kindOf(file).type; }
 
-bool acceptsGzip(std::string_view header) {
-  while (!header.empty()) {
-    std::size_t comma = header.find(',');
-    std::string_view item = header.substr(0, comma);
-    header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
-    std::size_t semicolon = item.find(';');
-    std::string_view coding = trim(item.substr(0, semicolon));
-    if (!equalsIgnoringCase(coding, "gzip") && coding != "*") continue;
-    if (semicolon == std::string_view::npos) return true;
-    std::string_view parameter = trim(item.substr(semicolon + 1));
-    if (!parameter.starts_with("q=") && !parameter.starts_with("Q=")) return true;
-    std::string_view quality = parameter.substr(2);
-    // q=0, 0.0, 0.00, 0.000: refused; any other value takes it.
-    return quality.find_first_not_of("0.") != std::string_view::npos;
-  }
-  return false;
+bool acceptsCoding(std::string_view acceptEncoding, std::string_view coding) {
+  return qualityOf(acceptEncoding, coding) > 0;
 }
 
-std::optional<SiteFile> StaticSite::find(std::string_view relative, bool gzip) const {
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<FileReply> StaticSite::reply(std::string_view relative, const FileRequest& request) const {
   auto file = siteFile(root_, relative);
-  std::error_code error;
-  auto modified = file ? fs::last_write_time(*file, error) : fs::file_time_type();
-  if (!file || error) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream read;
-  read << in.rdbuf();
-  auto content = std::make_shared<const std::string>(std::move(read).str());
+  struct stat info {};
+  auto source = file ? openFile(*file, info) : nullptr;
+  if (!source) return std::nullopt;
+  const std::string version = versionOf(info);
+  const std::string modified = httpDate(info.st_mtim.tv_sec);
   const Kind& kind = kindOf(*file);
-  if (gzip && kind.compresses && content->size() <= kMaxCompressedFile) {
-    if (auto packed = compressed(*file, modified, *content)) return SiteFile{packed, kind.type, true};
+
+  // The encoding: the first of brotli, gzip and none that the client takes
+  // and there is.
+  std::shared_ptr<const OpenFile> body = source;
+  std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+  std::string coding;
+  auto use = [&](const fs::path& variant, const char* name) {
+    struct stat variantInfo {};
+    auto opened = openFile(variant, variantInfo, true);
+    if (!opened) return false;
+    body = std::move(opened);
+    size = static_cast<std::uint64_t>(variantInfo.st_size);
+    coding = name;
+    return true;
+  };
+  auto sibling = [&](const char* suffix) { return fs::path(file->string() + suffix); };
+  if (!(acceptsCoding(request.acceptEncoding, "br") && use(sibling(".br"), "br")) &&
+      acceptsCoding(request.acceptEncoding, "gzip") && !use(sibling(".gz"), "gzip") && kind.compresses) {
+    if (auto made = gzipped(*file, source, version)) use(*made, "gzip");
   }
-  return SiteFile{content, kind.type, false};
+
+  FileReply reply;
+  reply.type = kind.type;
+  const std::string etag = "\"" + version + (coding.empty() ? "" : "-" + coding) + "\"";
+  reply.headers = {{"ETag", etag},
+                   {"Last-Modified", modified},
+                   {"Cache-Control", digestNamed(file->filename().string()) ? "public, max-age=31536000, immutable"
+                                                                             : "no-cache"},
+                   {"Vary", "Accept-Encoding"}};
+  auto since = request.ifNoneMatch.empty() ? parseHttpDate(request.ifModifiedSince) : std::nullopt;
+  if (request.ifNoneMatch.empty() ? since && info.st_mtim.tv_sec <= *since : namesTag(request.ifNoneMatch, etag)) {
+    reply.status = 304;
+    return reply;
+  }
+  if (!coding.empty()) reply.headers.emplace_back("Content-Encoding", coding);
+  reply.headers.emplace_back("Accept-Ranges", "bytes");
+  reply.body = FileSlice{body, 0, size};
+  // A range of a GET, unless If-Range names another version than this one.
+  std::string_view ifRange = trim(request.ifRange);
+  if (request.head || request.range.empty() || (!ifRange.empty() && ifRange != etag && ifRange != modified))
+    return reply;
+  Part part = partOf(request.range, size);
+  if (part.kind == Part::whole) return reply;
+  if (part.kind == Part::none) {
+    reply.status = 416;
+    reply.body.reset();
+    reply.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+    return reply;
+  }
+  reply.status = 206;
+  reply.body = FileSlice{body, part.first, part.length};
+  reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(part.first) + "-" +
+                                                  std::to_string(part.first + part.length - 1) + "/" +
+                                                  std::to_string(size));
+  return reply;
 }
 
-// The gzip form of `file` (whose bytes, read after it was last written at
-// `modified`, are `content`), made once while the file keeps its size and
-// time; nothing when it would not be smaller.
-std::shared_ptr<const std::string> StaticSite::compressed(const fs::path& file, fs::file_time_type modified,
-                                                          const std::string& content) const {
+// The gzip form of `file` (open as `source`, at `version`), made by the
+// first request that asks for it while the others wait for it; nothing
+// when it would not be smaller or can't be made.
+std::optional<fs::path> StaticSite::gzipped(const fs::path& file, const std::shared_ptr<const OpenFile>& source,
+                                            const std::string& version) const {
+  std::promise<std::optional<fs::path>> making;
+  fs::path target;
   {
-    std::lock_guard lock(cacheMutex_);
+    std::unique_lock lock(cacheMutex_);
     auto it = cache_.find(file);
-    if (it != cache_.end() && it->second.modified == modified && it->second.size == content.size())
-      return it->second.body;
+    if (it != cache_.end() && it->second.version == version) {
+      auto made = it->second.file;
+      lock.unlock();
+      return made.get();
+    }
+    if (cacheDir_.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "hog-server-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) return std::nullopt;
+      cacheDir_ = pattern;
+    }
+    // An older form made is removed (replies still sending it keep it open).
+    if (it != cache_.end() && it->second.file.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      std::error_code ignored;
+      if (auto old = it->second.file.get()) fs::remove(*old, ignored);
+    }
+    target = cacheDir_ / (std::to_string(++cached_) + ".gz");
+    cache_[file] = {version, making.get_future().share()};
   }
-  auto packed = gzip(content);
-  std::shared_ptr<const std::string> body;
-  if (packed && packed->size() < content.size()) body = std::make_shared<const std::string>(std::move(*packed));
-  std::lock_guard lock(cacheMutex_);
-  if (auto old = cache_.find(file); old != cache_.end()) {
-    cachedBytes_ -= old->second.body ? old->second.body->size() : 0;
-    cache_.erase(old);
-  }
-  std::size_t bytes = body ? body->size() : 0;
-  if (cachedBytes_ + bytes > kMaxCachedBytes) {
-    cache_.clear();
-    cachedBytes_ = 0;
-  }
-  cache_[file] = {modified, content.size(), body};
-  cachedBytes_ += bytes;
-  return body;
+  struct stat info {};
+  fstat(source->fd(), &info);
+  std::optional<fs::path> made;
+  if (gzipInto(source->fd(), static_cast<std::uint64_t>(info.st_size), target)) made = target;
+  making.set_value(made);
+  return made;
+}
+
+StaticSite::~StaticSite() {
+  std::error_code ignored;
+  if (!cacheDir_.empty()) fs::remove_all(cacheDir_, ignored);
 }
 
 }  // namespace hog::server

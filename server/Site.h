@@ -1,15 +1,19 @@
 // Static sites: the files under one folder, served read-only (the promotion
-// site at /promo/, the game's web build at /).
+// site at /promo/, the game's web build at /), streamed from the disk with
+// the headers that let a browser keep and revalidate them.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hog::server {
 
@@ -24,41 +28,80 @@ std::optional<std::filesystem::path> siteFile(const std::filesystem::path& root,
 // The content type served for a file, by its extension.
 std::string contentType(const std::filesystem::path& file);
 
-// Whether an Accept-Encoding header value takes gzip (by name or "*", with a
-// quality above 0).
-bool acceptsGzip(std::string_view acceptEncoding);
+// Whether an Accept-Encoding header value takes `coding` ("gzip", "br"): by
+// name or "*", with a quality above 0.
+bool acceptsCoding(std::string_view acceptEncoding, std::string_view coding);
 
-// One file as sent: its bytes, whole or gzip-compressed.
-struct SiteFile {
-  std::shared_ptr<const std::string> body;
+// A file opened for reading, closed with the last reply that reads it.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// How much of a file is read at once: what a reply or a compression holds.
+inline constexpr std::size_t kFilePiece = 64 * 1024;
+
+// The bytes [offset, offset + length) of an open file: a reply's body, read
+// a piece at a time as the client takes it.
+struct FileSlice {
+  std::shared_ptr<const OpenFile> file;
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
+// The request headers a file's reply depends on, beside its path.
+struct FileRequest {
+  bool head = false;  // HEAD: the headers of a GET, ranges ignored
+  std::string_view acceptEncoding, ifNoneMatch, ifModifiedSince, range, ifRange;
+};
+
+// A file's reply: 200 with the whole file, 206 with a part, 304 with none,
+// 416 with none (the range asked lies past the end).
+struct FileReply {
+  int status = 200;
   std::string type;
-  bool gzip = false;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::optional<FileSlice> body;  // with 200 and 206
 };
 
 class StaticSite {
  public:
   explicit StaticSite(std::filesystem::path root) : root_(std::move(root)) {}
+  ~StaticSite();
+  StaticSite(const StaticSite&) = delete;
+  StaticSite& operator=(const StaticSite&) = delete;
 
-  // The file `relative` names, compressed when the client takes gzip and
-  // the file is of a kind that compresses (text, scripts, WebAssembly);
-  // nothing when siteFile() finds none or it can't be read.
-  std::optional<SiteFile> find(std::string_view relative, bool gzip) const;
+  // The reply to a GET or HEAD of the file `relative` names; nothing when
+  // siteFile() finds none or it can't be opened. Its encoding is the
+  // client's choice among what there is: brotli from a FILE.br beside the
+  // file, else gzip from a FILE.gz beside it or, for a kind that compresses
+  // (text, scripts, WebAssembly), made once at its first request and kept
+  // on disk while the file is unchanged, else the file itself.
+  std::optional<FileReply> reply(std::string_view relative, const FileRequest& request) const;
 
  private:
   struct Compressed {
-    std::filesystem::file_time_type modified;
-    std::uintmax_t size;
-    std::shared_ptr<const std::string> body;
+    std::string version;  // the file's ETag when it was compressed
+    std::shared_future<std::optional<std::filesystem::path>> file;  // nothing: gzip would not be smaller
   };
-  std::shared_ptr<const std::string> compressed(const std::filesystem::path& file,
-                                                std::filesystem::file_time_type modified,
-                                                const std::string& content) const;
+  std::optional<std::filesystem::path> gzipped(const std::filesystem::path& file,
+                                               const std::shared_ptr<const OpenFile>& source,
+                                               const std::string& version) const;
 
   std::filesystem::path root_;
-  // Each compressed file is made once and kept while it is unchanged.
+  // The gzip forms made here, in a private folder of the system's temporary
+  // folder made at the first and removed with the site.
   mutable std::mutex cacheMutex_;
   mutable std::map<std::filesystem::path, Compressed> cache_;
-  mutable std::size_t cachedBytes_ = 0;
+  mutable std::filesystem::path cacheDir_;
+  mutable int cached_ = 0;
 };
 
 }  // namespace hog::server

@@ -1,8 +1,13 @@
 #include "server/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -19,6 +24,12 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
   throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// The refusal of a damaged file, which is served and changed by nobody.
+std::runtime_error damaged(const std::filesystem::path& file, const std::string& what) {
+  return std::runtime_error("the database is damaged (" + what + "); it is left as it is: restore " +
+                            file.filename().string() + " from a backup, or move it away to start an empty board");
 }
 
 // A prepared statement in use: bound on creation, reset when it goes.
@@ -100,7 +111,7 @@ enum class Role {
 class Connection {
  public:
   Connection(const std::filesystem::path& file, Role role) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       std::string message = "can't open " + file.string() + ": " + sqlite3_errmsg(db_);
       sqlite3_close(db_);
@@ -191,29 +202,95 @@ class Connection {
     db_ = nullptr;
   }
 
-  // A file that fails SQLite's quick check is served and changed by nobody.
-  // A row that breaks a CHECK constraint is no damage of the file: the rows
-  // are checked one by one at start (loadRanks).
+  // SQLite's integrity check, which also finds an index that disagrees with
+  // the table (its quick check does not: an entry of one player's record
+  // under another player's id would let that player's submission overwrite
+  // it). A row that breaks a CHECK constraint is no damage of the file: the
+  // rows are checked one by one at start (loadRanks).
   void refuseIfDamaged(const std::filesystem::path& file) {
     std::string problems;
     exec("PRAGMA ignore_check_constraints = 1");
     {
-      auto q = query("PRAGMA quick_check(5)");
+      auto q = query("PRAGMA integrity_check(5)");
       while (q.next()) {
         std::string line = q.text(0);
         if (line != "ok") problems += (problems.empty() ? "" : "; ") + line;
       }
     }
     exec("PRAGMA ignore_check_constraints = 0");
-    if (!problems.empty())
-      throw std::runtime_error("the database is damaged (quick_check: " + problems + "); it is left as it is: " +
-                               "restore " + file.filename().string() + " from a backup, or move it away to start " +
-                               "an empty board");
+    if (!problems.empty()) throw damaged(file, "integrity_check: " + problems);
   }
 
   sqlite3* db_ = nullptr;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
+
+// ---- the folder and the file -----------------------------------------------
+
+// The data folder, held by one store at a time: an exclusive lock (flock) on
+// the file leaderboard.lock in it, which holds the process id of its holder.
+// The system lets the lock go with the process, however it ends.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder) {
+    const auto file = folder / "leaderboard.lock";
+    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw std::runtime_error("can't open " + file.string() + ": " + std::strerror(errno));
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      char holder[32] = {};
+      ssize_t n = pread(fd_, holder, sizeof holder - 1, 0);
+      std::string pid(holder, n > 0 ? static_cast<std::size_t>(n) : 0);
+      pid.erase(pid.find_last_not_of("\n") + 1);
+      close(fd_);
+      throw std::runtime_error("the data folder " + folder.string() + " is in use by another server" +
+                               (pid.empty() ? "" : " (process " + pid + ")") + ": stop it first, or give this " +
+                               "one a data folder of its own");
+    }
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd_, 0) != 0 || pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+      std::cerr << "hog-server: can't write " << file.string() << ": " << std::strerror(errno) << std::endl;
+  }
+  ~FolderLock() { close(fd_); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+namespace {
+
+// A new store is made only where no file is, whole: with its schema, under
+// another name, then renamed into place, so that an interrupted start
+// leaves no empty file behind. An empty file is damage, then, not a new
+// store (one cut back to nothing, say).
+void makeIfMissing(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const auto size = fs::file_size(file, error);
+  if (!error && size == 0) throw damaged(file, "the file is empty, 0 bytes");
+  if (error != std::errc::no_such_file_or_directory) return;  // opening it says what else is wrong
+
+  fs::path made = file;
+  made += ".new";
+  fs::remove(made);
+  fs::remove(fs::path(made) += "-journal");
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, (std::string("BEGIN;") + kSchema + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
+  std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error("can't make " + file.string() + ": " + why);
+  fs::rename(made, file);
+  // The rename made durable, as the commits that follow are.
+  int folder = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+}
+
+}  // namespace
 
 // ---- the store --------------------------------------------------------------
 
@@ -236,6 +313,16 @@ struct PlayerRecord {
   RankKey key;
   bool hidden = false;
 };
+
+// The record that `sql` (kInsert for a player, kRaise of a record) makes of
+// the submission's name and score. Every id in the file is at most
+// kLastRecordId (loadRanks sets aside any other), so the next one never
+// overflows: one past the last is refused.
+RankKey made(Connection& db, const char* sql, long long which, const Submission& s) {
+  const long long id = *db.value(sql, which, s.name, s.score);
+  if (id > kLastRecordId) throw std::runtime_error("the record ids are used up (" + std::to_string(id) + ")");
+  return {s.score, id};
+}
 
 // The player's `offset`-th record (from 0) in the player's own rank order.
 std::optional<PlayerRecord> recordOfPlayer(Connection& db, long long player, long long offset) {
@@ -261,7 +348,9 @@ class SqliteStore::Reader {
 };
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& log)
-    : file_(file), writer_(std::make_unique<Connection>(file, Role::writer)) {
+    : file_(file),
+      lock_(std::make_unique<FolderLock>(file.parent_path().empty() ? "." : file.parent_path())),
+      writer_((makeIfMissing(file), std::make_unique<Connection>(file, Role::writer))) {
   loadRanks(log);
   writing_ = std::thread([this] { writeWhileOpen(); });
   checkpointer_ = std::thread([this] { checkpointWhileOpen(); });
@@ -287,6 +376,8 @@ namespace {
 // Why a record breaks the rules, or nothing when it keeps them.
 std::optional<std::string> fault(Query& row) {
   // Columns: id, player, name, score, typeof(player), typeof(name), typeof(score).
+  if (row.integer(0) < 1 || row.integer(0) > kLastRecordId)
+    return "id " + row.text(0) + " is outside 1 to " + std::to_string(kLastRecordId);
   if (row.text(4) != "integer" || row.integer(1) < 0) return "player " + row.text(1) + " is not a player id";
   if (row.text(6) != "integer") return "score " + row.text(3) + " is not a whole number";
   if (row.integer(3) < 0) return "score " + row.text(3) + " is below 0";
@@ -397,7 +488,7 @@ void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
 void SqliteStore::write(Work work, Then<bool> then) {
   {
     std::lock_guard lock(queueMutex_);
-    if (closing_) return then(std::make_exception_ptr(std::runtime_error("the store is closing")), false);
+    if (closing_) return then(std::make_exception_ptr(StoreUnavailable("the store is closing")), false);
     queue_.push_back({std::move(work), std::move(then), false, nullptr});
   }
   queued_.notify_one();
@@ -555,7 +646,7 @@ using Changes = SqliteStore::Changes;
 
 // A new record of the submission, on the board unless its player is banned.
 void insert(Connection& db, const Submission& s, Changes& changes) {
-  RankKey key{s.score, *db.value(kInsert, s.player, s.name, s.score)};
+  RankKey key = made(db, kInsert, s.player, s);
   if (!banned(db, s.player)) changes.push_back({key, true});
 }
 
@@ -563,7 +654,7 @@ void insert(Connection& db, const Submission& s, Changes& changes) {
 // stays hidden if it was.
 void raise(Connection& db, const PlayerRecord& record, const Submission& s, Changes& changes) {
   changes.push_back({record.key, false});
-  RankKey key{s.score, *db.value(kRaise, record.key.id, s.name, s.score)};
+  RankKey key = made(db, kRaise, record.key.id, s);
   if (!record.hidden && !banned(db, s.player)) changes.push_back({key, true});
 }
 

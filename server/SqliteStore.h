@@ -20,15 +20,19 @@
 namespace hog::server {
 
 class Connection;
+class FolderLock;
 
 class SqliteStore : public Store {
  public:
   // What a write changes in the rank order: (record, added or removed).
   using Changes = std::vector<std::pair<RankKey, bool>>;
 
-  // Opens or creates the database file; its folder must exist. A file that
-  // fails SQLite's quick check is refused (std::runtime_error); a record
-  // that breaks the rules (a score below 0 or above rules::kMaxScore, a name the
+  // Opens the database file, or makes it where no file is; its folder must
+  // exist. The folder is the store's alone while it is open: another store
+  // on it (another server) is refused. A damaged file (one that fails
+  // SQLite's integrity check, or is empty) is refused and left as it is
+  // (std::runtime_error); a record that breaks the rules (an id outside 1
+  // to kLastRecordId, a score below 0 or above rules::kMaxScore, a name the
   // checks refuse) is moved to the table rejected_records and reported to
   // `log`.
   SqliteStore(const std::filesystem::path& file, std::ostream& log);
@@ -71,6 +75,7 @@ class SqliteStore : public Store {
   void checkpointWhileOpen();
 
   std::filesystem::path file_;
+  std::unique_ptr<FolderLock> lock_;    // held until the store is gone
   std::unique_ptr<Connection> writer_;  // used by the writing thread only
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;

@@ -5,9 +5,9 @@
 // A record is one score of one player. Records rank by score, highest
 // first; of two equal scores the one that arrived first ranks higher. A
 // record's id is its place in that order of arrival: a record that gets a
-// new score takes the next id. Every operation either does all it says or
-// fails with a std::runtime_error and does nothing; a write is answered
-// once the store has made it durable.
+// new score takes the next id, from 1 to kLastRecordId. Every operation
+// either does all it says or fails with a std::runtime_error and does
+// nothing; a write is answered once the store has made it durable.
 #pragma once
 
 #include <chrono>
@@ -17,10 +17,17 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace hog::server {
+
+// The last record id either store gives (Redis's record keys count down
+// from 9,000,000,000,000,000): a million submissions a second would take
+// 285 years to reach it. A record found with an id outside 1 to this was
+// not made by this server and is set aside.
+inline constexpr long long kLastRecordId = 8'999'999'999'999'999;
 
 struct Row {
   std::string name;
@@ -52,6 +59,14 @@ struct Record {
 // player's own best score ("hs", "ci") is the player's own, and counts
 // them still. Deleting a record removes it for good.
 enum class Moderation { hide, unhide, remove, ban, unban };
+
+// The failure of a store that can't answer for now (Redis unreachable or
+// loading its data): the request may be tried again later, here or on
+// another server.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // An answer to come: called once, with what went wrong (a
 // std::runtime_error) or else the value.

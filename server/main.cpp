@@ -29,9 +29,9 @@ using namespace hog::server;
 
 namespace {
 
-std::string httpAddress(const std::string& address, int port) {
+std::string httpAddress(const std::string& address, int port, bool tls = false) {
   bool ipv6 = address.find(':') != std::string::npos;
-  return "http://" + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
+  return (tls ? "https://" : "http://") + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
 }
 
 // The machine's addresses on its networks (IPv4, and IPv6 too when
@@ -99,13 +99,15 @@ int main(int argc, char** argv) {
   }
   if (!settings.command.empty()) return runCommand(settings, std::cout, std::cerr);
 
-  // SIGTERM and SIGINT are taken by a thread of their own (blocked here
-  // before any other thread starts, so every thread inherits the mask).
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // SIGTERM and SIGINT (stop) and SIGHUP (read the TLS files again) are
+  // taken by a thread of their own (blocked here before any other thread
+  // starts, so every thread inherits the mask).
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   // A write to a connection its peer has closed fails instead of ending the
   // server: hiredis writes to Redis without MSG_NOSIGNAL, and Redis may go
   // away under a write.
@@ -129,25 +131,38 @@ int main(int argc, char** argv) {
     limits.connections = connectionsAllowed(limits.connections);
     int ioThreads = settings.ioThreads > 0 ? settings.ioThreads : static_cast<int>(std::thread::hardware_concurrency());
     LeaderboardServer server(routes, limits, std::max(1, ioThreads), settings.threads);
+    const bool tls = !settings.tls.certificate.empty();
+    if (tls) server.serveTls(settings.tls);
     int port = server.bind(settings.address, settings.port);
-    if (port < 0) {
-      std::cerr << "hog-server: can't listen on " << settings.address << ":" << settings.port << "\n";
+    int redirectPort = settings.redirectPort >= 0 ? server.bindRedirect(settings.address, settings.redirectPort) : -1;
+    if (port < 0 || (settings.redirectPort >= 0 && redirectPort < 0)) {
+      std::cerr << "hog-server: can't listen on " << settings.address << ":"
+                << (port < 0 ? settings.port : settings.redirectPort) << "\n";
       return 1;
     }
 
     std::atomic<bool> finished = false;
     std::thread signalWaiter([&] {
-      int signal = 0;
-      sigwait(&stopSignals, &signal);
-      if (!finished) server.stop();
+      for (int signal = 0; sigwait(&signals, &signal) == 0 && !finished;) {
+        if (signal != SIGHUP) return server.stop();
+        if (!tls) continue;
+        try {
+          server.reloadTls();
+          std::cerr << "hog-server: read the TLS certificate and key again" << std::endl;
+        } catch (const std::exception& error) {
+          std::cerr << "hog-server: " << error.what() << "; the ones in use stay" << std::endl;
+        }
+      }
     });
 
-    std::cout << "listening on " << httpAddress(settings.address, port) << std::endl;
+    std::cout << "listening on " << httpAddress(settings.address, port, tls) << std::endl;
+    if (redirectPort >= 0)
+      std::cout << "redirecting " << httpAddress(settings.address, redirectPort) << " to https" << std::endl;
     // Listening on every network: tell where other devices (a phone on the
     // same network) reach it.
     if (settings.address == "0.0.0.0" || settings.address == "::")
       for (const std::string& address : networkAddresses(settings.address == "::"))
-        std::cout << "reachable at " << httpAddress(address, port) << std::endl;
+        std::cout << "reachable at " << httpAddress(address, port, tls) << std::endl;
     bool served = server.run();
     finished = true;
     // The waiter still waits when the server ended without a signal.

@@ -5,8 +5,9 @@
 # records ("gr" for random players, "tr" the board of 10, "si" random
 # submissions, each acknowledged once durable), beside redis-benchmark's
 # ZREVRANK on a 1M-member sorted set, and "gr" from two replicas against
-# one Redis. Prints requests per second, p50 and
-# p99, the server's start-up time and memory, and the ratios to the floors.
+# one Redis. Prints requests per second, p50 and p99, the server's start-up
+# time and memory, the start's check of the SQLite file against SQLite's
+# quick check, and the ratios to the floors.
 # Everything listens on 127.0.0.1 and is stopped at the end.
 #
 # Usage: server/bench/run.sh [build-dir]
@@ -19,7 +20,7 @@ seconds=${SECONDS_EACH:-5}
 connections=${CONNECTIONS:-64}
 wrk_threads=${WRK_THREADS:-4}
 lua="$root/server/bench/requests.lua"
-for tool in nginx wrk redis-server redis-cli redis-benchmark; do
+for tool in nginx wrk redis-server redis-cli redis-benchmark sqlite3; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
 
@@ -59,7 +60,7 @@ load() {
 start_server() {
   local data=$1
   shift
-  "$build/server/hog-server" --port 0 --data-dir "$data" --player-rate 0 --address-rate 0 "$@" \
+  "$build/server/hog-server" --port 0 --data-dir "$data" --player-rate 0 --address-rate 0 --request-rate 0 "$@" \
     >"$data/out" 2>"$data/err" &
   server=$!
   pids+=($server)
@@ -68,6 +69,19 @@ start_server() {
     sleep 0.01
   done
   port=$(sed -n 's|.*:\([0-9]*\)/$|\1|p' "$data/out" | head -1)
+}
+
+# The best of three runs of PRAGMA CHECK on FILE, in ms (sqlite3's own
+# start included, the same for every check).
+check_ms() {
+  local best=
+  for _ in 1 2 3; do
+    local start=$(date +%s%N)
+    sqlite3 "$1" "PRAGMA $2" >/dev/null
+    local took=$((($(date +%s%N) - start) / 1000000))
+    [ -z "$best" ] || [ "$took" -lt "$best" ] && best=$took
+  done
+  echo "$best"
 }
 
 row() { printf '%-34s %10s %9s %9s  %s\n' "$@"; }
@@ -120,7 +134,7 @@ read -r zrank_rps zrank_p50 zrank_p99 < <(redis-benchmark -p "$redis_port" -c "$
 row "redis-benchmark ZREVRANK, 1M" "${zrank_rps%.*}" "$zrank_p50" "$zrank_p99" "-"
 
 # ---- hog-server on each store -----------------------------------------------
-declare -A rps p99 startup memory private wal nginx_rps nginx_p99
+declare -A rps p99 startup memory private wal nginx_rps nginx_p99 quick integrity
 for store in sqlite redis; do
   for n in "${records[@]}"; do
     # The floor again just before, for the ratios on a shared machine.
@@ -139,6 +153,9 @@ for store in sqlite redis; do
     else
       where=sqlite
       "$build/server/hog-seed" --store sqlite --data-dir "$data" --records "$n"
+      # What the server checks at start, against the quick check as the floor.
+      quick[$n]=$(check_ms "$data/leaderboard.sqlite3" quick_check)
+      integrity[$n]=$(check_ms "$data/leaderboard.sqlite3" integrity_check)
     fi
     start=$(date +%s.%N)
     start_server "$data" --store "$where"
@@ -211,7 +228,8 @@ for n in "${records[@]}"; do
          "si $(ratio "${p99[$store-$n-si]}" "$sync_ms") x a synced write;" \
          "start-up ${startup[$store-$n]} s; memory ${memory[$store-$n]} MB (${private[$store-$n]} MB private)"
   done
-  echo "  sqlite: the WAL after si ${wal[$n]} MB"
+  echo "  sqlite: the WAL after si ${wal[$n]} MB; the start's integrity_check ${integrity[$n]} ms," \
+       "$(ratio "${integrity[$n]}" "${quick[$n]}") x quick_check's ${quick[$n]} ms"
   echo "  redis: gr $(ratio "${rps[redis-$n-gr]}" "$zrank_rps") x redis-benchmark's ZREVRANK on 1M"
 done
 echo "redis: gr from two replicas $(ratio "${replica_rps[two]}" "${replica_rps[one]}") x gr from the primary alone, at $n records"

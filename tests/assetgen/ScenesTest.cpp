@@ -38,8 +38,9 @@ struct Hidden {
   const hog::InstanceDef* def = nullptr;
   const hog::SpriteInfo* sprite = nullptr;
   int left = 0, top = 0;  // the sprite's top-left in the room
-  Box solid;              // its own pixels, in the room
-  int area = 0;
+  Box solid;              // its own pixels the sprite shows, in the room
+  int area = 0;           // how many
+  Box whole;              // the whole thing as the manifest tells it, in front of what or not
   json entry;             // its line in the manifest
 };
 
@@ -73,6 +74,7 @@ class SceneRoom : public AssetFolder, public ::testing::WithParamInterface<int> 
       for (const json& e : manifest["hidden"])
         if (e["n"] == n) h.entry = e;
       ASSERT_FALSE(h.entry.is_null()) << "object " << n << " is not in the manifest";
+      h.whole = boxOf(h.entry["box"]);
       hidden.push_back(h);
     }
   }
@@ -104,14 +106,34 @@ class SceneRoom : public AssetFolder, public ::testing::WithParamInterface<int> 
 TEST_P(SceneRoom, HiddenObjectsAreBigEnoughToFindAndTap) {
   for (const Hidden& h : hidden) {
     SCOPED_TRACE(h.entry["name"].get<std::string>());
-    const int across = std::min(h.solid.w(), h.solid.h()), along = std::max(h.solid.w(), h.solid.h());
-    EXPECT_TRUE(across >= 32 || (across >= 24 && along >= 48)) << h.solid.w() << " x " << h.solid.h();
-    // The manifest tells the object's box as the game shows it.
-    const Box told = boxOf(h.entry["box"]);
-    EXPECT_NEAR(told.l, h.solid.l, 3);
-    EXPECT_NEAR(told.t, h.solid.t, 3);
-    EXPECT_NEAR(told.r, h.solid.r, 3);
-    EXPECT_NEAR(told.b, h.solid.b, 3);
+    const Box& told = h.whole;
+    const int across = std::min(told.w(), told.h()), along = std::max(told.w(), told.h());
+    EXPECT_TRUE(across >= 32 || (across >= 24 && along >= 48)) << told.w() << " x " << told.h();
+    // What the sprite shows of it lies in the box the manifest tells, and
+    // is not a sliver: at least as wide across as an elongated object.
+    EXPECT_GE(h.solid.l, told.l - 3);
+    EXPECT_GE(h.solid.t, told.t - 3);
+    EXPECT_LE(h.solid.r, told.r + 3);
+    EXPECT_LE(h.solid.b, told.b + 3);
+    EXPECT_GE(std::min(h.solid.w(), h.solid.h()), 24) << "in view: " << h.solid.w() << " x " << h.solid.h();
+  }
+}
+
+// Things in front of a hidden object (the picture's own, painted over by
+// the room's front layer and nearer decoys, which its sprite leaves out,
+// and nearer hidden objects drawn over it) hide at most half of it.
+TEST_P(SceneRoom, AtLeastHalfOfEachHiddenObjectIsInView) {
+  for (const Hidden& h : hidden) {
+    SCOPED_TRACE(h.entry["name"].get<std::string>());
+    const int whole = h.entry["area"].get<int>();
+    EXPECT_LE(h.area, whole + whole / 50) << "the sprite shows more of it than the whole thing";
+    int inView = 0;
+    for (int y = h.solid.t; y < h.solid.b; ++y)
+      for (int x = h.solid.l; x < h.solid.r; ++x) {
+        if (!solidAt(h, x, y)) continue;
+        inView += std::none_of(hidden.begin(), hidden.end(), [&](const Hidden& o) { return &o != &h && over(o, h) && solidAt(o, x, y); });
+      }
+    EXPECT_GE(2 * inView, whole) << inView << " of " << whole << " pixels in view";
   }
 }
 
@@ -148,7 +170,7 @@ TEST_P(SceneRoom, EachObjectsPositionIsItsOwnToTap) {
 }
 
 // Where a thing is on its surface: standing with its base on a line or a
-// floor, hanging from a hook, or inside a wall, air or water area.
+// floor, in a pot, hanging from a hook, or inside a wall, air or water area.
 void expectOnItsSurface(const json& s, const Box& b) {
   const std::string kind = s["kind"];
   const double x0 = s["box"][0], y0 = s["box"][1], x1 = s["box"][2], y1 = s["box"][3];
@@ -162,10 +184,20 @@ void expectOnItsSurface(const json& s, const Box& b) {
     EXPECT_LE(b.b, y1 + 4) << "standing in front of its floor";
     EXPECT_GE(cx, x0 - 2);
     EXPECT_LE(cx, x1 + 2);
-  } else if (kind == "hooks") {
-    EXPECT_NEAR(b.t, y0, 3) << "not hanging from its hooks";
-    const bool onAHook = std::any_of(s["hooks"].begin(), s["hooks"].end(), [&](const json& h) { return std::abs(cx - h.get<double>()) <= 3; });
-    EXPECT_TRUE(onAHook) << "between the hooks";
+  } else if (kind == "hooks" || kind == "pots") {
+    const bool atOne = std::any_of(s["spots"].begin(), s["spots"].end(), [&](const json& h) { return std::abs(cx - h.get<double>()) <= 3; });
+    if (kind == "hooks") {
+      EXPECT_NEAR(b.t, y0, 3) << "not hanging from its hooks";
+      EXPECT_TRUE(atOne) << "between the hooks";
+    } else {
+      EXPECT_NEAR(b.b, y0, 4) << "not standing in its pot";
+      EXPECT_TRUE(atOne) << "between the pots";
+    }
+  } else if (kind == "water") {  // wholly in it: not over the sky behind the sea, nor on the sand in front
+    EXPECT_GE(b.l, x0 - 2);
+    EXPECT_LE(b.r, x1 + 2);
+    EXPECT_GE(b.t, y0 - 2) << "out of the water";
+    EXPECT_LE(b.b, y1 + 2) << "out of the water";
   } else {
     EXPECT_GE(cx, x0 - 2) << kind;
     EXPECT_LE(cx, x1 + 2) << kind;
@@ -175,8 +207,8 @@ void expectOnItsSurface(const json& s, const Box& b) {
 }
 
 bool accepts(const json& surface, unsigned places) {
-  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim", "grow"};
-  for (int bit = 0; bit < 8; ++bit)
+  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim", "grow", "under"};
+  for (int bit = 0; bit < 9; ++bit)
     if ((places & (1u << bit)) && std::find(surface["accepts"].begin(), surface["accepts"].end(), names[bit]) != surface["accepts"].end())
       return true;
   return false;
@@ -235,7 +267,7 @@ TEST_P(SceneRoom, BiggerThingsInLifeAreDrawnBigger) {
     for (const Hidden& b : hidden) {
       const assetgen::Thing &big = theme->objects[a.n - 1], &small = theme->objects[b.n - 1];
       if (big.size < small.size + 2) continue;  // two sizes apart: a book and a key, a bicycle and a cup
-      EXPECT_GT(lifeSize(*surface(a.entry["surface"]), a.solid), lifeSize(*surface(b.entry["surface"]), b.solid))
+      EXPECT_GT(lifeSize(*surface(a.entry["surface"]), a.whole), lifeSize(*surface(b.entry["surface"]), b.whole))
           << big.name << " drawn no bigger than " << small.name;
     }
 }

@@ -66,12 +66,15 @@ class ChildProcess {
     }
     return line;
   }
-  // A server's port, from its first line "listening on http://ADDRESS:PORT/"; -1 without it.
+  // A server's port, from its first line "listening on http://ADDRESS:PORT/"
+  // (or https://); -1 without it.
   int waitUntilListening(const std::string& address = "127.0.0.1") {
     std::string line = firstLine();
-    const std::string prefix = "listening on http://" + address + ":";
-    if (!line.starts_with(prefix)) return -1;
-    return std::stoi(line.substr(prefix.size()));
+    for (const char* scheme : {"http://", "https://"}) {
+      const std::string prefix = "listening on " + std::string(scheme) + address + ":";
+      if (line.starts_with(prefix)) return std::stoi(line.substr(prefix.size()));
+    }
+    return -1;
   }
   // What it wrote to standard error so far.
   std::string errors() {

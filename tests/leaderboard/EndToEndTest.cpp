@@ -3,9 +3,6 @@
 // player's rank shows on the refresh button beside the table of the board;
 // a best left pending goes again until the server takes it or refuses it
 // for good.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +19,7 @@
 #include "leaderboard/objDrawScoreTable.h"
 #include "rules/Wire.h"
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/HeldPort.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -53,19 +51,6 @@ class ServerProcess {
   ChildProcess process_;
   int port_;
 };
-
-// A port of 127.0.0.1 that was free a moment ago.
-int freePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 std::string endpointOn(int port) {
   return "http://127.0.0.1:" + std::to_string(port) + std::string(wire::kEndpoint) + "?";
@@ -190,8 +175,12 @@ TEST(EndToEnd, APendingBestIsDroppedOnlyWhenTheServerRefusesItForGood) {
     const auto dataDir = std::filesystem::temp_directory_path() / ("hog-e2e-pending-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
     {  // the game, its writing thread and the servers end before their folder goes
-      const int port = freePort();
+      // Held while no server of this test runs there, so that no other
+      // test's server answers in its place.
+      HeldPort held;
+      const int port = held.port();
       std::optional<ServerProcess> refusing;
+      if (c.serverRuns) held.release();
       if (c.serverRuns)
         refusing.emplace(dataDir.string(),
                          std::vector<std::string>{"--id-factor", std::to_string(build::kIdFactor * 1000)}, port);
@@ -219,6 +208,7 @@ TEST(EndToEnd, APendingBestIsDroppedOnlyWhenTheServerRefusesItForGood) {
       EXPECT_EQ(logged, !c.kept);
 
       if (c.kept) {
+        held.release();
         ServerProcess taking(dataDir.string(), {}, port);
         ASSERT_GT(taking.port(), 0);
         s.gotoRoom("Level_Map");

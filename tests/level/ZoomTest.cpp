@@ -267,9 +267,16 @@ TEST_F(LevelTest, ZoomedInTheKeptSceneLooksAsDrawnAnew) {
   };
   settle(1);
   const Pixels before = keptAndAnew();
-  ASSERT_TRUE(s.tapInstance("Code_L1_7")) << "a listed object in view";
+  // A listed object whose position is in view, wherever the room puts it.
+  const View& v = s.game().view();
+  int n = 1;
+  while (n <= 40 && !(listed(n) && hidden(n) && hidden(n)->x > v.x + 20 && hidden(n)->x < v.x + v.w - 20 && hidden(n)->y > v.y + 20 &&
+                      hidden(n)->y < v.y + v.h - 20))
+    ++n;
+  ASSERT_LE(n, 40) << "no listed object in view";
+  ASSERT_TRUE(find(n));
   settle(40);  // the object has gone and its mark has played
-  ASSERT_FALSE(s.game().exists("Code_L1_7"));
+  ASSERT_FALSE(s.game().exists(Code_L1_N::kindOf(n)));
   const Pixels after = keptAndAnew();
   EXPECT_NE(before.rgba, after.rgba) << "the found object still shows";
 }

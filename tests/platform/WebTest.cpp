@@ -1,7 +1,4 @@
 // Asynchronous HTTP against a server of our own on the loopback address.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +9,7 @@
 #include <httplib.h>
 #include <gtest/gtest.h>
 
+#include "tests/harness/HeldPort.h"
 #include "tests/pictures/Corpus.h"
 #include "tests/platform/PlatformFixture.h"
 
@@ -128,19 +126,6 @@ TEST_F(Web, PostsAFormBodyByteForByte) {
   EXPECT_EQ(contentType_, "application/x-www-form-urlencoded");
 }
 
-// A loopback port where nothing listens: one the system hands out, let go at once.
-int unusedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof addr;
-  const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) == 0;
-  close(fd);
-  return ok ? ntohs(addr.sin_port) : 1;
-}
-
 struct GetCase {
   const char* path;
   int status, httpStatus;
@@ -174,8 +159,8 @@ TEST_F(Web, GetsAnswerWithStatusCodeAndBody) {
 }
 
 TEST_F(Web, FailsWithoutAServerOrAUsableAddress) {
-  const int closedPort = unusedPort();
-  const int refused = platform->web().get("http://127.0.0.1:" + std::to_string(closedPort) + "/");
+  const hog::test::HeldPort closed;  // nothing listens there
+  const int refused = platform->web().get("http://127.0.0.1:" + std::to_string(closed.port()) + "/");
   const int badScheme = platform->web().get("file:///etc/hostname");
   const int empty = platform->web().postForm("", "a=1");
   settle();

@@ -12,7 +12,8 @@ namespace {
 using namespace std::chrono_literals;
 
 std::vector<std::string> serverArgs(const std::filesystem::path& dataDir) {
-  return {"--port", "0", "--data-dir", dataDir.string(), "--player-rate", "0", "--address-rate", "0"};
+  return {"--port", "0", "--data-dir", dataDir.string(), "--player-rate", "0", "--address-rate", "0",
+          "--request-rate", "0"};
 }
 
 TEST(BackupTest, CopyTakenUnderLoadRestoresEverythingAcknowledgedBefore) {

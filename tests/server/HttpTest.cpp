@@ -43,6 +43,19 @@ std::string paddedSubmission(std::size_t size, long long player) {
   return body + std::string(size > body.size() ? size - body.size() : 0, 'x');
 }
 
+std::string hex(std::size_t n) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%zx", n);
+  return text;
+}
+
+// A request of the given line and headers, closing its connection.
+std::string framed(const std::string& method, const std::string& target, const std::string& version,
+                   const std::string& headers, const std::string& body) {
+  return method + " " + target + " " + version + "\r\nConnection: close\r\n" + headers +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 struct RawCase {
   const char* what;
   std::string request;
@@ -73,7 +86,34 @@ TEST_F(ServerTest, RequestsAreFramedAsTheySay) {
       {"another case", postRequest(one, "", "/alpha/tessaly/myway/lbpdo.php?"), 404, false},
       {"a query string", postRequest(one, "", kPath + "?from=game"), 200, true},
       {"no query mark", postRequest(one, "", kPath), 200, true},
-      {"an absolute target", postRequest(one, "", "http://127.0.0.1" + kPath + "?"), 400, false},
+      {"an absolute target", postRequest(one, "", "http://127.0.0.1" + kPath + "?"), 200, true},
+      {"an absolute target in capitals", postRequest(one, "", "HTTP://127.0.0.1:80" + kPath), 200, true},
+      {"an absolute target of another path", postRequest(one, "", "http://127.0.0.1/elsewhere" + kPath), 404, false},
+      {"no Host", framed("POST", kPath, "HTTP/1.1", "Content-Type: application/x-www-form-urlencoded\r\n", one), 400,
+       false},
+      {"no Host from HTTP/1.0", framed("POST", kPath, "HTTP/1.0", "Content-Type: application/x-www-form-urlencoded\r\n", one),
+       200, true},
+      {"two Host", postRequest(one, "Host: 127.0.0.2\r\n"), 400, false},
+      {"a Host with a space", framed("POST", kPath, "HTTP/1.1", "Host: a b\r\nContent-Type: application/x-www-form-urlencoded\r\n", one),
+       400, false},
+      {"a Host with a path", framed("POST", kPath, "HTTP/1.1", "Host: a/b\r\nContent-Type: application/x-www-form-urlencoded\r\n", one),
+       400, false},
+      {"a Host with a bad port", framed("POST", kPath, "HTTP/1.1", "Host: a:8x\r\nContent-Type: application/x-www-form-urlencoded\r\n", one),
+       400, false},
+      {"a Host of an IPv6 address and port",
+       framed("POST", kPath, "HTTP/1.1", "Host: [::1]:8765\r\nContent-Type: application/x-www-form-urlencoded\r\n", one), 200,
+       true},
+      {"an empty Host", framed("POST", kPath, "HTTP/1.1", "Host:\r\nContent-Type: application/x-www-form-urlencoded\r\n", one),
+       200, true},
+      {"the form's type in other letters",
+       framed("POST", kPath, "HTTP/1.1", "Host: a\r\nContent-Type: Application/X-WWW-Form-URLencoded; Charset=UTF-8\r\n", one),
+       200, true},
+      {"HTTP/1.2, read as 1.1",
+       framed("POST", kPath, "HTTP/1.2", "Host: a\r\nContent-Type: application/x-www-form-urlencoded\r\n", one), 200, true},
+      {"chunk lines ending in a bare LF",
+       "POST " + kPath + "? HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+       "Transfer-Encoding: chunked\r\n\r\n" + hex(one.size()) + "\n" + one + "\n0\n\n", 400, false},
+      {"a header ending in bare LFs", "POST " + kPath + "? HTTP/1.1\nHost: a\nContent-Length: 4\n\nf=cr", 400, false},
       {"a header of 10 KiB", postRequest(one, "X-Pad: " + std::string(10'000, 'p') + "\r\n"), 431, false},
       {"a broken request line", "POST\r\n\r\n", 400, false},
       {"a broken header", "POST " + kPath + " HTTP/1.1\r\nNo colon here\r\n\r\n", 400, false},
@@ -85,6 +125,10 @@ TEST_F(ServerTest, RequestsAreFramedAsTheySay) {
     ASSERT_TRUE(client.send(c.request)) << c.what;
     std::string reply = client.readAll();
     EXPECT_EQ(statusOf(reply), c.status) << c.what << ":\n" << reply;
+    if (c.request.find(" HTTP/1.2\r\n") != std::string::npos) {
+      EXPECT_TRUE(reply.starts_with("HTTP/1.1 ")) << c.what << ":\n" << reply;
+    }
+    EXPECT_NE(reply.find("\r\nDate: "), std::string::npos) << c.what << ": no Date\n" << reply;
     if (c.status == 100) {
       EXPECT_NE(reply.find("\r\n\r\nHTTP/1.1 200 OK"), std::string::npos) << reply;
     }
@@ -199,18 +243,27 @@ TEST_F(TightServerTest, AKeptConnectionEndsAfterItsRequests) {
 }
 
 TEST_F(TightServerTest, ConnectionsAreCappedPerClientAndInAll) {
-  // Four from 127.0.0.1 are its share: a fifth is closed at once.
+  // A connection over a cap that sends its request is told to come back.
+  auto expectRefused = [this](const char* from, const char* what) {
+    RawClient over(server_.port(), from);
+    ASSERT_TRUE(over.send(postRequest("f=cr"))) << what;
+    std::string reply = over.readAll(2s);
+    EXPECT_EQ(statusOf(reply), 503) << what << ":\n" << reply;
+    EXPECT_NE(reply.find("Retry-After: 1"), std::string::npos) << what << ":\n" << reply;
+  };
+  // Four from 127.0.0.1 are its share.
   std::vector<std::unique_ptr<RawClient>> held;
   for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(server_.port()));
   std::this_thread::sleep_for(50ms);  // the server has taken them
-  RawClient fifth(server_.port());
-  EXPECT_TRUE(fifth.closedWithin(1s));
+  expectRefused("127.0.0.1", "a fifth from one client");
   // Another client still gets in, up to the cap of 12 in all.
   for (const char* from : {"127.0.0.2", "127.0.0.3"})
     for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(server_.port(), from));
   std::this_thread::sleep_for(50ms);
-  RawClient thirteenth(server_.port(), "127.0.0.4");
-  EXPECT_TRUE(thirteenth.closedWithin(1s));
+  expectRefused("127.0.0.4", "a thirteenth in all");
+  // One over the cap that sends nothing is closed within a second.
+  RawClient silent(server_.port(), "127.0.0.4");
+  EXPECT_TRUE(silent.closedWithin(2s));
   // Once some go, new ones are taken again.
   held.resize(6);
   std::this_thread::sleep_for(100ms);
@@ -235,6 +288,43 @@ TEST_F(TightServerTest, SubmissionsPastTheRateGet429) {
   EXPECT_EQ(statusOf(other.readAll()), 200);
   EXPECT_EQ(server_.post("f=cr").text, "5");
   EXPECT_EQ(server_.post("f=tr&l=10&gi=1").status, 200);
+}
+
+}  // namespace
+}  // namespace hog::server::test
+
+namespace hog::server::test {
+namespace {
+
+TEST(RequestRateTest, AClientPastItsRateWaitsAndOthersGoOn) {
+  ScratchDir dir;
+  HttpLimits limits;
+  limits.requestsPerClient = {1.0 / 3600, 5};  // five at once, then one an hour
+  LiveServer server(dir.path(), {}, {}, {}, limits);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(server.post("f=cr").status, 200) << i;
+
+  // Over its rate: 429, and the next request on the connection is read only
+  // once the Retry-After has passed.
+  std::string keptAlive = "POST " + kPath + "? HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                          "Content-Length: 4\r\n\r\nf=cr";
+  RawClient flood(server.port());
+  auto start = std::chrono::steady_clock::now();
+  flood.send(keptAlive + keptAlive);
+  std::string first = flood.readReply();
+  auto firstTook = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(statusOf(first), 429) << first;
+  EXPECT_NE(first.find("Retry-After: 1"), std::string::npos) << first;
+  EXPECT_LT(firstTook, 500ms);
+  std::string second = flood.readReply(3s);
+  EXPECT_EQ(statusOf(second), 429) << second;
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+
+  // Another address has its own share, files included.
+  RawClient other(server.port(), "127.0.0.9");
+  other.send(postRequest("f=cr"));
+  EXPECT_EQ(statusOf(other.readAll()), 200);
+  EXPECT_EQ(server.post("f=cr").status, 429);
+  EXPECT_EQ(get(server.port(), "/promo/").status, 429);
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 #include <fstream>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "ChildServer.h"
+#include "tests/harness/HeldPort.h"
 
 namespace hog::server::test {
 namespace {
@@ -124,7 +123,9 @@ TEST(ProcessTest, UnknownOptionsAreSaidToBeUnknown) {
 TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
   ScratchDir dir;
   std::filesystem::create_directories(dir.path() / "web");
-  std::ofstream(dir.path() / "web/index.html") << "<html>game</html>";
+  // A page no other test's server serves, to tell this server's replies.
+  const std::string page = "<html>game of " + dir.path().filename().string() + "</html>";
+  std::ofstream(dir.path() / "web/index.html") << page;
   // Another loopback address than the default: only there does it answer.
   auto args = onFreePort(dir);
   args.insert(args.end(), {"--address", "127.0.0.2", "--web", (dir.path() / "web").string()});
@@ -133,53 +134,17 @@ TEST(ProcessTest, ServesTheWebBuildOnTheAddressGiven) {
   ASSERT_GT(port, 0);
   httplib::Client client("127.0.0.2", port);
   client.set_read_timeout(5);
-  auto page = client.Get("/");
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->body, "<html>game</html>");
+  auto got = client.Get("/");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->body, page);
   auto count = client.Post(std::string(wire::kEndpoint), "f=cr", "application/x-www-form-urlencoded");
   ASSERT_TRUE(count);
   EXPECT_EQ(count->body, "0");
-  EXPECT_EQ(get(port, "/").status, -1);  // nothing listens on 127.0.0.1
-}
-
-std::string contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-TEST(ProcessTest, ADamagedDatabaseIsRefusedAndLeftAsItIs) {
-  ScratchDir dir;
-  const auto file = dir.path() / "data/leaderboard.sqlite3";
-  std::filesystem::create_directories(file.parent_path());
-  long long indexPage = 0;
-  {
-    SqliteStore store(file, std::cerr);
-    std::vector<Submission> many;
-    for (int i = 0; i < 2000; ++i) many.push_back({i, "Player" + std::to_string(i), i * 10});
-    store.import(many);
+  // Not on 127.0.0.1: the port is free there, or another test's server holds
+  // it and answers with something else.
+  if (hog::test::HeldPort(port).port() < 0) {
+    EXPECT_NE(get(port, "/").text, page);
   }
-  {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_stmt* root = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'records_by_player'", -1, &root, nullptr);
-    if (sqlite3_step(root) == SQLITE_ROW) indexPage = sqlite3_column_int64(root, 0);
-    sqlite3_finalize(root);
-    sqlite3_close(db);  // the last connection: the WAL is in the file now
-  }
-  ASSERT_GT(indexPage, 1);
-  {
-    // The index's first page zeroed past its header: a damaged b-tree.
-    std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
-    damage.seekp((indexPage - 1) * 4096 + 8);
-    damage << std::string(4000, '\0');
-  }
-  const std::string damaged = contents(file);
-
-  ChildServer server(onFreePort(dir));
-  EXPECT_EQ(server.exitStatus(), 1);
-  EXPECT_NE(server.errors().find("the database is damaged"), std::string::npos) << server.errors();
-  EXPECT_TRUE(contents(file) == damaged) << "the damaged file was changed";
 }
 
 TEST(ProcessTest, BusyPortFailsWithAnError) {

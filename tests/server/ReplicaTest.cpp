@@ -73,7 +73,7 @@ TEST_F(ReplicaTest, ReplicaGoneLeavesItsReadsToThePrimary) {
   }
   EXPECT_EQ(post(port, submit("si", "Bo", 600, 2)).text, "1") << "one replica still takes the writes";
   first_.kill();
-  EXPECT_EQ(post(port, submit("si", "Cy", 700, 3)).status, 500) << "no replica takes it: not acknowledged";
+  EXPECT_EQ(post(port, submit("si", "Cy", 700, 3)).status, 503) << "no replica takes it: not acknowledged";
   EXPECT_EQ(post(port, "f=gr&u=" + u(2) + "&gi=1").text, "2") << "the primary answers the reads";
 }
 

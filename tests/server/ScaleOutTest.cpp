@@ -16,8 +16,9 @@ using namespace std::chrono_literals;
 
 // hog-server on `store`, with an SQLite file (if that is the store) in `dataDir`.
 std::vector<std::string> serverArgs(const std::string& store, const std::filesystem::path& dataDir) {
-  // No submission limits: the load below is one address sending thousands.
-  return {"--port", "0", "--store", store, "--data-dir", dataDir.string(), "--player-rate", "0", "--address-rate", "0"};
+  // No limits of a client: the load below is one address sending thousands a second.
+  return {"--port", "0", "--store", store, "--data-dir", dataDir.string(), "--player-rate", "0", "--address-rate", "0",
+          "--request-rate", "0"};
 }
 
 TEST(ScaleOutTest, TwoServersOnOneRedisGiveTheSameAnswers) {

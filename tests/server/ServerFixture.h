@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -98,6 +99,7 @@ class RawClient {
   RawClient& operator=(const RawClient&) = delete;
 
   bool connected() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
   bool send(std::string_view bytes) {
     return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
@@ -108,17 +110,34 @@ class RawClient {
     readUntil(timeout, [](const std::string&) { return false; }, got);
     return got;
   }
-  // The first whole reply (header and Content-Length body), within `timeout`.
-  std::string readReply(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  // The first whole reply (header and Content-Length body, none when
+  // `headerOnly`, as for HEAD), within `timeout`.
+  std::string readReply(std::chrono::milliseconds timeout = std::chrono::seconds(5), bool headerOnly = false) {
     std::string got;
-    readUntil(timeout, [](const std::string& text) {
+    readUntil(timeout, [headerOnly](const std::string& text) {
       auto end = text.find("\r\n\r\n");
       if (end == std::string::npos) return false;
       auto length = text.find("Content-Length: ");
-      std::size_t body = length < end ? std::stoul(text.substr(length + 16)) : 0;
+      std::size_t body = length < end && !headerOnly ? std::stoul(text.substr(length + 16)) : 0;
       return text.size() >= end + 4 + body;
     }, got);
     return got;
+  }
+  // How many bytes came until the connection ended, and the error that
+  // ended it (0 for a close, ETIMEDOUT when `timeout` passed first).
+  std::pair<std::size_t, int> readToEnd(std::chrono::milliseconds timeout) {
+    std::size_t bytes = 0;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    char buffer[65536];
+    while (fd_ >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {bytes, ETIMEDOUT};
+      ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return {bytes, n == 0 ? 0 : errno};
+      bytes += static_cast<std::size_t>(n);
+    }
+    return {bytes, EBADF};
   }
   // Whether the server closed the connection within `timeout`.
   bool closedWithin(std::chrono::milliseconds timeout) { return readUntil(timeout, [](const std::string&) { return false; }); }

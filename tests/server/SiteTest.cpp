@@ -1,10 +1,15 @@
 // The static sites: the promotion site at /promo/ and the game's web build at
 // /, served beside the leaderboard endpoint; files under each folder with
 // their content types, compressed for clients that take gzip, and nothing
-// outside the folder.
+// outside the folder; the headers that let a browser keep them, revalidate
+// them and fetch a part; a slow reader's reply reset at its deadline.
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "ServerFixture.h"
 #include "server/Site.h"
@@ -22,13 +27,17 @@ void write(const fs::path& file, const std::string& content) {
 std::string gunzip(const std::string& packed) {
   z_stream stream{};
   inflateInit2(&stream, 15 + 16);
-  std::string out(1 << 20, '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   stream.avail_in = static_cast<uInt>(packed.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  int result = inflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  std::string out;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    char piece[65536];
+    stream.next_out = reinterpret_cast<Bytef*>(piece);
+    stream.avail_out = sizeof piece;
+    result = inflate(&stream, Z_NO_FLUSH);
+    out.append(piece, sizeof piece - stream.avail_out);
+  }
   inflateEnd(&stream);
   return result == Z_STREAM_END ? out : "(not gzip)";
 }
@@ -172,6 +181,236 @@ TEST(SiteWithoutWebBuild, RootIsNotFound) {
   LiveServer server(dir.path());
   EXPECT_EQ(get(server.port(), "/").status, 404);
   EXPECT_EQ(get(server.port(), "/index.html").status, 404);
+}
+
+
+// A raw reply taken apart.
+struct Reply {
+  explicit Reply(const std::string& raw) : status(statusOf(raw)) {
+    std::size_t end = raw.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    body = raw.substr(end + 4);
+    for (std::size_t at = raw.find("\r\n") + 2; at < end;) {
+      std::size_t next = raw.find("\r\n", at);
+      std::string line = raw.substr(at, next - at);
+      std::size_t colon = line.find(':');
+      headers[lower(line.substr(0, colon))] = line.substr(line.find_first_not_of(' ', colon + 1));
+      at = next + 2;
+    }
+  }
+  bool has(std::string name) const { return headers.count(lower(std::move(name))) > 0; }
+  std::string header(std::string name) const {
+    auto it = headers.find(lower(std::move(name)));
+    return it == headers.end() ? "" : it->second;
+  }
+  static std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
+  int status;
+  std::map<std::string, std::string> headers;
+  std::string body;
+};
+
+// A script named by its digest, with the brotli and gzip forms the bundle
+// carries beside it; an index without any; a picture for ranges.
+class FileReplyTest : public ::testing::Test {
+ protected:
+  FileReplyTest() {
+    write(web() / kScript, script());
+    write(web() / (kScript + ".br"), "brotli form");
+    write(web() / (kScript + ".gz"), "gzip form");
+    write(web() / "index.html", "<html>" + script() + "</html>");
+    write(web() / "sw.js", script());
+    write(web() / "ramp.png", ramp());
+  }
+  static std::string ramp() {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) bytes += static_cast<char>('a' + i % 26);
+    return bytes;
+  }
+  fs::path web() const { return dir_.path() / "web"; }
+  std::string fetchTag(const std::string& path) {
+    httplib::Client client("127.0.0.1", server_.port());
+    auto result = client.Get(path.c_str());
+    return result ? result->get_header_value("ETag") : "";
+  }
+
+  const std::string kScript = "hog.0123456789abcdef.js";
+  ScratchDir dir_;
+  LiveServer server_{dir_.path(), dir_.path() / "promo", web()};
+};
+
+TEST_F(FileReplyTest, AnswersEachRequestWithItsStatusHeadersAndBody) {
+  constexpr const char* kImmutable = "public, max-age=31536000, immutable";
+  constexpr const char* kAbsent = "(absent)";
+  struct Case {
+    std::string method, path;
+    httplib::Headers headers;  // "{etag}": the ETag of a plain GET of the path with the same Accept-Encoding
+    int status;
+    std::map<std::string, std::string> expected;  // header values, kAbsent for none
+    std::string body;                             // "(gunzip)": the file's bytes, gzip-compressed
+  };
+  const std::string script = "/" + kScript;
+  const std::string page = "<html>" + hog::server::test::script() + "</html>";
+  const std::string bytes = ramp();
+  const Case cases[] = {
+      // The encoding: brotli over gzip over none, as far as the client takes them.
+      {"GET", script, {{"Accept-Encoding", "gzip, deflate, br"}}, 200,
+       {{"Content-Encoding", "br"}, {"Vary", "Accept-Encoding"}, {"Cache-Control", kImmutable}}, "brotli form"},
+      {"GET", script, {{"Accept-Encoding", "gzip"}}, 200, {{"Content-Encoding", "gzip"}}, "gzip form"},
+      {"GET", script, {{"Accept-Encoding", "br;q=0, gzip;q=0.5"}}, 200, {{"Content-Encoding", "gzip"}}, "gzip form"},
+      {"GET", script, {{"Accept-Encoding", "*"}}, 200, {{"Content-Encoding", "br"}}, "brotli form"},
+      {"GET", script, {{"Accept-Encoding", "br;q=0, gzip;q=0"}}, 200, {{"Content-Encoding", kAbsent}},
+       hog::server::test::script()},
+      {"GET", script, {}, 200, {{"Content-Encoding", kAbsent}, {"Cache-Control", kImmutable}},
+       hog::server::test::script()},
+      // No form beside it: gzip made here; the page and the worker are revalidated.
+      {"GET", "/", {{"Accept-Encoding", "gzip, br"}}, 200,
+       {{"Content-Encoding", "gzip"}, {"Cache-Control", "no-cache"}}, "(gunzip)"},
+      {"GET", "/index.html", {}, 200, {{"Cache-Control", "no-cache"}, {"Accept-Ranges", "bytes"}}, page},
+      {"GET", "/sw.js", {}, 200, {{"Cache-Control", "no-cache"}}, hog::server::test::script()},
+      {"GET", "/ramp.png", {{"Accept-Encoding", "gzip"}}, 200, {{"Content-Encoding", kAbsent}}, bytes},
+      // Revalidation.
+      {"GET", script, {{"Accept-Encoding", "br"}, {"If-None-Match", "{etag}"}}, 304,
+       {{"ETag", "{etag}"}, {"Cache-Control", kImmutable}, {"Content-Length", kAbsent}}, ""},
+      {"GET", script, {{"If-None-Match", "W/{etag}"}}, 304, {}, ""},
+      {"GET", script, {{"If-None-Match", "\"other\", {etag}"}}, 304, {}, ""},
+      {"GET", script, {{"If-None-Match", "*"}}, 304, {}, ""},
+      {"GET", script, {{"If-None-Match", "\"other\""}}, 200, {}, hog::server::test::script()},
+      {"HEAD", "/ramp.png", {{"If-None-Match", "{etag}"}}, 304, {}, ""},
+      {"GET", "/ramp.png", {{"If-Modified-Since", "Fri, 01 Jan 2100 00:00:00 GMT"}}, 304, {}, ""},
+      {"GET", "/ramp.png", {{"If-Modified-Since", "Friday, 01-Jan-99 00:00:00 GMT"}}, 200, {}, bytes},
+      {"GET", "/ramp.png", {{"If-Modified-Since", "Fri Jan  1 00:00:00 2100"}}, 304, {}, ""},
+      {"GET", "/ramp.png", {{"If-Modified-Since", "Mon, 01 Jan 1990 00:00:00 GMT"}}, 200, {}, bytes},
+      {"GET", "/ramp.png", {{"If-Modified-Since", "yesterday"}}, 200, {}, bytes},
+      {"GET", "/ramp.png",  // If-None-Match decides when both are sent
+       {{"If-None-Match", "\"other\""}, {"If-Modified-Since", "Fri, 01 Jan 2100 00:00:00 GMT"}}, 200, {}, bytes},
+      // Ranges.
+      {"GET", "/ramp.png", {{"Range", "bytes=10-19"}}, 206, {{"Content-Range", "bytes 10-19/1000"}},
+       bytes.substr(10, 10)},
+      {"GET", "/ramp.png", {{"Range", "bytes=990-"}}, 206, {{"Content-Range", "bytes 990-999/1000"}},
+       bytes.substr(990)},
+      {"GET", "/ramp.png", {{"Range", "bytes=-5"}}, 206, {{"Content-Range", "bytes 995-999/1000"}},
+       bytes.substr(995)},
+      {"GET", "/ramp.png", {{"Range", "bytes=995-5000"}}, 206, {{"Content-Range", "bytes 995-999/1000"}},
+       bytes.substr(995)},
+      {"GET", "/ramp.png", {{"Range", "bytes=-5000"}}, 206, {{"Content-Range", "bytes 0-999/1000"}}, bytes},
+      {"GET", "/ramp.png", {{"Range", "bytes=1000-"}}, 416, {{"Content-Range", "bytes */1000"}},
+       "range not satisfiable"},
+      {"GET", "/ramp.png", {{"Range", "bytes=-0"}}, 416, {{"Content-Range", "bytes */1000"}}, "range not satisfiable"},
+      {"GET", "/ramp.png", {{"Range", "bytes=0-1,5-6"}}, 200, {{"Content-Range", kAbsent}}, bytes},
+      {"GET", "/ramp.png", {{"Range", "bytes=9-3"}}, 200, {{"Content-Range", kAbsent}}, bytes},
+      {"GET", "/ramp.png", {{"Range", "lines=1-2"}}, 200, {}, bytes},
+      {"GET", "/ramp.png", {{"Range", "bytes=0-99999999999999999999"}}, 200, {}, bytes},
+      {"GET", "/ramp.png", {{"Range", "bytes=2-3"}, {"If-Range", "{etag}"}}, 206, {}, bytes.substr(2, 2)},
+      {"GET", "/ramp.png", {{"Range", "bytes=2-3"}, {"If-Range", "\"older\""}}, 200, {}, bytes},
+      {"GET", script, {{"Accept-Encoding", "br"}, {"Range", "bytes=0-5"}}, 206,
+       {{"Content-Encoding", "br"}, {"Content-Range", "bytes 0-5/11"}}, "brotli"},
+      // HEAD: the headers of the GET, never a body, never a range.
+      {"HEAD", "/ramp.png", {}, 200, {{"Content-Length", "1000"}, {"Accept-Ranges", "bytes"}}, ""},
+      {"HEAD", "/ramp.png", {{"Range", "bytes=0-9"}}, 200, {{"Content-Length", "1000"}}, ""},
+      {"HEAD", script, {{"Accept-Encoding", "br"}}, 200, {{"Content-Length", "11"}, {"Content-Encoding", "br"}}, ""},
+  };
+  // One kept-alive connection for all: each reply is framed right for the next.
+  RawClient client(server_.port());
+  auto exchange = [&client](const std::string& method, const std::string& path, const httplib::Headers& headers) {
+    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+    EXPECT_TRUE(client.send(request + "\r\n"));
+    return Reply(client.readReply(std::chrono::seconds(5), method == "HEAD"));
+  };
+  for (const Case& c : cases) {
+    httplib::Headers plain;
+    if (c.headers.count("Accept-Encoding")) plain.emplace("Accept-Encoding", c.headers.find("Accept-Encoding")->second);
+    const std::string etag = exchange("GET", c.path, plain).header("ETag");
+    ASSERT_TRUE(etag.starts_with('"') && etag.ends_with('"') && etag.size() > 2) << c.path << ": " << etag;
+    auto withTag = [&](std::string text) {
+      if (auto at = text.find("{etag}"); at != std::string::npos) text.replace(at, 6, etag);
+      return text;
+    };
+    httplib::Headers headers;
+    std::string shown = c.method + " " + c.path;
+    for (const auto& [name, value] : c.headers) {
+      headers.emplace(name, withTag(value));
+      shown += " | " + name + ": " + value;
+    }
+    SCOPED_TRACE(shown);
+    Reply reply = exchange(c.method, c.path, headers);
+    ASSERT_EQ(reply.status, c.status);
+    for (const auto& [name, value] : c.expected)
+      EXPECT_EQ(reply.has(name) ? reply.header(name) : kAbsent, withTag(value)) << name;
+    if (c.status != 304) {
+      EXPECT_EQ(reply.header("ETag"), etag);
+      EXPECT_TRUE(reply.has("Last-Modified"));
+    }
+    EXPECT_EQ(c.body == "(gunzip)" ? gunzip(reply.body) : reply.body, c.body == "(gunzip)" ? page : c.body);
+  }
+}
+
+TEST_F(FileReplyTest, EachEncodingIsItsOwnVersion) {
+  std::set<std::string> tags;
+  for (const char* coding : {"br", "gzip", "identity"}) {
+    httplib::Client client("127.0.0.1", server_.port());
+    client.set_decompress(false);
+    tags.insert(client.Get(("/" + kScript).c_str(), {{"Accept-Encoding", coding}})->get_header_value("ETag"));
+  }
+  EXPECT_EQ(tags.size(), 3u);
+  // A file written anew is a new version.
+  auto before = fetchTag("/ramp.png");
+  write(web() / "ramp.png", ramp() + "more");
+  EXPECT_NE(fetchTag("/ramp.png"), before);
+}
+
+// Many first requests of a file without a gzip form beside it: it is made
+// once, each gets it whole, and the copy goes with the site.
+TEST(FileReplyCompression, IsMadeOnceForManyFirstRequests) {
+  ScratchDir dir;
+  const fs::path temporary = dir.path() / "tmp";
+  fs::create_directories(temporary);
+  const char* before = std::getenv("TMPDIR");
+  std::string previous = before ? before : "";
+  setenv("TMPDIR", temporary.c_str(), 1);
+  std::string big;
+  while (big.size() < (2u << 20)) big += script();
+  write(dir.path() / "web/hog.wasm", big);
+  {
+    LiveServer server(dir.path(), dir.path() / "promo", dir.path() / "web");
+    std::vector<std::thread> clients;
+    std::vector<std::string> bodies(32);
+    for (auto& body : bodies)
+      clients.emplace_back([&server, &body] {
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(30);
+        client.set_decompress(false);
+        if (auto result = client.Get("/hog.wasm", {{"Accept-Encoding", "gzip"}})) body = result->body;
+      });
+    for (auto& client : clients) client.join();
+    for (const auto& body : bodies) EXPECT_TRUE(gunzip(body) == big) << body.size() << " bytes";
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::recursive_directory_iterator(temporary))
+      if (entry.is_regular_file()) made.push_back(entry.path());
+    EXPECT_EQ(made.size(), 1u);
+  }
+  EXPECT_TRUE(fs::is_empty(temporary)) << "the compressed copy outlived the server";
+  if (before) setenv("TMPDIR", previous.c_str(), 1); else unsetenv("TMPDIR");
+}
+
+// A client that stops reading a large reply: at its deadline the connection
+// is reset, leaving nothing of the reply queued to send.
+TEST(FileReplyDeadline, ResetsAReplyTheClientStoppedReading) {
+  ScratchDir dir;
+  write(dir.path() / "web/hog.data", std::string(32u << 20, 'd'));
+  HttpLimits limits;
+  limits.writeTime = std::chrono::seconds(1);
+  limits.writeRate = std::size_t(1) << 40;  // no more time for a large reply
+  LiveServer server(dir.path(), dir.path() / "promo", dir.path() / "web", {}, limits);
+  RawClient client(server.port());
+  ASSERT_TRUE(client.send("GET /hog.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // past the deadline, reading nothing
+  auto [bytes, error] = client.readToEnd(std::chrono::seconds(10));
+  EXPECT_EQ(error, ECONNRESET) << "after " << bytes << " bytes";
+  EXPECT_LT(bytes, 32u << 20);
 }
 
 }  // namespace

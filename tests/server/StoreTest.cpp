@@ -157,7 +157,8 @@ TEST(StoreTest, RecordsThatBreakTheRulesAreSetAsideAndReported) {
          " (10, 3, 'Neg', -5), (11, 4, 'Huge', 9007199254740992), (12, 5, 'Text', 'lots'),"
          " (13, 6, 'Half', 12.5), (14, 7, '', 10), (15, 8, 'ABCDEFGHIJKLMNO', 10),"
          " (16, 9, 'Tab' || char(9), 10), (17, -1, 'Who', 10), (18, 'x', 'Who', 10),"
-         " (19, 10, 'Top', 9007199254740991)");
+         " (19, 10, 'Top', 9007199254740991), (0, 11, 'Zero', 10), (-3, 12, 'Neg', 10),"
+         " (9000000000000000, 13, 'Past', 10)");
   std::ostringstream log;
   {
     SqliteStore store(file, log);
@@ -168,7 +169,7 @@ TEST(StoreTest, RecordsThatBreakTheRulesAreSetAsideAndReported) {
     ASSERT_EQ(store.top(10).size(), 3u);
     EXPECT_EQ(store.top(10)[2].name, "Bo");
   }
-  for (int id = 10; id <= 18; ++id)
+  for (long long id : {10LL, 11LL, 12LL, 13LL, 14LL, 15LL, 16LL, 17LL, 18LL, 0LL, -3LL, 9000000000000000LL})
     EXPECT_NE(log.str().find("record " + std::to_string(id) + " set aside"), std::string::npos) << id << "\n" << log.str();
   EXPECT_EQ(log.str().find("record 19"), std::string::npos) << log.str();
 
@@ -182,7 +183,7 @@ TEST(StoreTest, RecordsThatBreakTheRulesAreSetAsideAndReported) {
   sqlite3_stmt* count = nullptr;
   sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM rejected_records", -1, &count, nullptr);
   ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(count, 0), 9);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 12);
   sqlite3_finalize(count);
   sqlite3_close(db);
 }

@@ -16,20 +16,23 @@ namespace assetgen {
 constexpr int kSceneW = 960, kSceneH = 640;
 
 struct Surface {
-  enum class Kind { Line, Floor, Hooks, Wall, Air, Water };
+  enum class Kind { Line, Floor, Hooks, Pots, Wall, Air, Water };
   Kind kind = Kind::Line;
   std::string name;
   // Line: things stand with their base on y0 between x0 and x1. Hooks: they
-  // hang with their top at y0, one from each hook. Floor, Wall, Air, Water:
-  // the box x0..x1, y0..y1 that holds a thing's base (Floor) or its centre.
+  // hang with their top at y0, one from each hook. Pots (pots, jars, a
+  // crate): one stands in each, its base at y0 below the rim, which the
+  // room's front layer draws over it. Floor, Wall, Air, Water: the box x0..x1,
+  // y0..y1 that holds a thing's base (Floor) or its centre.
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   float scale = 1;      // how big things look here; Floor, Water: at the front (y1)
   float backScale = 1;  // Floor, Water: at the back (y0)
   unsigned accepts = kShelf;  // the places (Objects.h) of the things that belong here
   Size maxSize = kMedium;     // and how big they may be
   std::vector<std::array<float, 4>> keepOut;  // Floor: boxes where no thing stands (a pond in a lawn)
-  std::vector<float> hooks;  // Hooks: the x of each
+  std::vector<float> spots;  // Hooks, Pots: the x of each hook or pot
   Color water{};             // Water: the colour that takes what is under its surface
+  bool under = false;        // Water: things are wholly under it (a rock pool, a tank), not afloat
 };
 
 // An animated decoration: a flickering candle, a twinkle, something that
@@ -43,6 +46,10 @@ struct DecorDef {
 
 struct Backdrop {
   Image img{kSceneW, kSceneH};
+  // What stands in front of the things placed in the room (a pot's rim, a
+  // pool's near rocks, blades of grass): laid over the picture after its
+  // decoys, and cut out of the hidden objects' sprites, which it hides.
+  Image front{kSceneW, kSceneH};
   std::vector<Surface> surfaces;
   // Where the light comes from, as a direction (towards it, y up is
   // negative): one for the whole room, so every shadow falls the same way.
@@ -62,6 +69,8 @@ Surface top(std::string name, float x0, float x1, float y0, float y1, float back
 // A floor or the ground: things that stand on the ground, of any size.
 Surface floorArea(std::string name, float x0, float x1, float y0, float y1, float backScale, float frontScale);
 Surface hooks(std::string name, std::vector<float> xs, float y, float scale = 1);
+// Pots along a bench: things that grow (kGrow), up to medium, one in each.
+Surface pots(std::string name, std::vector<float> xs, float y, float scale = 1);
 Surface wallArea(std::string name, float x0, float x1, float y0, float y1, float scale = 1);
 Surface air(std::string name, float x0, float x1, float y0, float y1, float scale = 1);
 Surface waterArea(std::string name, float x0, float x1, float y0, float y1, float backScale, float frontScale, Color water);

@@ -13,9 +13,12 @@ namespace assetgen {
 
 // Where a thing can be in a scene: standing on furniture (a shelf, a table,
 // a counter), on the floor or the ground, perched on a rail or a rock; hung
-// from a hook; hung on a wall; in the air; in the water; growing in soil (a
-// flower bed, a vegetable patch).
-enum Place : unsigned { kShelf = 1, kGround = 2, kPerch = 4, kHang = 8, kWall = 16, kFly = 32, kSwim = 64, kGrow = 128 };
+// from a hook; hung on a wall; in the air; afloat or swimming at the surface
+// of the sea or a pond; growing in soil (a
+// flower bed, a vegetable patch, a pot); under water (a rock pool, a tank).
+enum Place : unsigned {
+  kShelf = 1, kGround = 2, kPerch = 4, kHang = 8, kWall = 16, kFly = 32, kSwim = 64, kGrow = 128, kUnder = 256
+};
 
 // How big the thing is in life: a ring, a cup, a teapot, a guitar, a bicycle.
 enum Size : int { kTiny = 1, kSmall, kMedium, kLarge, kHuge };

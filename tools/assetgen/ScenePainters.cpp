@@ -37,9 +37,15 @@ Surface floorArea(std::string name, float x0, float x1, float y0, float y1, floa
 }
 Surface hooks(std::string name, std::vector<float> xs, float y, float scale) {
   Surface s = surface(Surface::Kind::Hooks, std::move(name), xs.front(), xs.back(), y, y, scale, scale);
-  s.hooks = std::move(xs);
+  s.spots = std::move(xs);
   s.accepts = kHang;
   s.maxSize = kLarge;
+  return s;
+}
+Surface pots(std::string name, std::vector<float> xs, float y, float scale) {
+  Surface s = surface(Surface::Kind::Pots, std::move(name), xs.front(), xs.back(), y, y, scale, scale);
+  s.spots = std::move(xs);
+  s.accepts = kGrow;
   return s;
 }
 Surface wallArea(std::string name, float x0, float x1, float y0, float y1, float scale) {
@@ -352,8 +358,12 @@ Backdrop garden(Rng& rng) {
   fillSoft(img, roundRect(560, 450, 750, 458, 3), {0, 0, 0, 0.3f}, 6, 550, 444, 760, 464);
   b.add(top("bench", 570, 732, 410, 416, 1, 1)).accepts = kShelf | kPerch;
   grassTufts(img, rng, 350, 620, 200, rgb(56, 128, 42));
+  // Blades of grass and leaves in front of what stands in the lawn and the beds.
+  grassTufts(b.front, rng, 360, 528, 60, rgb(60, 136, 46));
+  for (float x = 196; x < 750; x += rng.uniform(34, 70)) bush(b.front, rng, x, 350, 9, rgb(64, 140, 56));
+  for (float x = 676; x < 900; x += rng.uniform(40, 70)) bush(b.front, rng, x, 512, 8, rgb(70, 146, 60));
   b.add(floorArea("lawn", 20, 940, 360, 527, 0.78f, 1.1f)).keepOut = {
-      {30, 426, 370, 500}, {556, 380, 750, 432}, {640, 450, 930, 530}, {420, 356, 530, 420}, {380, 420, 580, 480}, {340, 480, 620, 530}};
+      {30, 420, 372, 522}, {556, 380, 750, 432}, {640, 450, 930, 530}, {420, 356, 530, 420}, {380, 420, 580, 480}, {340, 480, 620, 530}};
   b.add(air("sky", 260, 740, 112, 200, 0.85f));
   b.decor = {{{D::Sway, 0x1F33E, K::Floor}, {D::Sparkle, 0, K::Water}}};
   return b;
@@ -364,30 +374,37 @@ Backdrop beach(Rng& rng) {
   Image& img = b.img;
   b.lightX = -0.7f, b.lightY = -0.7f;
   b.ambient = rgb(255, 248, 230);
-  sunAndSky(img, rng, 232, rgb(64, 142, 222), rgb(186, 226, 250), 180, 150);
-  verticalGradient(img, 232, 340, rgb(36, 112, 184), rgb(74, 186, 206));
-  for (int i = 0; i < 70; ++i) {
-    const float y = rng.uniform(240, 330), t = (y - 232) / 100, x = rng.uniform(0, kW), w = rng.uniform(10, 30) + t * 40;
-    fill(img, capsule(x, y, x + w, y, 0.6f + t), solid({1, 1, 1, 0.3f + 0.3f * t}), x - 2, y - 3, x + w + 2, y + 3);
+  // The sea from the horizon down to the shore, lighter and with bigger waves nearer.
+  constexpr float kHorizon = 196, kShore = 326;
+  sunAndSky(img, rng, kHorizon, rgb(64, 142, 222), rgb(186, 226, 250), 180, 140);
+  verticalGradient(img, kHorizon, kShore + 8, rgb(30, 100, 172), rgb(70, 180, 204));
+  for (int i = 0; i < 110; ++i) {
+    const float y = rng.uniform(kHorizon + 4, kShore - 4), t = (y - kHorizon) / (kShore - kHorizon), x = rng.uniform(0, kW),
+                w = rng.uniform(8, 24) + t * 50;
+    fill(img, capsule(x, y, x + w, y, 0.5f + 1.2f * t), solid({1, 1, 1, 0.22f + 0.3f * t}), x - 3, y - 4, x + w + 3, y + 4);
   }
-  glow(img, 180, 250, 160, {1, 0.95f, 0.8f, 0.25f});  // the sun on the water
+  glow(img, 180, kHorizon + 20, 150, {1, 0.95f, 0.8f, 0.25f});  // the sun on the water
+  // A headland far off on the right.
+  fill(img, polygon({{700, kHorizon + 1}, {760, kHorizon - 26}, {830, kHorizon - 34}, {960, kHorizon - 20}, {960, kHorizon + 1}}),
+       linear(0, kHorizon - 34, rgb(120, 150, 130), 0, kHorizon, rgb(150, 176, 160)), 690, kHorizon - 40, kW, kHorizon + 2);
   // Sand with a wet edge, foam and ripples.
-  verticalGradient(img, 336, kH, rgb(238, 212, 158), rgb(222, 188, 132));
-  fill(img, roundRect(-5, 336, kW + 5, 366, 0), linear(0, 336, rgb(196, 170, 126), 0, 366, rgb(238, 212, 158, 0)), 0, 336, kW, 366);
-  Shape foam = [](float x, float y) { return std::abs(y - (338 + 5 * std::sin(x * 0.03f))) - 3.5f; };
-  fill(img, foam, solid({1, 1, 1, 0.85f}), 0, 326, kW, 350);
-  texture(img, 0, 336, kW, kH, 0.09f, 4, 31);
+  verticalGradient(img, kShore, kH, rgb(238, 212, 158), rgb(222, 188, 132));
+  fill(img, roundRect(-5, kShore, kW + 5, kShore + 30, 0), linear(0, kShore, rgb(196, 170, 126), 0, kShore + 30, rgb(238, 212, 158, 0)), 0, kShore,
+       kW, kShore + 30);
+  Shape foam = [](float x, float y) { return std::abs(y - (kShore + 2 + 5 * std::sin(x * 0.03f))) - 3.5f; };
+  fill(img, foam, solid({1, 1, 1, 0.85f}), 0, kShore - 10, kW, kShore + 14);
+  texture(img, 0, kShore, kW, kH, 0.09f, 4, 31);
   for (int i = 0; i < 70; ++i) {
-    const float x = rng.uniform(0, kW), y = rng.uniform(370, 630);
+    const float x = rng.uniform(0, kW), y = rng.uniform(kShore + 30, 630);
     fill(img, capsule(x, y, x + rng.uniform(20, 60), y + rng.uniform(-3, 3), 1), solid(withAlpha(rgb(198, 160, 110), 0.4f)), x - 2, y - 6, x + 64, y + 6);
   }
-  // The palm tree, rocks, a towel, a wooden lounger.
+  // The palm tree on the right.
   std::vector<std::pair<float, float>> trunk;
-  for (int i = 0; i <= 10; ++i) trunk.push_back({880 - i * 8.f + i * i * 0.9f, 530 - i * 36.f});
+  for (int i = 0; i <= 10; ++i) trunk.push_back({900 - i * 8.f + i * i * 0.9f, 520 - i * 36.f});
   for (int i = 0; i < 10; ++i)
     fill(img, capsule(trunk[i].first, trunk[i].second, trunk[i + 1].first, trunk[i + 1].second, 15 - i * 0.6f),
          solid(i % 2 ? rgb(150, 110, 70) : rgb(125, 90, 55)), 700, 130, 960, 540);
-  fillSoft(img, ellipse(860, 534, 60, 10), {0, 0, 0, 0.3f}, 8, 780, 520, 940, 550);
+  fillSoft(img, ellipse(880, 524, 60, 10), {0, 0, 0, 0.3f}, 8, 800, 510, 960, 540);
   const auto [tx, ty] = trunk.back();
   for (int k = 0; k < 7; ++k) {
     const float a = -2.9f + k * 0.75f, len = 130, ex = tx + std::cos(a) * len, ey = ty + std::sin(a) * len * 0.6f + 40;
@@ -395,24 +412,55 @@ Backdrop beach(Rng& rng) {
          linear(tx, ty, rgb(60, 150, 60), ex, ey, rgb(30, 100, 40)), std::min(tx, ex) - 40, std::min(ty, ey) - 40, std::max(tx, ex) + 40,
          std::max(ty, ey) + 40);
   }
-  for (int i = 0; i < 3; ++i) {
-    const float x = 560 + i * 58.f, y = 358 + i * 6.f;
-    fillSoft(img, ellipse(x + 6, y + 18, 40, 8), {0, 0, 0, 0.3f}, 6, x - 50, y + 6, x + 50, y + 30);
-    fill(img, ellipse(x, y, 38, 20), radial(x - 10, y - 10, 44, rgb(164, 154, 144), rgb(92, 86, 80)), x - 40, y - 22, x + 40, y + 22);
+  // Rocks at the water's edge, where crabs and a seal sit.
+  for (int i = 0; i < 4; ++i) {
+    const float x = 520 + i * 62.f, y = kShore + 20 + (i % 2) * 6.f, r = 40 - (i % 2) * 8.f;
+    fillSoft(img, ellipse(x + 6, y + 16, r, 8), {0, 0, 0, 0.3f}, 6, x - r - 10, y + 4, x + r + 16, y + 30);
+    fill(img, ellipse(x, y, r, r * 0.5f), radial(x - 10, y - 10, r * 1.2f, rgb(164, 154, 144), rgb(92, 86, 80)), x - r - 2, y - r, x + r + 2, y + r);
   }
-  b.add(perch("rocks", 530, 680, 346, 0.85f));
-  fill(img, polygon({{110, 452}, {370, 432}, {410, 508}, {140, 528}}), solid(rgb(226, 88, 88)), 100, 420, 420, 540);
+  b.add(perch("rocks", 500, 740, kShore + 8, 0.95f));
+  // A rock pool in front on the left: its far rocks behind what swims in it, its near ones in front.
+  const float px = 210, py = 466, prx = 170, pry = 46;
+  fillSoft(img, ellipse(px, py + 6, prx + 16, pry + 14), {0, 0, 0, 0.25f}, 8, px - prx - 30, py - pry - 30, px + prx + 30, py + pry + 40);
+  fill(img, ellipse(px, py, prx, pry), linear(0, py - pry, rgb(70, 150, 170), 0, py + pry, rgb(30, 100, 130)), px - prx, py - pry, px + prx, py + pry);
+  for (int i = 0; i < 10; ++i) {  // sand and pebbles on its floor
+    const float x = rng.uniform(px - prx * 0.7f, px + prx * 0.7f), y = rng.uniform(py - pry * 0.4f, py + pry * 0.6f);
+    fill(img, ellipse(x, y, rng.uniform(6, 16), rng.uniform(3, 7)), solid(rgb(150, 170, 150, 0.5f)), x - 18, y - 8, x + 18, y + 8);
+  }
+  const auto rimRock = [&](Image& on, float a) {
+    const float x = px + std::cos(a) * prx, y = py + std::sin(a) * pry, r = rng.uniform(20, 30);
+    fill(on, ellipse(x, y, r, r * 0.62f), radial(x - r * 0.3f, y - r * 0.4f, r * 1.3f, rgb(176, 164, 150), rgb(96, 88, 80)), x - r - 2, y - r, x + r + 2,
+         y + r);
+  };
+  for (float a = 3.1416f; a <= 6.3f; a += 0.26f) rimRock(img, a);  // the far rim
+  for (float a = 0.15f; a < 3.0f; a += 0.3f) rimRock(b.front, a);  // the near rim
+  for (int i = 0; i < 8; ++i) {  // glints on the pool
+    const float x = rng.uniform(px - 120, px + 120), y = rng.uniform(py - 30, py + 20);
+    fill(b.front, capsule(x, y, x + rng.uniform(10, 26), y, 1), solid({1, 1, 1, 0.25f}), x - 2, y - 2, x + 30, y + 2);
+  }
+  Surface pool = waterArea("rock pool", px - prx + 24, px + prx - 24, py - pry - 12, py + pry + 6, 0.95f, 1.05f, rgb(40, 120, 150));
+  pool.accepts = kUnder, pool.under = true, pool.maxSize = kMedium;
+  b.add(pool);
+  // A towel and a wooden lounger on the sand.
+  fill(img, polygon({{440, 462}, {680, 448}, {700, 516}, {450, 528}}), solid(rgb(226, 88, 88)), 430, 440, 710, 530);
   for (int s = 0; s < 4; ++s)
-    fill(img, polygon({{125 + s * 70.f, 450 - s * 5.f}, {155 + s * 70.f, 448 - s * 5.f}, {185 + s * 70.f, 522 - s * 5.f}, {155 + s * 70.f, 524 - s * 5.f}}),
-         solid(rgb(250, 240, 230)), 100, 420, 420, 540);
-  woodPanel(img, rng, 470, 404, 680, 416, rgb(196, 150, 100));
-  for (float x : {482.f, 660.f}) fill(img, roundRect(x, 416, x + 8, 446, 2), solid(rgb(130, 96, 60)), x, 416, x + 8, 446);
-  fillSoft(img, roundRect(470, 442, 690, 450, 3), {0, 0, 0, 0.3f}, 6, 460, 436, 700, 456);
-  b.add(top("lounger", 480, 670, 400, 406, 1, 1));
-  b.add(top("towel", 150, 380, 450, 512, 1.04f, 1.08f)).accepts = kShelf;
-  b.add(floorArea("sand", 20, 930, 358, 527, 0.8f, 1.1f)).keepOut = {{100, 420, 420, 530}, {470, 396, 690, 446}};
-  b.add(waterArea("sea", 30, 930, 258, 316, 0.6f, 0.8f, rgb(40, 130, 190)));
-  b.add(air("sky", 300, 920, 112, 200, 0.9f));
+    fill(img, polygon({{455 + s * 62.f, 461 - s * 3.5f}, {482 + s * 62.f, 459 - s * 3.5f}, {500 + s * 62.f, 523 - s * 3.5f}, {473 + s * 62.f, 525 - s * 3.5f}}),
+         solid(rgb(250, 240, 230)), 430, 440, 710, 530);
+  b.add(top("towel", 470, 670, 458, 512, 1.04f, 1.08f)).accepts = kShelf;
+  woodPanel(img, rng, 520, 398, 730, 410, rgb(196, 150, 100));
+  for (float x : {532.f, 710.f}) fill(img, roundRect(x, 410, x + 8, 438, 2), solid(rgb(130, 96, 60)), x, 410, x + 8, 438);
+  fillSoft(img, roundRect(520, 436, 740, 444, 3), {0, 0, 0, 0.3f}, 6, 510, 430, 750, 450);
+  b.add(top("lounger", 530, 720, 394, 400, 1, 1));
+  // Tufts of beach grass over the sand's edges, in front of what stands there.
+  for (int i = 0; i < 26; ++i) {
+    const float x = i % 2 ? rng.uniform(730, 940) : rng.uniform(20, 440), y = rng.uniform(380, 528), h = rng.uniform(12, 22);
+    for (int k = -2; k <= 2; ++k)
+      fill(b.front, capsule(x, y, x + k * 3.f + rng.uniform(-2, 2), y - h, 1), solid(withAlpha(mix(rgb(150, 160, 80), rgb(90, 110, 50), rng.uniform(0, 1)), 0.9f)),
+           x - 14, y - h - 2, x + 14, y + 2);
+  }
+  b.add(floorArea("sand", 20, 930, kShore + 26, 527, 0.84f, 1.1f)).keepOut = {{20, 404, 400, 530}, {430, 440, 710, 530}, {510, 390, 750, 446}};
+  b.add(waterArea("sea", 20, 940, kHorizon + 6, kShore + 2, 0.5f, 0.85f, rgb(40, 130, 190)));
+  b.add(air("sky", 300, 900, 112, 170, 0.8f));
   b.decor = {{{D::Flap, 0x1F426, K::Air}, {D::Sparkle, 0, K::Water}}};
   return b;
 }
@@ -596,6 +644,21 @@ Backdrop attic(Rng& rng) {
   return b;
 }
 
+// A terracotta pot standing on y, its rim at y - h: its opening, with soil
+// in it, goes into the picture, its body and the rim's near half into the
+// front layer, in front of what grows in it.
+void flowerPot(Image& img, Image& front, float cx, float y, float w, float h, Color clay) {
+  const float rim = y - h + 5;
+  fill(img, ellipse(cx, rim, w * 0.5f, 6), solid(darker(clay, 0.1f)), cx - w, rim - 8, cx + w, rim + 8);
+  fill(img, ellipse(cx, rim, w * 0.42f, 4), solid(rgb(70, 48, 34)), cx - w, rim - 6, cx + w, rim + 6);
+  fillSoft(front, ellipse(cx + 4, y, w * 0.5f, 4), {0, 0, 0, 0.3f}, 4, cx - w, y - 8, cx + w, y + 8);
+  fill(front, polygon({{cx - w * 0.42f, rim + 4}, {cx + w * 0.42f, rim + 4}, {cx + w * 0.32f, y}, {cx - w * 0.32f, y}}),
+       linear(cx - w * 0.4f, 0, lighter(clay, 0.15f), cx + w * 0.4f, 0, darker(clay, 0.3f)), cx - w, rim, cx + w, y + 1);
+  const Shape nearRim = [=](float x, float yy) { return std::max(ellipse(cx, rim, w * 0.5f, 6)(x, yy), rim - yy); };
+  fill(front, unite(nearRim, roundRect(cx - w * 0.5f, rim, cx + w * 0.5f, rim + 7, 3)), linear(0, rim, lighter(clay, 0.2f), 0, rim + 7, darker(clay, 0.15f)),
+       cx - w, rim - 1, cx + w, rim + 8);
+}
+
 Backdrop greenhouse(Rng& rng) {
   Backdrop b;
   Image& img = b.img;
@@ -617,22 +680,28 @@ Backdrop greenhouse(Rng& rng) {
   woodPanel(img, rng, 100, 100, 860, 112, rgb(236, 236, 230));
   for (float x : roof) fill(img, capsule(x, 112, x, 122, 1.5f), solid(rgb(90, 90, 96)), x - 3, 110, x + 3, 124);
   b.add(hooks("roof beam", roof, 122));
+  // A slatted shelf high on the glass for hand tools and seed packets.
+  shelf(img, rng, 600, 930, 214, rgb(170, 124, 80));
+  b.add(line("high shelf", 612, 918, 210, 0.9f));
   floorTiles(img, 440, rgb(196, 114, 82), rgb(162, 92, 66));
   texture(img, 0, 440, kW, kH, 0.06f, 10, 81);
   table(img, rng, 30, 930, 286, 306, 440, rgb(162, 116, 72));
   table(img, rng, 30, 930, 412, 436, 540, rgb(168, 120, 74));
-  b.add(top("upper bench", 50, 910, 290, 304, 0.92f, 0.95f));
-  b.add(top("lower bench", 50, 910, 416, 434, 1.0f, 1.04f));
-  // Seed trays on the benches (a potted plant is one of the things to find).
-  for (float y : {300.f, 430.f})
-    for (float x = 120; x < 880; x += rng.uniform(200, 280)) {
-      fill(img, polygon({{x - 34, y - 12}, {x + 34, y - 12}, {x + 30, y}, {x - 30, y}}), linear(0, y - 12, rgb(70, 70, 76), 0, y, rgb(40, 40, 44)),
-           x - 36, y - 14, x + 36, y + 1);
-      for (float sx = x - 26; sx < x + 28; sx += 9) fill(img, ellipse(sx, y - 14, 3.5f, 2.2f), solid(rgb(110, 176, 80)), sx - 4, y - 18, sx + 4, y - 11);
-    }
-  // A raised bed of soil in front, in rows, where things grow.
+  // Each bench: a row of pots along its front, and room between them behind.
+  const Color clays[3] = {rgb(196, 104, 66), rgb(178, 92, 60), rgb(210, 128, 84)};
+  for (int row = 0; row < 2; ++row) {
+    const float y = row ? 432.f : 304.f, w = row ? 54.f : 48.f, h = row ? 34.f : 30.f;
+    const std::vector<float> spots = spaced(86, 874, row ? 10 : 11);
+    for (size_t i = 0; i < spots.size(); ++i) flowerPot(img, b.front, spots[i], y, w, h, clays[(i + row) % 3]);
+    b.add(pots(row ? "lower pots" : "upper pots", spots, y - h + 16, row ? 1.f : 0.92f));
+  }
+  b.add(top("upper bench", 50, 910, 288, 296, 0.9f, 0.92f));
+  b.add(top("lower bench", 50, 910, 414, 422, 0.98f, 1.0f));
+  // A raised bed of soil in front, in rows, where things grow, leaves over its soil.
   soilBed(img, rng, 30, 930, 450, 508, 30);
   for (float y = 460; y < 506; y += 12) fill(img, roundRect(44, y, 916, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.3f}), 30, y, 930, y + 4);
+  for (float y : {470.f, 492.f, 512.f})
+    for (float x = 50; x < 910; x += rng.uniform(36, 64)) bush(b.front, rng, x, y, 7, rgb(76, 150, 64));
   b.add(top("soil bed", 50, 910, 456, 506, 1.02f, 1.1f)).accepts = kGrow;
   b.add(air("under the glass", 60, 900, 160, 240, 0.9f));
   b.add(wallArea("post", 454, 506, 320, 390, 0.95f));

@@ -37,6 +37,9 @@ constexpr int kPad = 10;
 constexpr int kTapMargin = 3;
 // Decorations stand behind every hidden object.
 constexpr int kDecorDepth = 150;
+// The least share of a hidden object's own pixels that stays in view when
+// things stand in front of it (the play rule's bound is half).
+constexpr float kMinVisible = 0.6f;
 
 struct Box {
   int l = 0, t = 0, r = 0, b = 0;  // [l, r) x [t, b)
@@ -50,12 +53,13 @@ bool apart(const Box& a, const Box& b) { return a.r <= b.l || b.r <= a.l || a.b 
 // A thing drawn for its place in the scene: its picture with its shadow.
 struct Item {
   Image sprite;
+  Image body;                   // the thing alone, without its shadow
   Box box;                      // the thing itself, within the sprite
   std::vector<std::uint8_t> solid;  // a sprite pixel of the thing itself
-  int tapX = 0, tapY = 0;       // within the sprite
   int area = 0;                 // solid pixels
   float grown = 1;              // how much bigger than its size it had to be drawn, for the play rules
   bool isSolid(int x, int y) const { return x >= 0 && y >= 0 && x < sprite.w && y < sprite.h && solid[y * sprite.w + x]; }
+  float bodyAlpha(int x, int y) const { return body.inside(x, y) ? body.at(x, y).a : 0.f; }
 };
 
 // ---- drawing a thing -----------------------------------------------------------
@@ -110,19 +114,22 @@ bool bigEnough(int w, int h) {
   return shortSide >= kMinShort || (shortSide >= kMinNarrow && longSide >= kMinLong);
 }
 
-// The pixel of the thing nearest its middle with the most solid square around it.
-std::pair<int, int> tapPoint(const Item& item) {
+// The pixel of the thing nearest its middle with the most square around it
+// that is its own and in view (`open`, in sprite pixels), and how many of
+// that square's pixels are.
+template <typename Open>
+std::tuple<int, int, int> tapPoint(const Item& item, Open open) {
   const int cx = (item.box.l + item.box.r) / 2, cy = (item.box.t + item.box.b) / 2;
   int bestSolid = -1, bestDistance = 0;
-  std::pair<int, int> out{cx, cy};
+  std::tuple<int, int, int> out{cx, cy, 0};
   for (int y = item.box.t; y < item.box.b; ++y)
     for (int x = item.box.l; x < item.box.r; ++x) {
-      if (!item.isSolid(x, y)) continue;
+      if (!open(x, y)) continue;
       int solid = 0;
       for (int dy = -kTapMargin; dy <= kTapMargin; ++dy)
-        for (int dx = -kTapMargin; dx <= kTapMargin; ++dx) solid += item.isSolid(x + dx, y + dy);
+        for (int dx = -kTapMargin; dx <= kTapMargin; ++dx) solid += open(x + dx, y + dy);
       const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-      if (solid > bestSolid || (solid == bestSolid && d < bestDistance)) bestSolid = solid, bestDistance = d, out = {x, y};
+      if (solid > bestSolid || (solid == bestSolid && d < bestDistance)) bestSolid = solid, bestDistance = d, out = {x, y, solid};
     }
   return out;
 }
@@ -136,7 +143,7 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
   const Image part = cropped(thing.code);
   if (!part.w) return item;
   const float wanted = kSizePx[thing.size] * scale;
-  const bool stands = on.kind == Kind::Line || on.kind == Kind::Floor;
+  const bool stands = on.kind == Kind::Line || on.kind == Kind::Floor || on.kind == Kind::Pots;
   // Drawn at the wanted size, and grown as far as the play rules ask.
   float side = wanted;
   Image img;
@@ -169,9 +176,10 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
       p.b = std::min(p.a, p.b * k * (0.82f + 0.18f * room.ambient.b));
     }
   if (on.kind == Kind::Water) {  // what is under the surface takes the water's colour
-    const float waterline = item.box.t + item.box.h() * 0.62f;
-    for (int y = static_cast<int>(waterline); y < img.h; ++y) {
-      const float k = std::min(0.55f, 0.55f * (y - waterline) / (item.box.h() * 0.2f + 1));
+    const float waterline = on.under ? item.box.t - item.box.h() * 0.3f : item.box.t + item.box.h() * 0.62f;
+    const float deepest = on.under ? 0.32f : 0.55f;
+    for (int y = std::max(0, static_cast<int>(waterline)); y < img.h; ++y) {
+      const float k = std::min(deepest, 0.55f * (y - waterline) / (item.box.h() * 0.2f + 1));
       for (int x = 0; x < img.w; ++x) {
         Px& p = img.at(x, y);
         p.r += (on.water.r * p.a - p.r) * k, p.g += (on.water.g * p.a - p.g) * k, p.b += (on.water.b * p.a - p.b) * k;
@@ -196,12 +204,12 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
   }
   composite(sprite, img, 0, 0);
   item.grown = side / wanted;
+  item.body = img;
   item.sprite = std::move(sprite);
   item.solid.assign(static_cast<size_t>(item.sprite.w) * item.sprite.h, 0);
   for (int y = item.box.t; y < item.box.b; ++y)
     for (int x = item.box.l; x < item.box.r; ++x)
-      if (img.at(x, y).a > kSolid) item.solid[static_cast<size_t>(y) * img.w + x] = 1, ++item.area;
-  std::tie(item.tapX, item.tapY) = tapPoint(item);
+      if (item.sprite.at(x, y).a > kSolid) item.solid[static_cast<size_t>(y) * img.w + x] = 1, ++item.area;
   return item;
 }
 
@@ -213,10 +221,17 @@ struct Placed {
   const Item* item = nullptr;
   int left = 0, top = 0;  // the sprite's top-left in the room
   Box box;                // the thing in the room
-  int hook = -1;
+  int spot = -1;          // the hook or pot it takes
+  // A hidden object: its position (in its sprite), and which of its own
+  // pixels things in front of it hide, and how many stay in view.
+  int tapx = 0, tapy = 0;
+  std::vector<std::uint8_t> covered;
+  int visible = 0;
   int bottom() const { return box.b; }
-  int tapX() const { return left + item->tapX; }
-  int tapY() const { return top + item->tapY; }
+  int tapX() const { return left + tapx; }
+  int tapY() const { return top + tapy; }
+  bool isSolid(int x, int y) const { return item->isSolid(x - left, y - top); }  // room pixels
+  float bodyAlpha(int x, int y) const { return item->bodyAlpha(x - left, y - top); }
 };
 
 // Solid pixels the two things share.
@@ -224,18 +239,37 @@ int shared(const Placed& a, const Placed& b) {
   const int l = std::max(a.box.l, b.box.l), r = std::min(a.box.r, b.box.r), t = std::max(a.box.t, b.box.t), bt = std::min(a.box.b, b.box.b);
   int n = 0;
   for (int y = t; y < bt; ++y)
-    for (int x = l; x < r; ++x) n += a.item->isSolid(x - a.left, y - a.top) && b.item->isSolid(x - b.left, y - b.top);
+    for (int x = l; x < r; ++x) n += a.isSolid(x, y) && b.isSolid(x, y);
   return n;
 }
 
-// Whether `front` covers any of the square around `back`'s position.
-bool coversTap(const Placed& front, const Placed& back) {
+// Whether `front` draws over any of the square around `back`'s position.
+template <typename Alpha>
+bool coversTap(const Placed& back, Alpha frontAlpha) {
   for (int dy = -kTapMargin - 1; dy <= kTapMargin + 1; ++dy)
     for (int dx = -kTapMargin - 1; dx <= kTapMargin + 1; ++dx)
-      if (front.item->sprite.inside(back.tapX() + dx - front.left, back.tapY() + dy - front.top) &&
-          front.item->sprite.at(back.tapX() + dx - front.left, back.tapY() + dy - front.top).a > 0.05f)
-        return true;
+      if (frontAlpha(back.tapX() + dx, back.tapY() + dy) > 0.05f) return true;
   return false;
+}
+bool coversTap(const Placed& front, const Placed& back) {
+  const Image& s = front.item->sprite;
+  return coversTap(back, [&](int x, int y) { return s.inside(x - front.left, y - front.top) ? s.at(x - front.left, y - front.top).a : 0.f; });
+}
+
+// Whether a pixel of a thing of alpha `a` is hidden by one in front of it of alpha `front`.
+bool hiddenBy(float a, float front) { return a * (1 - front) <= kSolid; }
+
+// The pixels of `back` that `front` would hide and that nothing hides yet.
+std::vector<int> newlyCovered(const Placed& back, const Placed& front) {
+  std::vector<int> out;
+  const int l = std::max(back.box.l, front.box.l), r = std::min(back.box.r, front.box.r);
+  const int t = std::max(back.box.t, front.box.t), bt = std::min(back.box.b, front.box.b);
+  for (int y = t; y < bt; ++y)
+    for (int x = l; x < r; ++x) {
+      const int i = (y - back.top) * back.item->sprite.w + (x - back.left);
+      if (back.isSolid(x, y) && !back.covered[i] && hiddenBy(back.item->sprite.px[i].a, front.bodyAlpha(x, y))) out.push_back(i);
+    }
+  return out;
 }
 
 bool belongs(const Thing& thing, const Surface& s) { return (thing.places & s.accepts) && thing.size <= s.maxSize; }
@@ -246,70 +280,100 @@ bool keptOut(const Surface& s, float x, float y) {
 
 class Scene {
  public:
-  Scene(Backdrop& b, Rng& rng) : b_(b), rng_(rng), usedHooks_(b.surfaces.size()) {}
+  Scene(Backdrop& b, Rng& rng) : b_(b), rng_(rng), usedSpots_(b.surfaces.size()) {}
 
   // Finds a place for a hidden object: on a surface it belongs on, apart
-  // from the other hidden objects, its position clear of all of them.
+  // from the other hidden objects, its position clear of all of them and of
+  // the room's front layer, most of it in view.
   bool placeHidden(const Thing& thing) {
-    const float tilt = rng_.uniform(-4, 4);
+    const float tilt = rng_.uniform(-14, 14);
     constexpr int kAttempts = 400;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       const float limit = 0.04f + 0.18f * attempt / kAttempts;  // of the smaller one's area
       Placed p;
-      if (!candidate(thing, tilt, p)) continue;
-      if (!inBand(p.box) || !clearOfDecor(p.box)) continue;
+      if (!candidate(thing, tilt, p) || !inBand(p.box) || !clearOfDecor(p.box) || !behindFront(p)) continue;
       bool ok = true;
-      for (const Placed& o : hidden_) {
+      std::vector<std::pair<Placed*, std::vector<int>>> hides;  // what p, nearer, would hide of those behind it
+      for (Placed& o : hidden_) {
         if (apart(p.box, o.box)) continue;
         if (shared(p, o) > limit * std::min(p.item->area, o.item->area)) ok = false;
         else if (p.bottom() >= o.bottom() && coversTap(p, o)) ok = false;
         else if (o.bottom() >= p.bottom() && coversTap(o, p)) ok = false;
+        else if (p.bottom() > o.bottom()) hides.push_back({&o, newlyCovered(o, p)});
+        else if (!hide(p, newlyCovered(p, o), false)) ok = false;
         if (!ok) break;
       }
+      for (auto& [o, pixels] : hides)
+        if (ok && !fair(*o, pixels)) ok = false;
       if (!ok) continue;
+      for (auto& [o, pixels] : hides) hide(*o, pixels, true);
       claim(p);
-      hidden_.push_back(p);
+      hidden_.push_back(std::move(p));
       return true;
     }
     return false;
   }
 
-  // Fills the room around the hidden objects with decoys: as many as fit,
-  // never in front of a hidden object, little over one another.
+  // Fills the room around the hidden objects with decoys: first some tucked
+  // in front of or beside each hidden object, then as many more as fit,
+  // little over one another. A decoy in front of a hidden object hides part
+  // of it, never its position nor more than the least share in view allows.
   void placeDecoys(const std::vector<Thing>& decoys, int wanted) {
     std::map<const Thing*, int> uses;  // a small decoy shows up twice at most, a bigger one once
-    for (int attempt = 0; attempt < wanted * 30 && static_cast<int>(decoys_.size()) < wanted; ++attempt) {
-      const Thing& thing = decoys[rng_.range(0, static_cast<int>(decoys.size()) - 1)];
-      if (uses[&thing] >= (thing.size <= kSmall ? 2 : 1)) continue;
+    const auto pick = [&]() -> const Thing& { return decoys[rng_.range(0, static_cast<int>(decoys.size()) - 1)]; };
+    const auto tryPlace = [&](const Thing& thing, const Placed* near) {
+      if (uses[&thing] >= (thing.size <= kSmall ? 2 : 1)) return false;
       Placed p;
-      if (!candidate(thing, rng_.uniform(-5, 5), p) || !inBand(p.box)) continue;
-      bool ok = true;
-      for (const Placed& o : hidden_) {
+      if (!candidate(thing, rng_.uniform(-12, 12), p, near) || !inBand(p.box) || !clearOfDecor(p.box)) return false;
+      std::vector<std::pair<Placed*, std::vector<int>>> hides;
+      for (Placed& o : hidden_) {
         if (apart(p.box, o.box)) continue;
-        const int n = shared(p, o), smaller = std::min(p.item->area, o.item->area);
-        // A decoy is painted behind every sprite: it may be overlapped by a
-        // hidden object in front of it or beside it, never lie over one behind it.
-        const float allowed = p.bottom() > o.bottom() + 3 ? 0.02f : p.bottom() >= o.bottom() - 3 ? 0.15f : 0.3f;
-        if (n > allowed * smaller) ok = false;
-        if (!ok) break;
+        if (p.bottom() > o.bottom()) {  // in front: it hides part of o
+          if (coversTap(o, [&](int x, int y) { return p.bodyAlpha(x, y); })) return false;
+          hides.push_back({&o, newlyCovered(o, p)});
+          if (!fair(o, hides.back().second)) return false;
+        } else if (shared(p, o) > 0.3f * std::min(p.item->area, o.item->area)) {
+          return false;
+        }
       }
-      if (!clearOfDecor(p.box)) ok = false;
       for (const Placed& o : decoys_)
-        if (ok && !apart(p.box, o.box) && shared(p, o) > 0.28f * std::min(p.item->area, o.item->area))
-          ok = false;
-      if (!ok) continue;
+        if (!apart(p.box, o.box) && shared(p, o) > 0.28f * std::min(p.item->area, o.item->area)) return false;
+      for (auto& [o, pixels] : hides) hide(*o, pixels, true);
       claim(p);
       ++uses[&thing];
-      decoys_.push_back(p);
-    }
+      decoys_.push_back(std::move(p));
+      return true;
+    };
+    for (size_t h = 0; h < hidden_.size() && static_cast<int>(decoys_.size()) < wanted; ++h)
+      for (int attempt = 0; attempt < 40; ++attempt)
+        if (tryPlace(pick(), &hidden_[h])) break;
+    for (int attempt = 0; attempt < wanted * 30 && static_cast<int>(decoys_.size()) < wanted; ++attempt) tryPlace(pick(), nullptr);
   }
 
-  // Paints the decoys into the picture, the farthest first.
+  // Paints the decoys into the picture, the farthest first, then the front layer over them.
   void paintDecoys() {
     std::vector<const Placed*> order;
     for (const Placed& d : decoys_) order.push_back(&d);
     std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* c) { return a->bottom() < c->bottom(); });
     for (const Placed* d : order) composite(b_.img, d->item->sprite, d->left, d->top);
+    composite(b_.img, b_.front, 0, 0);
+  }
+
+  // The hidden object's sprite as the game draws it: without what the
+  // picture shows in front of it (the front layer and nearer decoys).
+  Image cutSprite(const Placed& h) const {
+    Image out = h.item->sprite;
+    for (int y = 0; y < out.h; ++y)
+      for (int x = 0; x < out.w; ++x) {
+        const int rx = h.left + x, ry = h.top + y;
+        float cover = b_.front.inside(rx, ry) ? b_.front.at(rx, ry).a : 0.f;
+        for (const Placed& d : decoys_)
+          if (d.bottom() > h.bottom() && !apart(d.box, {rx, ry, rx + 1, ry + 1})) cover = std::max(cover, d.bodyAlpha(rx, ry));
+        Px& p = out.at(x, y);
+        const float keep = 1 - std::min(1.f, cover);
+        p.r *= keep, p.g *= keep, p.b *= keep, p.a *= keep;
+      }
+    return out;
   }
 
   // A place for a decoration of the given size on a surface of its kind,
@@ -327,13 +391,14 @@ class Scene {
       if (on == Kind::Line) top = s.y0 + 2 - solid.b;
       else if (on == Kind::Floor) top = rng_.uniform(s.y0, s.y1) - solid.b;
       else if (on == Kind::Hooks) {
-        const size_t hook = static_cast<size_t>(rng_.range(0, static_cast<int>(s.hooks.size()) - 1));
-        if (usedHooks_[&s - b_.surfaces.data()].count(static_cast<int>(hook))) continue;
-        cx = s.hooks[hook], top = s.y0 - solid.t;
+        const size_t hook = static_cast<size_t>(rng_.range(0, static_cast<int>(s.spots.size()) - 1));
+        if (usedSpots_[&s - b_.surfaces.data()].count(static_cast<int>(hook))) continue;
+        cx = s.spots[hook], top = s.y0 - solid.t;
       } else top = rng_.uniform(s.y0, s.y1) - (solid.t + solid.b) / 2.f;
       const int left = static_cast<int>(std::lround(cx - (solid.l + solid.r) / 2.f));
       const Box box{left + solid.l, static_cast<int>(top) + solid.t, left + solid.r, static_cast<int>(top) + solid.b};
       if (!inBand(box)) continue;
+      if (on == Kind::Water && (box.t < s.y0 || box.b > s.y1 || box.l < s.x0 || box.r > s.x1)) continue;
       const auto clear = [&](const Placed& o) { return apart(box, o.box); };
       if (!std::all_of(hidden_.begin(), hidden_.end(), clear) || !std::all_of(decoys_.begin(), decoys_.end(), clear)) continue;
       if (!clearOfDecor(box)) continue;
@@ -354,15 +419,60 @@ class Scene {
     return std::all_of(decor_.begin(), decor_.end(), [&](const Box& d) { return apart(b, d); });
   }
 
-  // A random place for the thing on a surface it belongs on, drawn for it.
-  bool candidate(const Thing& thing, float tilt, Placed& p) {
+  float frontAlpha(int x, int y) const { return b_.front.inside(x, y) ? b_.front.at(x, y).a : 0.f; }
+
+  // A new hidden object behind the room's front layer: what the layer hides
+  // of it, its position where the layer leaves it clear, and whether enough
+  // of it stays in view.
+  bool behindFront(Placed& p) const {
+    const Item& it = *p.item;
+    p.covered.assign(it.solid.size(), 0);
+    p.visible = it.area;
+    for (int y = it.box.t; y < it.box.b; ++y)
+      for (int x = it.box.l; x < it.box.r; ++x)
+        if (it.isSolid(x, y) && hiddenBy(it.sprite.at(x, y).a, frontAlpha(p.left + x, p.top + y))) p.covered[y * it.sprite.w + x] = 1, --p.visible;
+    if (!fair(p, {})) return false;
+    int square = 0;
+    std::tie(p.tapx, p.tapy, square) =
+        tapPoint(it, [&](int x, int y) { return it.isSolid(x, y) && frontAlpha(p.left + x, p.top + y) <= 0.05f; });
+    return square >= (2 * kTapMargin + 1) * (2 * kTapMargin + 1) / 2;
+  }
+
+  // Whether a hidden object stays fair to find with these pixels of it
+  // hidden too: enough of it in view, and what is in view not a sliver.
+  static bool fair(const Placed& o, const std::vector<int>& pixels) {
+    if (o.visible - static_cast<int>(pixels.size()) < kMinVisible * o.item->area) return false;
+    std::vector<std::uint8_t> covered = o.covered;
+    for (int i : pixels) covered[i] = 1;
+    const Item& it = *o.item;
+    Box seen{it.sprite.w, it.sprite.h, 0, 0};
+    for (int y = it.box.t; y < it.box.b; ++y)
+      for (int x = it.box.l; x < it.box.r; ++x)
+        if (it.isSolid(x, y) && !covered[y * it.sprite.w + x])
+          seen.l = std::min(seen.l, x), seen.t = std::min(seen.t, y), seen.r = std::max(seen.r, x + 1), seen.b = std::max(seen.b, y + 1);
+    return std::min(seen.w(), seen.h()) >= std::min(kMinNarrow + 2, std::min(it.box.w(), it.box.h()));
+  }
+
+  // Marks pixels of a hidden object hidden; with `force` false, only when it stays fair to find.
+  static bool hide(Placed& o, const std::vector<int>& pixels, bool force) {
+    if (!force && !fair(o, pixels)) return false;
+    for (int i : pixels) o.covered[i] = 1;
+    o.visible -= static_cast<int>(pixels.size());
+    return true;
+  }
+
+  // A random place for the thing on a surface it belongs on, drawn for it;
+  // with `near`, on the same surface as that thing, beside it and a little
+  // in front.
+  bool candidate(const Thing& thing, float tilt, Placed& p, const Placed* near = nullptr) {
     std::vector<std::pair<int, float>> fitting;  // surface, weight
     for (size_t i = 0; i < b_.surfaces.size(); ++i) {
       const Surface& s = b_.surfaces[i];
       if (!belongs(thing, s)) continue;
+      if (near && &s != near->surface) continue;
       float weight = s.x1 - s.x0;
       if (s.kind == Kind::Floor || s.kind == Kind::Water) weight *= std::max(1.f, (s.y1 - s.y0) / 30);
-      if (s.kind == Kind::Hooks) weight = 90.f * (s.hooks.size() - usedHooks_[i].size());
+      if (s.kind == Kind::Hooks || s.kind == Kind::Pots) weight = 90.f * (s.spots.size() - usedSpots_[i].size());
       if (s.kind == Kind::Wall || s.kind == Kind::Air) weight = (s.x1 - s.x0) * (s.y1 - s.y0) / 40;
       if (weight > 0) fitting.push_back({static_cast<int>(i), weight});
     }
@@ -377,36 +487,42 @@ class Scene {
         break;
       }
     const Surface& s = b_.surfaces[index];
+    if (near && (s.kind == Kind::Hooks || s.kind == Kind::Pots)) return false;
     // Where on it: the depth first, for the scale there.
     float y = s.y0;
     float scale = s.scale;
     if (s.kind == Kind::Floor || s.kind == Kind::Water) {
-      y = rng_.uniform(s.y0, s.y1);
+      y = near ? (s.kind == Kind::Floor ? near->bottom() - 2 : (near->box.t + near->box.b) / 2.f) + rng_.uniform(4, 22) : rng_.uniform(s.y0, s.y1);
+      if (y > s.y1) return false;
       scale = s.backScale + (s.scale - s.backScale) * (y - s.y0) / std::max(1.f, s.y1 - s.y0);
     } else if (s.kind == Kind::Wall || s.kind == Kind::Air) {
-      y = rng_.uniform(s.y0, s.y1);
+      y = near ? (near->box.t + near->box.b) / 2.f + rng_.uniform(4, 16) : rng_.uniform(s.y0, s.y1);
+      if (y > s.y1) return false;
     }
     const Item& item = drawn(thing, index, scale, tilt);
     // A small thing far back would have to be drawn bigger than it looks
     // there: it goes nearer, where it needs no more growing than anywhere.
     if (!item.area || item.grown > leastGrowth(thing, tilt) * 1.12f) return false;
     const Box& box = item.box;
-    float cx = rng_.uniform(s.x0 + box.w() / 2.f, std::max(s.x0 + box.w() / 2.f, s.x1 - box.w() / 2.f));
+    float cx = near ? (near->box.l + near->box.r) / 2.f + rng_.uniform(-1, 1) * (near->box.w() + box.w()) * 0.45f
+                    : rng_.uniform(s.x0 + box.w() / 2.f, std::max(s.x0 + box.w() / 2.f, s.x1 - box.w() / 2.f));
+    if (cx < s.x0 || cx > s.x1) return false;
     float top = 0;
     switch (s.kind) {
-      case Kind::Line:
-      case Kind::Floor: top = y + 2 - box.b; break;  // the base just into the surface
-      case Kind::Hooks: {
-        std::vector<int> free;
-        for (int h = 0; h < static_cast<int>(s.hooks.size()); ++h)
-          if (!usedHooks_[index].count(h)) free.push_back(h);
-        if (free.empty()) return false;
-        p.hook = free[rng_.range(0, static_cast<int>(free.size()) - 1)];
-        cx = s.hooks[p.hook];
-        top = s.y0 - box.t;
-        break;
-      }
+      case Kind::Line: top = y + (near ? 3 : 2) - box.b; break;  // the base just into the line; in front of a thing on it, a little nearer
+      case Kind::Floor:
+      case Kind::Pots: top = y + 2 - box.b; break;  // the base just into the surface
+      case Kind::Hooks: break;
       default: top = y - (box.t + box.b) / 2.f; break;
+    }
+    if (s.kind == Kind::Hooks || s.kind == Kind::Pots) {
+      std::vector<int> free;
+      for (int h = 0; h < static_cast<int>(s.spots.size()); ++h)
+        if (!usedSpots_[index].count(h)) free.push_back(h);
+      if (free.empty()) return false;
+      p.spot = free[rng_.range(0, static_cast<int>(free.size()) - 1)];
+      cx = s.spots[p.spot];
+      if (s.kind == Kind::Hooks) top = s.y0 - box.t;
     }
     p.thing = &thing;
     p.surface = &s;
@@ -414,6 +530,8 @@ class Scene {
     p.left = static_cast<int>(std::lround(cx - (box.l + box.r) / 2.f));
     p.top = static_cast<int>(std::lround(top));
     p.box = {p.left + box.l, p.top + box.t, p.left + box.r, p.top + box.b};
+    // In the water wholly: not over the sky behind the sea nor on the sand in front of it.
+    if (s.kind == Kind::Water && (p.box.t < s.y0 || p.box.b > s.y1 || p.box.l < s.x0 || p.box.r > s.x1)) return false;
     return !keptOut(s, (p.box.l + p.box.r) / 2.f, p.box.b);
   }
 
@@ -434,7 +552,8 @@ class Scene {
   const Item& drawn(const Thing& thing, int surface, float scale, float tilt) {
     const Surface& s = b_.surfaces[surface];
     const int bucket = static_cast<int>(std::lround(scale * 10));
-    const int way = s.kind == Kind::Line || s.kind == Kind::Floor ? -1 : s.kind == Kind::Water ? surface : -2 - static_cast<int>(s.kind);
+    const bool stands = s.kind == Kind::Line || s.kind == Kind::Floor || s.kind == Kind::Pots;
+    const int way = stands ? -1 : s.kind == Kind::Water ? surface : -2 - static_cast<int>(s.kind);
     auto key = std::make_tuple(&thing, way, bucket);
     auto found = cache_.find(key);
     if (found != cache_.end()) return found->second;
@@ -442,12 +561,12 @@ class Scene {
   }
 
   void claim(const Placed& p) {
-    if (p.hook >= 0) usedHooks_[p.surface - b_.surfaces.data()].insert(p.hook);
+    if (p.spot >= 0) usedSpots_[p.surface - b_.surfaces.data()].insert(p.spot);
   }
 
   Backdrop& b_;
   Rng& rng_;
-  std::vector<std::set<int>> usedHooks_;
+  std::vector<std::set<int>> usedSpots_;
   std::map<std::tuple<const Thing*, int, int>, Item> cache_;
   std::map<const Thing*, float> leastGrowth_;
   std::vector<Placed> hidden_, decoys_;
@@ -525,6 +644,7 @@ const char* kindName(Kind k) {
     case Kind::Line: return "line";
     case Kind::Floor: return "floor";
     case Kind::Hooks: return "hooks";
+    case Kind::Pots: return "pots";
     case Kind::Wall: return "wall";
     case Kind::Air: return "air";
     case Kind::Water: return "water";
@@ -534,8 +654,8 @@ const char* kindName(Kind k) {
 
 json placesJson(unsigned places) {
   json out = json::array();
-  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim", "grow"};
-  for (int bit = 0; bit < 8; ++bit)
+  const char* names[] = {"shelf", "ground", "perch", "hang", "wall", "fly", "swim", "grow", "under"};
+  for (int bit = 0; bit < 9; ++bit)
     if (places & (1u << bit)) out.push_back(names[bit]);
   return out;
 }
@@ -591,7 +711,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     }
     placedAt[n] = static_cast<int>(scene.hidden().size()) - 1;
   }
-  scene.placeDecoys(theme.decoys, 46);
+  scene.placeDecoys(theme.decoys, 64);
   scene.paintDecoys();
   vignette(b.img, 0.3f);
 
@@ -603,22 +723,29 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     manifest["surfaces"].push_back({{"name", s.name},
                                     {"kind", kindName(s.kind)},
                                     {"box", {s.x0, s.y0, s.x1, s.y1}},
-                                    {"hooks", s.hooks},
+                                    {"spots", s.spots},
                                     {"accepts", placesJson(s.accepts)},
                                     {"largest", s.maxSize},
                                     {"scale", {s.backScale, s.scale}}});
+  // Nearer things (lower on the screen) are drawn over farther ones: each
+  // its own depth, the nearest 100, so that the order is never a tie.
+  std::vector<int> nearest(scene.hidden().size());
+  for (size_t i = 0; i < nearest.size(); ++i) nearest[i] = static_cast<int>(i);
+  std::stable_sort(nearest.begin(), nearest.end(), [&](int a, int c) { return scene.hidden()[a].bottom() > scene.hidden()[c].bottom(); });
+  std::vector<int> depthOf(nearest.size());
+  for (size_t rank = 0; rank < nearest.size(); ++rank) depthOf[nearest[rank]] = 100 + static_cast<int>(rank);
   for (int n = 1; n <= kObjectsPerRoom; ++n) {
     const Placed& p = scene.hidden()[placedAt[n - 1]];
-    Sprite s{"spr_scene" + std::to_string(room) + "_obj" + std::to_string(n), {p.item->sprite}};
-    s.xorigin = static_cast<float>(p.item->tapX);
-    s.yorigin = static_cast<float>(p.item->tapY);
+    Sprite s{"spr_scene" + std::to_string(room) + "_obj" + std::to_string(n), {scene.cutSprite(p)}};
+    s.xorigin = static_cast<float>(p.tapx);
+    s.yorigin = static_cast<float>(p.tapy);
     s.alphaMask = true;
-    // Nearer things (lower on the screen) are drawn over farther ones.
-    const int depth = 100 + std::clamp((kBandBottom - p.bottom()) / 10, 0, 45);
-    instances.push_back({{"kind", "Code_L1_" + std::to_string(n)}, {"x", p.tapX()}, {"y", p.tapY()}, {"sprite", s.name}, {"depth", depth}});
+    instances.push_back({{"kind", "Code_L1_" + std::to_string(n)}, {"x", p.tapX()}, {"y", p.tapY()}, {"sprite", s.name}, {"depth", depthOf[placedAt[n - 1]]}});
     json entry = placedJson(p);
     entry["n"] = n;
     entry["tap"] = {p.tapX(), p.tapY()};
+    entry["area"] = p.item->area;
+    entry["visible"] = std::round(100.0 * p.visible / p.item->area) / 100;
     manifest["hidden"].push_back(entry);
     sheet.add(std::move(s));
     sheet.add(centred(findListName(room, n), {findListPicture(theme.objects[n - 1].code)}));
