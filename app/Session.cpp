@@ -21,15 +21,19 @@ Session::Session(const SessionOptions& options) : options_(options) {
   po.storageDir = options.dataDir;
   po.isIos = options.ios;
   po.windowScale = options.windowScale;
+  po.requireAssets = true;
   // The rooms are read while the platform starts.
   std::string roomError;
-  auto roomsRead = std::async(std::launch::async, [&] { return rooms_.load(po.assetDir + "/rooms", &roomError); });
+  auto roomsRead = std::async(std::launch::async, [&] {
+    return rooms_.load(po.assetDir + "/rooms", &roomError, [this](std::string_view kind) { return registry_.has(kind); });
+  });
   platform_ = std::make_unique<sdl::Platform>(po);
   if (!platform_->ok()) {
     error_ = platform_->error();
     return;
   }
   platform_->sprites().reportUnknownTo([this](const std::string& name) { log_.line("unknown sprite: " + name); });
+  platform_->files().reportTo([this](const std::string& line) { log_.line(line); });
   drawn_ = std::make_unique<RecordingDraw>(platform_->draw());
   heard_ = std::make_unique<RecordingSound>(platform_->sound());
   if (!options.headless) dialogs_.setModalRunner([this](const std::string& q) { return platform_->runModal(q); });

@@ -34,7 +34,23 @@ std::string usage(const std::string& assets) {
   --version           the game's version
   --help              this text
 F11 or Alt+Enter switches between the window and full screen.
+Exit status: 0; 1 when the game cannot start (a message names what is
+missing) or a script fails; 2 for a wrong option; 3 when the progress could
+not be saved.
 )";
+}
+
+// The exit status of a game that ended well otherwise: 3 when its progress
+// could not be saved (the latest writes of the storage failed), told on
+// standard error too.
+int savedStatus(hog::Session& session, int status) {
+  hog::Files& files = session.platform().files();
+  files.flush();
+  if (const std::string problem = files.saveProblem(); !problem.empty()) {
+    std::cerr << "hog: progress was not saved: " << problem << '\n';
+    return status == 0 ? 3 : status;
+  }
+  return status;
 }
 
 bool parseNumber(const char* text, double& out) {
@@ -130,9 +146,9 @@ int main(int argc, char** argv) {
       std::cerr << "hog: no sound device" << (sound.deviceError().empty() ? "" : " (" + sound.deviceError() + ")")
                 << ", playing without sound\n";
     session.runWindow();
-    return 0;
+    return savedStatus(session, 0);
   }
   hog::sim::ScriptRunner runner(session.game(), session.scriptedInput(), session.dialogs(),
                                 [&] { session.frame(); }, std::cout, std::cerr);
-  return runner.run(script) ? 0 : 1;
+  return savedStatus(session, runner.run(script) ? 0 : 1);
 }

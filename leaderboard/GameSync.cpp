@@ -12,9 +12,18 @@ namespace hog::gamesync {
 namespace {
 constexpr const char* kSection = "players";
 
+// The file, with every key of the leaderboard's own marked as known, so that
+// none of them goes with the keys the game does not use.
+std::unique_ptr<IniFile> openSync(Files& files, const std::string& file) {
+  std::unique_ptr<IniFile> ini = files.openIni(file);
+  if (ini)
+    for (const char* key : {"uid", "uname", "pending_name", "pending_score"}) ini->keyExists(kSection, key);
+  return ini;
+}
+
 void writeTexts(Files& files, const std::string& file,
                 std::initializer_list<std::pair<const char*, std::string>> values) {
-  const std::unique_ptr<IniFile> ini = files.openIni(file);
+  const std::unique_ptr<IniFile> ini = openSync(files, file);
   if (!ini) return;
   for (const auto& [key, value] : values) ini->writeText(kSection, key, value);
   ini->close();
@@ -22,7 +31,7 @@ void writeTexts(Files& files, const std::string& file,
 }  // namespace
 
 std::int64_t readUid(Files& files, const std::string& file, long long idFactor) {
-  const std::unique_ptr<IniFile> ini = files.openIni(file);
+  const std::unique_ptr<IniFile> ini = openSync(files, file);
   if (!ini) return 0;
   const std::optional<long long> uid = gsNumber(ini->readText(kSection, "uid", "0"));
   ini->close();
@@ -39,7 +48,7 @@ void writeName(Files& files, const std::string& file, const std::string& name) {
 
 std::optional<PendingScore> readPending(Files& files, const std::string& file) {
   if (!files.storageExists(file)) return std::nullopt;
-  const std::unique_ptr<IniFile> ini = files.openIni(file);
+  const std::unique_ptr<IniFile> ini = openSync(files, file);
   if (!ini) return std::nullopt;
   PendingScore pending{ini->readText(kSection, "pending_name", ""), 0};
   const std::optional<long long> score = gsNumber(ini->readText(kSection, "pending_score", ""));

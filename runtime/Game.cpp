@@ -61,6 +61,7 @@ void Game::frame(const InputState& input) {
     input_ = idle;
   }
   services_.ads->update();
+  saveNotice_.update(*services_.files, *services_.log);
   runAlarms();
   runInputEvents();
   runSteps();
@@ -161,6 +162,7 @@ void Game::runDraw() {
     if (inst->alive_ && inst->visible) inst->onDrawScreen();
   services_.ads->draw(d);
   services_.dialogs->draw(d);
+  saveNotice_.draw(d);
   d.endFrame();
 }
 

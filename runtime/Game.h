@@ -14,6 +14,7 @@
 
 #include "runtime/Instance.h"
 #include "runtime/Rooms.h"
+#include "runtime/SaveNotice.h"
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
 
@@ -154,6 +155,8 @@ class Game {
 
   // ---- recording (tests and headless runs ask what was shown) ----
   void setDrawEnabled(bool on) { drawEnabled_ = on; }
+  // The notice that progress is not being saved (drawn over everything).
+  const SaveNotice& saveNotice() const { return saveNotice_; }
 
  private:
   void enterRoom(const RoomDef& room);
@@ -186,6 +189,7 @@ class Game {
   bool ended_ = false;
   bool background_ = false;  // the last frame asked for was in the background
   bool drawEnabled_ = true;
+  SaveNotice saveNotice_;
   enum class Pending { None, Room, Restart } pending_ = Pending::None;
   const RoomDef* pendingRoom_ = nullptr;
   View view_;

@@ -27,11 +27,11 @@ std::string shown(const json& value) {
 }
 
 // Reads the fields of one room file, refusing the first one that is of the
-// wrong type or out of range, with the file and the field named. Fields the
-// game does not know are ignored.
+// wrong type, null or out of range, with the file and the field named. Fields
+// the game does not know are ignored.
 class RoomReader {
  public:
-  explicit RoomReader(std::string file) : file_(std::move(file)) {}
+  RoomReader(std::string file, const KnownKind& known) : file_(std::move(file)), known_(known) {}
   const std::string& error() const { return error_; }
 
   bool read(const json& j, RoomDef& room) {
@@ -46,7 +46,7 @@ class RoomReader {
     if (height && *height <= 0) return fail("height", "is " + shown(j["height"]) + ", not above 0");
     room.width = width.value_or(kPortWidth);
     room.height = height.value_or(kPortHeight);
-    if (const auto c = j.find("colour"); c != j.end() && !c->is_null()) {
+    if (const auto c = j.find("colour"); c != j.end()) {
       if (!c->is_array() || c->size() != 3) return fail("colour", "is " + shown(*c) + ", not three components");
       std::uint8_t rgb[3];
       for (int i = 0; i < 3; ++i)
@@ -57,7 +57,7 @@ class RoomReader {
     if (!text(j, "music", "music", music)) return false;
     room.music = music.value_or("");
     const auto list = j.find("instances");
-    if (list == j.end() || list->is_null()) return true;
+    if (list == j.end()) return fail("instances", "is missing");
     if (!list->is_array()) return fail("instances", "is " + shown(*list) + ", not a list");
     for (std::size_t i = 0; i < list->size(); ++i) {
       InstanceDef def;
@@ -73,18 +73,19 @@ class RoomReader {
     std::optional<std::string> kind;
     if (!text(e, "kind", at + ".kind", kind)) return false;
     if (!kind) return fail(at + ".kind", "is missing");
+    if (known_ && !known_(*kind)) return fail(at + ".kind", "is \"" + *kind + "\", no object of the game");
     def.kind = *kind;
     std::optional<double> x, y;
     if (!number(e, "x", at + ".x", x) || !number(e, "y", at + ".y", y)) return false;
     def.x = x.value_or(0);
     def.y = y.value_or(0);
-    if (const auto d = e.find("depth"); d != e.end() && !d->is_null()) {
+    if (const auto d = e.find("depth"); d != e.end()) {
       int depth = 0;
       if (!whole(*d, at + ".depth", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), depth))
         return false;
       def.depth = depth;
     }
-    if (const auto v = e.find("visible"); v != e.end() && !v->is_null()) {
+    if (const auto v = e.find("visible"); v != e.end()) {
       if (!v->is_boolean()) return fail(at + ".visible", "is " + shown(*v) + ", not true or false");
       def.visible = v->get<bool>();
     }
@@ -99,18 +100,17 @@ class RoomReader {
     return false;
   }
 
-  // Each of these reads member `key` of `j` when it is there (and not null);
-  // `field` names it in a message.
+  // Each of these reads member `key` of `j` when it is there; `field` names it in a message.
   bool text(const json& j, const char* key, const std::string& field, std::optional<std::string>& out) {
     const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return true;
+    if (it == j.end()) return true;
     if (!it->is_string()) return fail(field, "is " + shown(*it) + ", not a text");
     out = it->get<std::string>();
     return true;
   }
   bool number(const json& j, const char* key, const std::string& field, std::optional<double>& out) {
     const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return true;
+    if (it == j.end()) return true;
     if (!it->is_number() || !std::isfinite(it->get<double>()))
       return fail(field, "is " + shown(*it) + ", not a finite number");
     out = it->get<double>();
@@ -132,23 +132,25 @@ class RoomReader {
   }
 
   std::string file_, error_;
+  const KnownKind& known_;
 };
 
 }  // namespace
 
-bool parseRoom(const std::string& text, const std::string& file, RoomDef& room, std::string* error) {
+bool parseRoom(const std::string& text, const std::string& file, RoomDef& room, std::string* error,
+               const KnownKind& known) {
   const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     if (error) *error = "malformed JSON in " + file;
     return false;
   }
-  RoomReader reader(file);
+  RoomReader reader(file, known);
   if (reader.read(j, room)) return true;
   if (error) *error = reader.error();
   return false;
 }
 
-bool RoomLibrary::load(const std::string& dir, std::string* error) {
+bool RoomLibrary::load(const std::string& dir, std::string* error, const KnownKind& known) {
   rooms_.clear();
   std::string text;
   if (!readFile(dir + "/order.json", text)) {
@@ -171,7 +173,7 @@ bool RoomLibrary::load(const std::string& dir, std::string* error) {
       return false;
     }
     RoomDef room;
-    if (!parseRoom(text, file, room, error)) return false;
+    if (!parseRoom(text, file, room, error, known)) return false;
     rooms_.push_back(std::move(room));
   }
   return true;

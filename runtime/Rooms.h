@@ -11,8 +11,10 @@
 // of the asset folder; none when left out).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Types.h"
@@ -36,17 +38,22 @@ struct RoomDef {
   std::vector<InstanceDef> instances;
 };
 
+// Whether an object kind exists (the game's registry).
+using KnownKind = std::function<bool(std::string_view kind)>;
+
 // Reads one room file's text (`file` names it in a message). False, with a
 // message naming the file and the field, for malformed JSON, a field of the
-// wrong type, or a value out of its range (a colour component outside
-// 0..255, a depth that is no whole int, a size not above 0).
-bool parseRoom(const std::string& text, const std::string& file, RoomDef& room, std::string* error = nullptr);
+// wrong type or null, a value out of its range (a colour component outside
+// 0..255, a depth that is no whole int, a size not above 0), no "instances"
+// list, or (with `known`) an instance of a kind the game does not have.
+bool parseRoom(const std::string& text, const std::string& file, RoomDef& room, std::string* error = nullptr,
+               const KnownKind& known = nullptr);
 
 class RoomLibrary {
  public:
   // Reads order.json and every room it names from a folder; false (with a
   // message in error) when the order or a room is missing or malformed.
-  bool load(const std::string& dir, std::string* error = nullptr);
+  bool load(const std::string& dir, std::string* error = nullptr, const KnownKind& known = nullptr);
   void add(RoomDef room);  // appends to the room order (tests)
   const RoomDef* find(const std::string& name) const;
   const RoomDef* at(int index) const;

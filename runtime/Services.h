@@ -158,6 +158,9 @@ class Files {
   virtual std::unique_ptr<IniFile> openIni(const std::string& name) = 0;
   // Waits until every file written is on disk; false when a write failed.
   virtual bool flush() { return true; }
+  // Why progress is not being saved (the latest write of a storage file
+  // failed: "the disk is full"); empty while the latest writes worked.
+  virtual std::string saveProblem() const { return {}; }
 };
 
 // ---- web --------------------------------------------------------------------

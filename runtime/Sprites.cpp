@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -97,14 +98,31 @@ bool Sprites::load(const std::string& assetDir, PixelDecoder decoder) {
   sheets_.clear();
   dir_ = assetDir + "/sprites";
   decoder_ = std::move(decoder);
-  std::ifstream in(dir_ + "/index.json", std::ios::binary);
-  if (!in) return false;
+  error_.clear();
+  const std::string index = dir_ + "/index.json";
+  std::ifstream in(index, std::ios::binary);
+  if (!in) {
+    error_ = index + " is missing";
+    return false;
+  }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::unordered_map<std::string, SpriteInfo> read;
   IndexReader reader(read);
-  if (!nlohmann::json::sax_parse(text, &reader) || !reader.isObject()) return false;
+  if (!nlohmann::json::sax_parse(text, &reader) || !reader.isObject()) {
+    error_ = index + " is damaged";
+    return false;
+  }
   sprites_ = std::move(read);
   return true;
+}
+
+std::string Sprites::checkSheets(const std::function<std::string(const std::string& path)>& check) const {
+  if (!error_.empty()) return error_;
+  std::set<std::string> sheets;
+  for (const auto& [name, sprite] : sprites_) sheets.insert(sprite.sheet);
+  for (const std::string& sheet : sheets)
+    if (const std::string why = check(dir_ + "/" + sheet); !why.empty()) return dir_ + "/" + sheet + " " + why;
+  return {};
 }
 
 const SpriteInfo* Sprites::find(const std::string& name) const {

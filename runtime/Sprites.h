@@ -41,8 +41,14 @@ struct SpriteInfo {
 
 class Sprites {
  public:
-  // Reads <assetDir>/sprites/index.json; a missing or broken index gives an empty library.
+  // Reads <assetDir>/sprites/index.json; a missing or broken index gives an
+  // empty library, and error() says which.
   bool load(const std::string& assetDir, PixelDecoder decoder);
+  const std::string& error() const { return error_; }
+  // Checks every sheet the index names with `check` (empty when a file is
+  // whole, else why not): the first fault, with the file named; empty when
+  // the index was read and every sheet is whole.
+  std::string checkSheets(const std::function<std::string(const std::string& path)>& check) const;
   // nullptr for a name the library does not hold (reported the first time).
   const SpriteInfo* find(const std::string& name) const;
   // Told once of each unknown name asked for (never of the empty name).
@@ -59,7 +65,7 @@ class Sprites {
 
  private:
   void loadMasks(const SpriteInfo& s) const;
-  std::string dir_;
+  std::string dir_, error_;
   PixelDecoder decoder_;
   std::unordered_map<std::string, SpriteInfo> sprites_;
   std::function<void(const std::string&)> reportUnknown_;

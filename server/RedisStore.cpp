@@ -12,11 +12,15 @@
 #include <cstdio>
 #include <deque>
 #include <future>
+#include <iomanip>
 #include <map>
+#include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
+#include "rules/Scoring.h"
 #include "server/EventLoop.h"
 
 namespace hog::server {
@@ -31,13 +35,22 @@ constexpr const char* kRecordPrefix = "hog:record:";
 const std::string kPlayerPrefix = "hog:player:";
 
 // What every script shares. KEYS[1] the board, KEYS[2] the id counter,
-// KEYS[3] the player's own set; ARGV[1] the prefix of record keys. Records
-// kept off the board by a moderator: hidden ones in a sorted set of their
-// own (and 'hidden' 1 in their hash), those of banned players in their
+// KEYS[3] the player's own set; ARGV[1] the prefix of record keys. Every
+// script answers {its answer, the records it set aside...}. Records kept
+// off the board by a moderator: hidden ones in a sorted set of their own
+// (and 'hidden' 1 in their hash), those of banned players in their
 // players' sets only.
-constexpr const char* kPrelude = R"lua(
+const std::string kPrelude = R"lua(
 local board, counter, prefix = KEYS[1], KEYS[2], ARGV[1]
-local hidden, banned, players = 'hog:hidden', 'hog:banned', 'hog:player:'
+local hidden, banned, players = 'hog:hidden', 'hog:banned', ')lua" + kPlayerPrefix + R"lua('
+local lastId = tonumber(')lua" + std::to_string(kLastRecordId) + R"lua(')
+local maxScore = ')lua" + std::to_string(rules::kMaxScore) + R"lua('
+local notices = {}
+local function answer(value)
+  if value == nil then value = false end
+  return {value, unpack(notices)}
+end
+
 local function place(player, member, score, isHidden)
   if isHidden then
     redis.call('ZADD', hidden, score, member)
@@ -47,6 +60,7 @@ local function place(player, member, score, isHidden)
 end
 local function insert(own, player, name, score, isHidden)
   local id = redis.call('INCR', counter)
+  if id > lastId then error('the record ids are used up (' .. id .. ')') end
   local member = string.format('%016d', 9000000000000000 - id)
   place(player, member, score, isHidden)
   redis.call('ZADD', own, score, member)
@@ -60,6 +74,66 @@ local function remove(own, member)
   redis.call('ZREM', own, member)
   redis.call('DEL', prefix .. member)
 end
+
+-- Moves `key` (hog:...) to hog:rejected:..., with why in hog:rejected
+-- (reported the first time); false where nothing can be written (a
+-- replica).
+local function setAsideKey(key, why)
+  local first = redis.pcall('HSETNX', 'hog:rejected', key, why)
+  if type(first) == 'table' and first.err then return false end
+  if redis.call('EXISTS', key) == 1 then redis.call('RENAME', key, 'hog:rejected:' .. string.sub(key, 5)) end
+  if first == 1 then notices[#notices + 1] = key .. ' set aside in hog:rejected: ' .. why end
+  return true
+end
+
+-- The record `member`'s player, name and score, or nothing and what is
+-- wrong with it; `placed` is its score in the set it was found in.
+local function record(member, placed)
+  local key = prefix .. member
+  local fields = redis.pcall('HMGET', key, 'player', 'name', 'score')
+  if fields.err then return nil, 'it is a ' .. redis.call('TYPE', key).ok .. ', not a hash' end
+  local player, name, score = fields[1], fields[2], fields[3]
+  if not (player or name or score) then return nil, 'it is missing' end
+  if not player or not string.match(player, '^%d+$') then return nil, 'player ' .. tostring(player) .. ' is not a player id' end
+  if not name or name == '' then return nil, 'it has no name' end
+  if not score or not string.match(score, '^%d+$') or #score > #maxScore or (#score == #maxScore and score > maxScore) then
+    return nil, 'score ' .. tostring(score) .. ' is not a whole number from 0 to ' .. maxScore
+  end
+  if tonumber(placed) ~= tonumber(score) then return nil, 'it is placed by score ' .. placed .. ', not its ' .. score end
+  return fields
+end
+
+-- Takes the damaged record `member` off the board and its player's set
+-- (`own`, where known), and sets it aside; false where it can't.
+local function setAside(member, why, own)
+  local key = prefix .. member
+  local player = redis.pcall('HGET', key, 'player')
+  if not setAsideKey(key, why) then return false end
+  redis.call('ZREM', board, member)
+  if own then redis.pcall('ZREM', own, member) end
+  if type(player) == 'string' and string.match(player, '^%d+$') then
+    redis.pcall('ZREM', ')lua" + kPlayerPrefix + R"lua(' .. player, member)
+  end
+  return true
+end
+
+-- The player's set `own`, set aside if it is no sorted set.
+local function checkOwn(own)
+  local kind = redis.call('TYPE', own).ok
+  if kind ~= 'zset' and kind ~= 'none' then setAsideKey(own, 'it is a ' .. kind .. ', not a sorted set') end
+end
+
+-- The sound record at place `at` (from 0) of the sorted set `set`, those
+-- damaged before it set aside: its member and fields, or nothing.
+local function soundAt(set, at, own)
+  while true do
+    local found = redis.call('ZREVRANGE', set, at, at, 'WITHSCORES')
+    if #found == 0 then return nil end
+    local fields, why = record(found[1], found[2])
+    if fields then return found[1], fields end
+    if not setAside(found[1], why, own) then at = at + 1 end
+  end
+end
 )lua";
 
 struct Script {
@@ -68,78 +142,91 @@ struct Script {
 };
 
 // ARGV[2] player, ARGV[3] name, ARGV[4] score.
-const Script kSingle{std::string(kPrelude) + R"lua(
-local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
-if #best == 0 then
+const Script kSingle{kPrelude + R"lua(
+checkOwn(KEYS[3])
+local best, fields = soundAt(KEYS[3], 0, KEYS[3])
+if not best then
   insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
-elseif tonumber(ARGV[4]) > tonumber(redis.call('HGET', prefix .. best[1], 'score')) then
-  local wasHidden = isHidden(best[1])
-  remove(KEYS[3], best[1])
+elseif tonumber(ARGV[4]) > tonumber(fields[3]) then
+  local wasHidden = isHidden(best)
+  remove(KEYS[3], best)
   insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4], wasHidden)
 else
-  redis.call('HSET', prefix .. best[1], 'name', ARGV[3])
+  redis.call('HSET', prefix .. best, 'name', ARGV[3])
 end
-return 1
+return answer(1)
 )lua", true};
 
-const Script kMulti{std::string(kPrelude) + R"lua(
+const Script kMulti{kPrelude + R"lua(
+checkOwn(KEYS[3])
 insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
-return 1
+return answer(1)
 )lua", true};
 
 // ARGV[5] the row of the player's own, from 1.
-const Script kReplace{std::string(kPrelude) + R"lua(
-local row = tonumber(ARGV[5]) - 1
-local found = redis.call('ZREVRANGE', KEYS[3], row, row)
-if #found == 0 then return 0 end
-local wasHidden = isHidden(found[1])
-remove(KEYS[3], found[1])
+const Script kReplace{kPrelude + R"lua(
+checkOwn(KEYS[3])
+local found = soundAt(KEYS[3], tonumber(ARGV[5]) - 1, KEYS[3])
+if not found then return answer(0) end
+local wasHidden = isHidden(found)
+remove(KEYS[3], found)
 insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4], wasHidden)
-return 1
+return answer(1)
 )lua", true};
 
-// ARGV[2] the number of rows: names and scores, in turn.
-const Script kTop{std::string(kPrelude) + R"lua(
-local rows = {}
-for _, member in ipairs(redis.call('ZREVRANGE', board, 0, tonumber(ARGV[2]) - 1)) do
-  local fields = redis.call('HMGET', prefix .. member, 'name', 'score')
-  rows[#rows + 1] = fields[1]
-  rows[#rows + 1] = fields[2]
+// ARGV[2] the number of rows: names and scores, in turn. Each page read
+// holds the rows still wanted; a damaged record set aside leaves its place
+// to the next.
+const Script kTop{kPrelude + R"lua(
+local wanted = tonumber(ARGV[2])
+local rows, at = {}, 0
+while #rows < 2 * wanted do
+  local page = redis.call('ZREVRANGE', board, at, at + wanted - #rows / 2 - 1, 'WITHSCORES')
+  if #page == 0 then break end
+  for i = 1, #page, 2 do
+    local fields, why = record(page[i], page[i + 1])
+    if fields then
+      rows[#rows + 1] = fields[2]
+      rows[#rows + 1] = fields[3]
+      at = at + 1
+    elseif not setAside(page[i], why) then
+      at = at + 1
+    end
+  end
 end
-return rows
+return answer(rows)
 )lua"};
 
 // ARGV[2] the rank, from 1.
-const Script kScoreAtRank{std::string(kPrelude) + R"lua(
-local rank = tonumber(ARGV[2]) - 1
-local found = redis.call('ZREVRANGE', board, rank, rank)
-if #found == 0 then return false end
-return redis.call('HGET', prefix .. found[1], 'score')
+const Script kScoreAtRank{kPrelude + R"lua(
+local found, fields = soundAt(board, tonumber(ARGV[2]) - 1)
+return answer(found and fields[3])
 )lua"};
 
-const Script kBest{std::string(kPrelude) + R"lua(
-local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
-if #best == 0 then return false end
-return redis.call('HGET', prefix .. best[1], 'score')
+const Script kBest{kPrelude + R"lua(
+checkOwn(KEYS[3])
+local found, fields = soundAt(KEYS[3], 0, KEYS[3])
+return answer(found and fields[3])
 )lua"};
 
 // The place of the player's best record on the board, from 0: the best
 // one, unless a moderator keeps it off the board.
-const Script kRank{std::string(kPrelude) + R"lua(
-local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
-if #best == 0 then return false end
-local place = redis.call('ZREVRANK', board, best[1])
-if place or redis.call('ZCARD', KEYS[3]) == 1 then return place end
-for _, member in ipairs(redis.call('ZREVRANGE', KEYS[3], 1, -1)) do
-  place = redis.call('ZREVRANK', board, member)
-  if place then return place end
+const Script kRank{kPrelude + R"lua(
+checkOwn(KEYS[3])
+if redis.call('SISMEMBER', banned, string.sub(KEYS[3], #players + 1)) == 1 then return answer(false) end
+local at = 0
+while true do
+  local found = soundAt(KEYS[3], at, KEYS[3])
+  if not found then return answer(false) end
+  local placed = redis.call('ZREVRANK', board, found)
+  if placed then return answer(placed) end
+  at = at + 1
 end
-return false
 )lua"};
 
 // ARGV[2] the number of rows, ARGV[3] a player or '': member, player,
 // name, score, hidden, banned of each, in turn.
-const Script kRecords{std::string(kPrelude) + R"lua(
+const Script kRecords{kPrelude + R"lua(
 local rows, members, seen = tonumber(ARGV[2]), {}, {}
 local function take(key)
   for _, member in ipairs(redis.call('ZREVRANGE', key, 0, rows - 1)) do
@@ -172,16 +259,16 @@ for i = 1, math.min(rows, #members) do
   out[#out + 1] = m[5]
   out[#out + 1] = redis.call('SISMEMBER', banned, m[2])
 end
-return out
+return answer(out)
 )lua"};
 
 // ARGV[2] what to do, ARGV[3] the record's member or the player: 1 done,
 // 0 no such record (or ban).
-const Script kModerate{std::string(kPrelude) + R"lua(
+const Script kModerate{kPrelude + R"lua(
 local action, target = ARGV[2], ARGV[3]
 if action == 'ban' or action == 'unban' then
   local ban = action == 'ban'
-  if ban then redis.call('SADD', banned, target) elseif redis.call('SREM', banned, target) == 0 then return 0 end
+  if ban then redis.call('SADD', banned, target) elseif redis.call('SREM', banned, target) == 0 then return answer(0) end
   for _, member in ipairs(redis.call('ZRANGE', players .. target, 0, -1)) do
     if ban then
       redis.call('ZREM', board, member)
@@ -189,10 +276,10 @@ if action == 'ban' or action == 'unban' then
       redis.call('ZADD', board, redis.call('HGET', prefix .. member, 'score'), member)
     end
   end
-  return 1
+  return answer(1)
 end
 local fields = redis.call('HMGET', prefix .. target, 'player', 'score', 'hidden')
-if not fields[1] then return 0 end
+if not fields[1] then return answer(0) end
 local player, score, wasHidden = fields[1], fields[2], fields[3] == '1'
 if action == 'remove' then
   remove(players .. player, target)
@@ -205,7 +292,7 @@ elseif action == 'unhide' and wasHidden then
   redis.call('HDEL', prefix .. target, 'hidden')
   place(player, target, score, false)
 end
-return 1
+return answer(1)
 )lua", true};
 
 // A reply's whole number (an integer, or the decimal text of one), or
@@ -420,37 +507,41 @@ class Link : public std::enable_shared_from_this<Link> {
   std::string why_;  // why the connection failed
 };
 
-// Whether a reply says that this Redis can't answer now, where another may.
-bool elsewhere(const redisReply* reply) {
-  if (!reply) return true;
-  if (reply->type != REDIS_REPLY_ERROR) return false;
-  std::string_view error(reply->str, reply->len);
-  return error.starts_with("LOADING") || error.starts_with("MASTERDOWN") || error.starts_with("READONLY");
+// Redis answering that it is still loading its data (after a start).
+bool loading(const redisReply* reply) {
+  return reply && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("LOADING");
 }
 
-// What Redis answered, or why it didn't: an error reply or none at all.
-// No reply, Redis loading its data, or a primary no longer one (a failover
-// under way): unavailable for now.
+// Whether a reply says that this Redis can't answer now, where another may:
+// none came, it is loading, it lost its primary (a replica), or it is no
+// longer primary (a failover under way).
+bool elsewhere(const redisReply* reply) {
+  if (!reply || loading(reply)) return true;
+  if (reply->type != REDIS_REPLY_ERROR) return false;
+  std::string_view error(reply->str, reply->len);
+  return error.starts_with("MASTERDOWN") || error.starts_with("READONLY");
+}
+
+// What Redis answered, or why it didn't: an error reply, or none at all (or
+// none yet, or not here: elsewhere), which is the store being unavailable.
 std::exception_ptr failure(const redisReply* reply, const std::string& why) {
   if (!reply) return std::make_exception_ptr(StoreUnavailable(why));
-  if (reply->type == REDIS_REPLY_ERROR) {
-    std::string error = "redis: " + std::string(reply->str, reply->len);
-    if (elsewhere(reply)) return std::make_exception_ptr(StoreUnavailable(error));
-    return std::make_exception_ptr(std::runtime_error(error));
-  }
-  return nullptr;
+  if (reply->type != REDIS_REPLY_ERROR) return nullptr;
+  const std::string error = "redis: " + std::string(reply->str, reply->len);
+  if (elsewhere(reply)) return std::make_exception_ptr(StoreUnavailable(error));
+  return std::make_exception_ptr(std::runtime_error(error));
 }
 
 // One event loop's way to one Redis: its connection, made again when it
-// failed. While that Redis can't be reached, a new connection is tried at
-// most every quarter of a second; calls meanwhile fail at once.
+// failed. A replica that can't be reached is tried again a quarter of a
+// second later, its reads sent to the primary meanwhile (the primary's
+// outage is the store's, below).
 struct Route {
   RedisAddress address;
   std::uint64_t generation = 0;  // of the topology the address is from
   std::shared_ptr<Link> link;
-  std::optional<std::string> unreachable;         // why the last connection failed
-  std::chrono::steady_clock::time_point retryAt;  // and when to try again
-  bool down() const { return unreachable && std::chrono::steady_clock::now() < retryAt; }
+  std::chrono::steady_clock::time_point retryAt;
+  bool down() const { return std::chrono::steady_clock::now() < retryAt; }
 };
 
 // The routes of every Redis store on one event loop, which owns them (an
@@ -474,6 +565,9 @@ class LoopRoutes : public asio::execution_context::service {
   std::unordered_map<std::uint64_t, Route> routes_;
 };
 
+std::string where(const RedisAddress& address) {
+  return "Redis at " + address.host + ":" + std::to_string(address.port);
+}
 
 // A reply kept past its callback: the scalar ones a write answers.
 struct KeptReply {
@@ -565,11 +659,17 @@ RedisTopology findThroughSentinels(const RedisTopology& asked) {
 // With Sentinels, a failure on the primary (or a write that too few
 // replicas took) has the store's loop ask the Sentinels again, at most
 // every quarter of a second; each loop's routes follow what they found.
+//
+// An outage of the primary (out of reach, or loading its data again) is the
+// store's to report: once as it starts, once as it ends, with the requests
+// it failed. While it lasts, a loop whose connection failed connects again
+// at most every quarter of a second, and its requests meanwhile fail at
+// once.
 class RedisStore::Client {
  public:
   enum class Role { primary, replica };
 
-  explicit Client(RedisTopology topology) : asked_(topology), topology_(std::move(topology)) {
+  Client(RedisTopology topology, std::ostream& log) : asked_(topology), topology_(std::move(topology)), log_(log) {
     if (!asked_.sentinels.empty()) topology_ = findThroughSentinels(asked_);
     thread_ = std::thread([this] { own_.run(); });
   }
@@ -579,9 +679,15 @@ class RedisStore::Client {
     thread_.join();
   }
 
+  // The primary as last found.
+  RedisAddress primary() {
+    std::lock_guard lock(topologyMutex_);
+    return topology_.primary;
+  }
+
   // Sends `args` as one command to a Redis of `role`; `answer` runs on the
   // loop that sends it.
-  void send(std::vector<std::string> args, Role role, Answer answer) {
+  void send(std::vector<std::string> args, Answer answer, Role role = Role::primary) {
     if (asio::io_context* loop = currentEventLoop()) return sendOn(*loop, role, args, std::move(answer));
     asio::post(own_, [this, role, args = std::move(args), answer = std::move(answer)]() mutable {
       sendOn(own_, role, args, std::move(answer));
@@ -591,7 +697,8 @@ class RedisStore::Client {
   // Runs `script` by its hash, or by its text where Redis lost it (a Redis
   // started again, a replica, which is not sent the primary's scripts): a
   // script that only reads on a replica, one that writes on the primary,
-  // answered once the replicas asked for have it too.
+  // answered once the replicas asked for have it too. `answer` gets the
+  // script's own answer; the records it set aside are reported.
   void run(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
            Answer answer) {
     std::vector<std::string> call{"EVALSHA", shas_.at(&script), std::to_string(keys.size())};
@@ -601,47 +708,111 @@ class RedisStore::Client {
     byText[0] = "EVAL";
     byText[1] = script.body;
     if (script.writes) return write(std::move(call), std::move(byText), std::move(answer));
-    send(std::move(call), Role::replica, [this, byText = std::move(byText), answer = std::move(answer)](
-                                             const redisReply* reply, const std::string& why) mutable {
-      if (!noScript(reply)) return answer(reply, why);
-      send(std::move(byText), Role::replica, std::move(answer));
+    send(std::move(call), [this, byText = std::move(byText), answer = std::move(answer)](
+                              const redisReply* reply, const std::string& why) mutable {
+      if (!noScript(reply)) return unwrap(reply, why, answer);
+      send(std::move(byText), [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
+        unwrap(reply, why, answer);
+      }, Role::replica);
+    }, Role::replica);
+  }
+
+  // What `read` makes of the reply to `args` from the primary, waited for;
+  // throws what went wrong.
+  template <typename T>
+  T ask(std::vector<std::string> args, std::function<T(const redisReply*)> read) {
+    std::promise<T> value;
+    send(std::move(args), [&](const redisReply* reply, const std::string& why) {
+      if (auto error = failure(reply, why)) return value.set_exception(error);
+      try {
+        value.set_value(read(reply));
+      } catch (...) {
+        value.set_exception(std::current_exception());
+      }
     });
+    return value.get_future().get();
   }
 
   // Loads `script` into the primary's cache, waiting for its hash.
   void load(const Script& script) {
-    std::promise<std::string> sha;
-    send({"SCRIPT", "LOAD", script.body}, Role::primary, [&sha](const redisReply* reply, const std::string& why) {
-      if (auto error = failure(reply, why)) return sha.set_exception(error);
-      sha.set_value(std::string(reply->str, reply->len));
-    });
-    shas_[&script] = sha.get_future().get();
+    shas_[&script] = ask<std::string>({"SCRIPT", "LOAD", script.body},
+                                      [](const redisReply* reply) { return std::string(reply->str, reply->len); });
+  }
+
+  // Waits while the primary loads its data (answering LOADING to every
+  // command), saying so, at most `most`.
+  void waitWhileLoading(std::chrono::minutes most) {
+    const auto start = Clock::now();
+    bool said = false;
+    for (;;) {
+      std::promise<bool> answered;
+      send({"PING"}, [&answered](const redisReply* reply, const std::string& why) {
+        if (loading(reply)) return answered.set_value(true);
+        if (auto error = failure(reply, why)) return answered.set_exception(error);
+        answered.set_value(false);
+      });
+      if (!answered.get_future().get()) break;
+      const auto waited = Clock::now() - start;
+      if (!said) report(where(primary()) + " is loading its data: waiting for it, at most " +
+                        std::to_string(most.count()) + " min");
+      said = true;
+      if (waited > most)
+        throw std::runtime_error(where(primary()) + " was still loading its data after " +
+                                 std::to_string(most.count()) + " min");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (said)
+      report(where(primary()) + " has loaded its data, after " +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()) + " s");
+  }
+
+  // From now on, failures are an outage's.
+  void serve() { serving_ = true; }
+
+  // One line of the log, whole.
+  void report(const std::string& line) {
+    std::lock_guard lock(outageMutex_);
+    log_ << "hog-server: " << line << std::endl;
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   static bool noScript(const redisReply* reply) {
     return reply && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("NOSCRIPT");
   }
 
+  // The script's own answer, `to`, from its reply {answer, the records it
+  // set aside...}; those are reported.
+  void unwrap(const redisReply* reply, const std::string& why, const Answer& to) {
+    if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) return to(reply, why);
+    for (std::size_t i = 1; i < reply->elements; ++i)
+      if (const redisReply* notice = reply->element[i]; notice->type == REDIS_REPLY_STRING)
+        report("redis: " + std::string(notice->str, notice->len));
+    to(reply->element[0], why);
+  }
+
   // The write, and then (when replicas are to take it) WAIT right behind
-  // it on the same connection: answered with the write's reply once WAIT
-  // says enough replicas have it, or else with a failure.
+  // it on the same connection: `answer` gets the script's answer once WAIT
+  // says enough replicas have it, or else a failure.
   void write(std::vector<std::string> call, std::vector<std::string> byText, Answer answer) {
     const int wanted = waitReplicas();
     if (wanted == 0) {
-      return send(std::move(call), Role::primary, [this, byText = std::move(byText), answer = std::move(answer)](
-                                                      const redisReply* reply, const std::string& why) mutable {
-        if (!noScript(reply)) return answer(reply, why);
-        send(std::move(byText), Role::primary, std::move(answer));
+      return send(std::move(call), [this, byText = std::move(byText), answer = std::move(answer)](
+                                       const redisReply* reply, const std::string& why) mutable {
+        if (!noScript(reply) || byText.empty()) return unwrap(reply, why, answer);
+        write(std::move(byText), {}, std::move(answer));
       });
     }
     auto kept = std::make_shared<KeptReply>();
-    send(std::move(call), Role::primary, [kept](const redisReply* reply, const std::string& why) { kept->keep(reply, why); });
+    send(std::move(call), [this, kept](const redisReply* reply, const std::string& why) {
+      unwrap(reply, why, [&kept](const redisReply* own, const std::string& failure) { kept->keep(own, failure); });
+    });
     const auto timeout = std::to_string(asked_.waitTimeout.count());
-    send({"WAIT", std::to_string(wanted), timeout}, Role::primary,
+    send({"WAIT", std::to_string(wanted), timeout},
          [this, kept, wanted, timeout, byText = std::move(byText), answer = std::move(answer)](
              const redisReply* reply, const std::string& why) mutable {
-           if (!kept->none && kept->type == REDIS_REPLY_ERROR && kept->text.starts_with("NOSCRIPT"))
+           if (!kept->none && kept->type == REDIS_REPLY_ERROR && kept->text.starts_with("NOSCRIPT") && !byText.empty())
              return write(std::move(byText), {}, std::move(answer));
            if (kept->none || kept->type == REDIS_REPLY_ERROR) return kept->answer(answer);
            if (!reply || reply->type != REDIS_REPLY_INTEGER) return answer(reply, why.empty() ? "redis: WAIT failed" : why);
@@ -660,34 +831,44 @@ class RedisStore::Client {
     return static_cast<int>(topology_.replicas.size());
   }
 
-  // On `loop`'s thread. A read whose replica can't answer goes to the primary.
+  // On `loop`'s thread. A read whose replica can't answer goes to the
+  // primary.
   void sendOn(asio::io_context& loop, Role role, const std::vector<std::string>& args, Answer answer) {
     auto& routes = asio::use_service<LoopRoutes>(loop);
     Route& route = routeOf(routes, role);
-    if (role == Role::replica && (&route == &routeOf(routes, Role::primary) || route.down()))
-      return sendOn(loop, Role::primary, args, std::move(answer));
+    const bool replica = role == Role::replica && &route != &routeOf(routes, Role::primary);
+    if (role == Role::replica && (!replica || route.down())) return sendOn(loop, Role::primary, args, std::move(answer));
+    if (!replica && (!route.link || route.link->gone())) {
+      if (auto why = waitingToRetry()) {
+        failed(*why, false);
+        return answer(nullptr, *why);
+      }
+    }
+    auto noted = [this, &loop, &route, replica, retry = replica ? std::optional(args) : std::nullopt,
+                  answer = std::move(answer)](const redisReply* reply, const std::string& why) mutable {
+      if (replica) {
+        if (!reply) route.retryAt = Clock::now() + std::chrono::milliseconds(250);
+        if (elsewhere(reply)) return sendOn(loop, Role::primary, *retry, std::move(answer));
+        return answer(reply, why);
+      }
+      if (!reply || loading(reply)) {
+        failed(reply ? std::string(reply->str, reply->len) : why, !reply);
+      } else if (out_) {
+        back();
+      }
+      if (elsewhere(reply)) rediscover();
+      answer(reply, why);
+    };
     if (!route.link || route.link->gone()) {
-      if (route.down()) return answer(nullptr, *route.unreachable);
       try {
         route.link = std::make_shared<Link>(loop, route.address);
         if (route.address.database != 0)
           route.link->send({"SELECT", std::to_string(route.address.database)}, [](const redisReply*, const std::string&) {});
       } catch (const std::runtime_error& error) {
-        unreachable(route, error.what());
-        if (role == Role::replica) return sendOn(loop, Role::primary, args, std::move(answer));
-        return answer(nullptr, error.what());
+        return noted(nullptr, error.what());
       }
     }
-    auto retry = role == Role::replica ? std::optional(args) : std::nullopt;
-    route.link->send(args, [this, &loop, &route, link = std::weak_ptr(route.link), retry = std::move(retry),
-                            answer = std::move(answer)](const redisReply* reply, const std::string& why) mutable {
-      const bool current = link.lock() == route.link;
-      if (!reply && current) unreachable(route, why);
-      if (reply && current) route.unreachable.reset();
-      if (retry && elsewhere(reply)) return sendOn(loop, Role::primary, *retry, std::move(answer));
-      if (!retry && elsewhere(reply)) rediscover();
-      answer(reply, why);
-    });
+    route.link->send(args, std::move(noted));
   }
 
   // This loop's route to the Redis of `role` in the topology last found:
@@ -719,13 +900,8 @@ class RedisStore::Client {
   static std::shared_ptr<Link> follow(Route& route, const RedisAddress& address) {
     if (route.address.host == address.host && route.address.port == address.port) return nullptr;
     route.address = address;
-    route.unreachable.reset();
+    route.retryAt = {};
     return std::exchange(route.link, nullptr);
-  }
-
-  static void unreachable(Route& route, const std::string& why) {
-    if (!route.unreachable) route.retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    route.unreachable = why;
   }
 
   // Asks the Sentinels again, on the store's own loop, at most every
@@ -746,6 +922,41 @@ class RedisStore::Client {
     });
   }
 
+  // Why connections to the primary are not tried again yet, while an
+  // outage lasts.
+  std::optional<std::string> waitingToRetry() {
+    if (!out_) return std::nullopt;
+    std::lock_guard lock(outageMutex_);
+    if (!out_ || Clock::now() >= retryAt_) return std::nullopt;
+    return why_;
+  }
+
+  // A request failed for want of the primary (`lost`: its connection, which
+  // is then tried again in a quarter of a second).
+  void failed(const std::string& why, bool lost) {
+    if (!serving_) return;
+    std::lock_guard lock(outageMutex_);
+    ++failedMeanwhile_;
+    if (lost) retryAt_ = Clock::now() + std::chrono::milliseconds(250);
+    if (out_) return;
+    out_ = true;
+    why_ = why;
+    outSince_ = Clock::now();
+    log_ << "hog-server: " << where(primary()) << " is out of reach (" << why
+         << "): requests fail until it is back" << std::endl;
+  }
+
+  void back() {
+    if (!serving_) return;
+    std::lock_guard lock(outageMutex_);
+    if (!out_) return;
+    out_ = false;
+    const auto lasted = std::chrono::duration<double>(Clock::now() - outSince_).count();
+    log_ << "hog-server: " << where(primary()) << " is back after " << std::fixed << std::setprecision(1) << lasted
+         << std::defaultfloat << " s; " << failedMeanwhile_ << " requests failed meanwhile" << std::endl;
+    failedMeanwhile_ = 0;
+  }
+
   static inline std::atomic<std::uint64_t> stores_ = 0;
   const std::uint64_t serial_ = ++stores_;  // this store's routes on each loop
   const RedisTopology asked_;
@@ -753,11 +964,20 @@ class RedisStore::Client {
   RedisTopology topology_;  // as last found
   std::atomic<std::uint64_t> generation_ = 1;
   std::atomic<bool> rediscovering_ = false;
+  std::ostream& log_;
   asio::io_context own_{1};
   asio::executor_work_guard<asio::io_context::executor_type> running_ = asio::make_work_guard(own_);
   std::thread thread_;
   // Filled before any operation, read only after.
   std::map<const Script*, std::string> shas_;
+
+  // The outage; the log.
+  std::atomic<bool> serving_ = false;
+  std::atomic<bool> out_ = false;  // written under the mutex
+  std::mutex outageMutex_;
+  std::string why_;
+  Clock::time_point outSince_, retryAt_;
+  long long failedMeanwhile_ = 0;
 };
 
 namespace {
@@ -792,16 +1012,85 @@ std::string memberOf(long long id) {
   return text;
 }
 
+
+const char* name(RedisDurability durability) {
+  const char* const kNames[] = {"none", "everysec", "always"};
+  return kNames[static_cast<int>(durability)];
+}
+
+// What Redis keeps of an acknowledged submission, by its settings
+// appendonly and appendfsync.
+RedisDurability kept(const std::string& appendonly, const std::string& appendfsync) {
+  if (appendonly != "yes") return RedisDurability::none;
+  if (appendfsync == "always") return RedisDurability::always;
+  if (appendfsync == "everysec") return RedisDurability::everysec;
+  return RedisDurability::none;  // "no": the system writes the file when it will
+}
+
+// What a Redis set so loses of what it acknowledged.
+std::string losses(RedisDurability kept, const std::string& appendonly) {
+  if (kept == RedisDurability::everysec) return "up to the last second or two in a crash of the machine";
+  if (appendonly != "yes") return "all since its last snapshot when it ends";
+  return "all the system had not written yet (up to about 30 s) in a crash of the machine";
+}
+
 }  // namespace
 
-RedisStore::RedisStore(RedisAddress primary) : RedisStore([&] {
-  RedisTopology topology;
-  topology.primary = std::move(primary);
-  return topology;
-}()) {}
+RedisStore::RedisStore(RedisAddress primary, std::ostream& log, std::optional<RedisDurability> durability)
+    : RedisStore(
+          [&] {
+            RedisTopology topology;
+            topology.primary = std::move(primary);
+            return topology;
+          }(),
+          log, durability) {}
 
-RedisStore::RedisStore(RedisTopology topology) : client_(std::make_unique<Client>(std::move(topology))) {
+// The primary's persistence is checked; a replica's copy is no more than
+// the primary's, whatever it keeps on its own disk.
+RedisStore::RedisStore(RedisTopology topology, std::ostream& log, std::optional<RedisDurability> durability)
+    : client_(std::make_unique<Client>(std::move(topology), log)) {
+  const std::string redis = where(client_->primary());
+  try {
+    client_->waitWhileLoading(std::chrono::duration_cast<std::chrono::minutes>(kLoadingWait));
+  } catch (const StoreUnavailable& error) {
+    throw std::runtime_error(redis + " does not answer: " + error.what());
+  }
+
+  // Its persistence, against what was asked.
+  auto setting = [&](const char* key) {
+    return client_->ask<std::string>({"CONFIG", "GET", key}, [key](const redisReply* reply) {
+      if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 || reply->element[1]->type != REDIS_REPLY_STRING)
+        throw std::runtime_error(std::string("no setting ") + key);
+      return std::string(reply->element[1]->str, reply->element[1]->len);
+    });
+  };
+  std::string appendonly, appendfsync;
+  try {
+    appendonly = setting("appendonly");
+    appendfsync = setting("appendfsync");
+  } catch (const StoreUnavailable&) {
+    throw;
+  } catch (const std::runtime_error& error) {
+    const std::string silent = redis + " does not say how it keeps its data (CONFIG GET: " + error.what() +
+                               "; renamed or disabled?)";
+    if (!durability)
+      throw std::runtime_error(silent + ": say what it keeps with --redis-durability none|everysec|always");
+    client_->report(silent + ": taken to keep " + name(*durability) + ", as --redis-durability says");
+  }
+  if (!appendonly.empty()) {
+    const RedisDurability has = kept(appendonly, appendfsync);
+    const RedisDurability wanted = durability.value_or(RedisDurability::always);
+    if (has < wanted)
+      throw std::runtime_error(
+          redis + " is set to appendonly " + appendonly + (appendonly == "yes" ? ", appendfsync " + appendfsync : "") +
+          ", which loses acknowledged submissions: " + losses(has, appendonly) + "; --redis-durability asks for " +
+          name(wanted) + ": set appendonly yes and appendfsync " +
+          (wanted == RedisDurability::always ? "always" : "everysec (or always)") +
+          " in its redis.conf, or start with --redis-durability " + name(has) + " to accept what it keeps");
+  }
+
   for (const Script* script : kScripts) client_->load(*script);
+  client_->serve();
 }
 
 RedisStore::~RedisStore() = default;
@@ -839,8 +1128,9 @@ void RedisStore::askRank(long long player, Then<std::optional<long long>> then) 
 }
 
 void RedisStore::askCount(Then<long long> then) {
-  client_->send({"ZCARD", kBoard}, Client::Role::replica,
-                converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply).value_or(0); }));
+  client_->send({"ZCARD", kBoard},
+                converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply).value_or(0); }),
+                Client::Role::replica);
 }
 
 void RedisStore::askSubmitSingle(const Submission& s, Done then) {

@@ -8,6 +8,8 @@
 //   hog:next_id          the last record id given
 //   hog:hidden           sorted set of the records a moderator hid, off the board
 //   hog:banned           set of the banned players, whose records are off the board
+//   hog:rejected         hash: the key of each record set aside, and why
+//   hog:rejected:...     the keys set aside (hog:rejected:record:<member>)
 //
 // A record's member is 9,000,000,000,000,000 minus its id, as 16 digits, so
 // that among equal scores Redis's reverse order (ZREVRANGE, ZREVRANK: the
@@ -21,11 +23,15 @@
 // from it (any other caller, a tool or a test, is served on the store's own
 // loop), and with replicas one more, to the replica of its turn, for the
 // scripts that only read; writes wait for the replicas (WAIT), so a read
-// after an acknowledged write sees it. The keys of one operation are not
-// all named to Redis, so this is for one Redis primary (with replicas), not
-// Redis Cluster.
+// after an acknowledged write sees it. The keys of one operation are not all named to Redis, so this is
+// for one Redis primary (with replicas), not Redis Cluster. A record the
+// scripts find damaged (its hash missing or of another kind, a score that
+// is no whole number from 0 to rules::kMaxScore or not its place's) is set
+// aside as the scripts come across it, reported to the log, and passed
+// over, so that it fails no request.
 #pragma once
 
+#include <iosfwd>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -69,9 +75,13 @@ RedisTopology parseSentinelUrl(const std::string& url);
 class RedisStore : public Store {
  public:
   // Starts the store's event loop and connects to check that Redis
-  // answers; throws std::runtime_error when it doesn't.
-  explicit RedisStore(RedisTopology topology);
-  explicit RedisStore(RedisAddress primary);
+  // answers, waiting while it loads its data (at most kLoadingWait), and
+  // keeps what `durability` asks (unset: always, and Redis must tell what
+  // it keeps); throws std::runtime_error when not. Records set aside and
+  // outages (Redis out of reach) are reported to `log`.
+  RedisStore(RedisTopology topology, std::ostream& log, std::optional<RedisDurability> durability = std::nullopt);
+  RedisStore(RedisAddress primary, std::ostream& log, std::optional<RedisDurability> durability = std::nullopt);
+  static constexpr auto kLoadingWait = std::chrono::minutes(10);
   // Answers what is asked and unanswered with an error.
   ~RedisStore() override;
 

@@ -44,6 +44,13 @@ int count(const std::string& key, const std::string& text, long long high) {
   return static_cast<int>(number(key, text, 1, high));
 }
 
+RedisDurability durability(const std::string& text) {
+  if (text == "none") return RedisDurability::none;
+  if (text == "everysec") return RedisDurability::everysec;
+  if (text == "always") return RedisDurability::always;
+  throw std::invalid_argument("redis_durability must be none, everysec or always");
+}
+
 // The setters of the settings, by their config-file keys.
 using Setter = std::function<void(Settings&, const std::string&)>;
 const std::map<std::string, Setter>& setters() {
@@ -54,6 +61,7 @@ const std::map<std::string, Setter>& setters() {
       {"replica", [](Settings& s, const std::string& v) { s.redis.replicas.push_back(v); }},
       {"redis_wait_replicas", [](Settings& s, const std::string& v) { s.redis.waitReplicas = static_cast<int>(number("redis_wait_replicas", v, 0, 100)); }},
       {"redis_wait_timeout", [](Settings& s, const std::string& v) { s.redis.waitTimeout = std::chrono::milliseconds(number("redis_wait_timeout", v, 1, 60'000)); }},
+      {"redis_durability", [](Settings& s, const std::string& v) { s.redis.durability = durability(v); }},
       {"data_dir", [](Settings& s, const std::string& v) { s.dataDir = v; }},
       {"id_factor", [](Settings& s, const std::string& v) { s.idFactor = number("id_factor", v, 1, 1'000'000'000); }},
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
@@ -209,6 +217,12 @@ std::string usage() {
          "  --redis-wait-replicas N  a submission is acknowledged once N replicas have it\n"
          "                    too (all the replicas read from)\n"
          "  --redis-wait-timeout MS  ... waited for at most MS ms, else refused (" + n(d.redis.waitTimeout.count()) + ")\n"
+         "  --redis-durability none|everysec|always\n"
+         "                    what Redis must keep of an acknowledged submission (always:\n"
+         "                    its append-only file synced before each answer; everysec:\n"
+         "                    synced every second; none: whatever it keeps). Checked\n"
+         "                    against Redis's appendonly and appendfsync at start\n"
+         "                    (always, and Redis must say what it keeps)\n"
          "  --data-dir DIR    folder of the database leaderboard.sqlite3 (" + d.dataDir.string() + ")\n"
          "  --id-factor N     the game's player id factor: u = id * N (" + n(d.idFactor) + ")\n"
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ struct Settings {
   std::string address = "127.0.0.1";
   int port = 8765;
   std::string store = "sqlite";    // or redis://HOST:PORT[/DB], redis-sentinel://...
-  RedisOptions redis;              // its replicas, and how many a write waits for
+  // Its replicas, how many a write waits for, and what Redis must keep of
+  // an acknowledged submission.
+  RedisOptions redis;
   std::filesystem::path dataDir;   // holds leaderboard.sqlite3
   long long idFactor = 7;
   std::filesystem::path promoDir;  // the promotion site's files

@@ -88,7 +88,7 @@ std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem
   }
   topology.waitReplicas = redis.waitReplicas;
   topology.waitTimeout = redis.waitTimeout;
-  return std::make_unique<RedisStore>(std::move(topology));
+  return std::make_unique<RedisStore>(std::move(topology), log, redis.durability);
 }
 
 }  // namespace hog::server

@@ -62,7 +62,8 @@ enum class Moderation { hide, unhide, remove, ban, unban };
 
 // The failure of a store that can't answer for now (Redis unreachable or
 // loading its data): the request may be tried again later, here or on
-// another server.
+// another server. The store reports such an outage itself, once as it
+// starts and once as it ends, rather than each request.
 class StoreUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -129,19 +130,28 @@ class Store {
   bool moderate(Moderation action, long long target);
 };
 
-// How a Redis store reads and waits (server/RedisStore.h).
+// What a Redis must keep of an acknowledged submission to be used
+// (docs/redis.md): nothing promised; what Redis wrote (its append-only
+// file, synced every second), kept through a kill of Redis; or everything,
+// each write synced before it is answered.
+enum class RedisDurability { none, everysec, always };
+
+// How a Redis store reads, waits and keeps (server/RedisStore.h).
 struct RedisOptions {
   std::vector<std::string> replicas;  // redis://HOST:PORT of each, reads go to
   int waitReplicas = -1;              // replicas a write must reach; -1: all
   std::chrono::milliseconds waitTimeout{1000};
+  // What the primary must keep of an acknowledged submission; unset:
+  // always, and Redis must say what it keeps.
+  std::optional<RedisDurability> durability;
 };
 
 // The store that `where` names: "redis://HOST:PORT[/DB]" (with `redis`'s
 // replicas), "redis-sentinel://HOST:PORT[,...]/NAME[/DB]", or "sqlite" (or
 // empty) for the file leaderboard.sqlite3 in `dataDir`, which is made if
-// missing. What it finds wrong on opening goes to `log`. Throws
-// std::runtime_error (std::invalid_argument for a bad `where`) when it
-// can't open it.
+// missing. A Redis must keep at least `redis.durability`. What it finds
+// wrong on opening, and later, goes to `log`. Throws std::runtime_error
+// (std::invalid_argument for a bad `where`) when it can't open it.
 std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log,
                                  const RedisOptions& redis = {});
 

@@ -55,10 +55,10 @@ struct Writer {
 }  // namespace
 
 void readSave(Files& files, GlobalState& g) {
-  // Only an existing file is opened: reading never creates one.
-  std::unique_ptr<IniFile> ini = files.storageExists(kSaveFile) ? files.openIni(kSaveFile) : nullptr;
+  // Opened whatever is in its place, so that one the storage refuses is told
+  // of at start-up; nothing is written, so reading never creates the file.
+  std::unique_ptr<IniFile> ini = files.openIni(kSaveFile);
   forEachField(g, Reader{ini.get()});
-  // Nothing to commit: the file is released unchanged.
 }
 
 bool writeSave(Files& files, const GlobalState& g) {

@@ -123,7 +123,7 @@ bool WebGame::start() {
   const unsigned adSeed = seed.value_or(static_cast<unsigned>(random.range(1, 1u << 30)));
   ads = std::make_unique<hog::sim::SimAdNetwork>(adFill, adLoadFrames, adSeed);
   std::string roomError;
-  if (!rooms.load(o.assetDir + "/rooms", &roomError)) {
+  if (!rooms.load(o.assetDir + "/rooms", &roomError, [this](std::string_view kind) { return registry.has(kind); })) {
     log.echo = true;
     log.line("cannot load the rooms: " + roomError);
     return false;

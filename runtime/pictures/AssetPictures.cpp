@@ -237,15 +237,47 @@ bool decodeAsset(std::string_view bytes, Pixels& out) {
   return true;
 }
 
-bool decodeAssetFile(const std::string& path, Pixels& out) {
+namespace {
+bool readAssetFile(const std::string& path, std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  std::string bytes;
   char buffer[1 << 16];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
   const bool read = !std::ferror(f);
   std::fclose(f);
-  return read && decodeAsset(bytes, out);
+  return read;
+}
+
+// Every chunk of a PNG whole (its length inside the file, its check sum
+// right), from the header to the end chunk.
+bool wholePng(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  for (std::size_t at = 8; at + 12 <= size;) {
+    const std::uint32_t length = bigEndian32(p + at);
+    if (length > size - at - 12) return false;
+    const unsigned char* type = p + at + 4;
+    if (bigEndian32(type + 4 + length) != crc32Of(type, length + 4)) return false;
+    if (at == 8 && std::memcmp(type, "IHDR", 4) != 0) return false;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+}  // namespace
+
+bool decodeAssetFile(const std::string& path, Pixels& out) {
+  std::string bytes;
+  return readAssetFile(path, bytes) && decodeAsset(bytes, out);
+}
+
+std::string checkAssetFile(const std::string& path) {
+  std::string bytes;
+  if (!readAssetFile(path, bytes)) return "is missing";
+  const std::optional<Format> format = declaredFormat(bytes);
+  if (!format) return "is no picture";
+  const bool whole = *format == Format::Png ? wholePng(bytes) : bytes.ends_with("\xFF\xD9");
+  return whole ? std::string() : "is damaged";
 }
 
 bool writePng(const std::string& path, const Pixels& pixels) {

@@ -19,6 +19,11 @@ namespace hog::pictures {
 bool decodeAsset(std::string_view bytes, Pixels& out);
 bool decodeAssetFile(const std::string& path, Pixels& out);
 
+// Whether a picture file of the asset folder is there and whole (every PNG
+// chunk's check sum right up to its end chunk, a JPEG's end marker there),
+// without decoding it: empty when it is, else why not ("is missing").
+std::string checkAssetFile(const std::string& path);
+
 // The fast way alone: a PNG of 8-bit RGB or RGBA rows, not interlaced;
 // false (out untouched) for any other PNG, or a damaged one.
 bool decodePlainPng(std::string_view bytes, Pixels& out);

@@ -60,11 +60,17 @@ Platform::Platform(const PlatformOptions& options)
     setenv("SDL_VIDEODRIVER", "dummy", 1);  // software rendering without a GL context
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  // The sprite index is read while SDL starts (both are on the way to the first frame).
-  auto spritesRead =
-      std::async(std::launch::async, [this] { sprites_.load(options_.assetDir, pictures::decodeAssetFile); });
+  // The sprite index is read (and its sheets checked) while SDL starts: both are on the way to the first frame.
+  auto spritesRead = std::async(std::launch::async, [this] {
+    sprites_.load(options_.assetDir, pictures::decodeAssetFile);
+    return options_.requireAssets ? sprites_.checkSheets(pictures::checkAssetFile) : std::string();
+  });
   error_ = stage_.start(options_.audio);
   if (!error_.empty()) return;
+  if (const std::string missing = spritesRead.get(); options_.requireAssets) {
+    error_ = missing.empty() ? SdlDraw::checkFonts(options_.assetDir) : missing;
+    if (!error_.empty()) return;
+  }
 
   const int scale = std::max(options_.windowScale, 1);
   const Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -81,7 +87,6 @@ Platform::Platform(const PlatformOptions& options)
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
-  spritesRead.wait();
   setWindowIcon();
   error_ = stage_.drawWith(options_.assetDir, sprites_);
   files_ = std::make_unique<StorageFiles>(options_.assetDir, options_.storageDir);

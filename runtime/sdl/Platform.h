@@ -28,6 +28,10 @@ struct PlatformOptions {
   std::string storageDir;       // empty: $XDG_DATA_HOME/hog-hidden-objects (or ~/.local/share/...)
   bool isIos = false;           // the device says it is an iOS one
   int windowScale = 1;          // initial window size 960x640 * scale (resizable, letterboxed)
+  // The game's own assets must all be there: the sprite index, every sheet
+  // it names and every font, each whole; else the platform does not start
+  // (no window opens) and its error names the file.
+  bool requireAssets = false;
 };
 
 // The player's storage folder when none is given.

@@ -129,22 +129,50 @@ SdlDraw::~SdlDraw() {
   SDL_DestroyTexture(port_);
 }
 
-void SdlDraw::listFonts() {
-  const fs::path dir = fs::path(assetDir_) / "fonts";
+namespace {
+// The fonts of fonts/index.json: name -> file and point size; false when the index cannot be read.
+bool fontIndex(const std::string& assetDir, std::map<std::string, std::pair<std::string, int>>& out) {
+  const fs::path dir = fs::path(assetDir) / "fonts";
   std::string text;
-  if (!readWholeFile((dir / "index.json").string(), text)) return;
+  if (!readWholeFile((dir / "index.json").string(), text)) return false;
   const nlohmann::json index = nlohmann::json::parse(text, nullptr, false);
-  if (!index.is_object()) return;
+  if (!index.is_object()) return false;
   for (const auto& [name, entry] : index.items()) {
     if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string() || !entry.contains("size") ||
         !entry["size"].is_number_integer())
       continue;
     const int size = entry["size"].get<int>();
-    if (size <= 0) continue;
-    TtfFont& font = fonts_[name];
-    font.path = (dir / entry["file"].get<std::string>()).string();
-    font.size = size;
+    if (size > 0) out[name] = {(dir / entry["file"].get<std::string>()).string(), size};
   }
+  return true;
+}
+}  // namespace
+
+void SdlDraw::listFonts() {
+  std::map<std::string, std::pair<std::string, int>> index;
+  fontIndex(assetDir_, index);
+  for (const auto& [name, file] : index) {
+    TtfFont& font = fonts_[name];
+    font.path = file.first;
+    font.size = file.second;
+  }
+}
+
+std::string SdlDraw::checkFonts(const std::string& assetDir) {
+  std::map<std::string, std::pair<std::string, int>> index;
+  const std::string indexFile = (fs::path(assetDir) / "fonts" / "index.json").string();
+  std::error_code ec;
+  if (!fontIndex(assetDir, index)) return indexFile + (fs::exists(indexFile, ec) ? " is damaged" : " is missing");
+  if (index.empty()) return indexFile + " names no font";
+  for (const auto& [name, file] : index) {
+    TTF_Font* font = TTF_OpenFont(file.first.c_str(), file.second);
+    SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, "0123456789 Score", {255, 255, 255, 255}) : nullptr;
+    const bool draws = drawn && drawn->w > 0;
+    SDL_FreeSurface(drawn);
+    if (font) TTF_CloseFont(font);
+    if (!draws) return file.first + (fs::is_regular_file(file.first, ec) ? " is damaged" : " is missing");
+  }
+  return {};
 }
 
 const SdlDraw::TtfFont* SdlDraw::openFont(const std::string& name) {

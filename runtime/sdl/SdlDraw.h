@@ -37,6 +37,10 @@ class SdlDraw : public DrawBackend {
   bool ok() const { return port_ != nullptr; }
   SDL_Texture* port() const { return port_; }
 
+  // Whether every font of fonts/index.json opens and draws (SDL_ttf
+  // started): empty when they do, else the first fault, with its file named.
+  static std::string checkFonts(const std::string& assetDir);
+
   // Pictures arriving later (from the web): a handle now, the pixels when they come.
   int reservePicture();
   bool pictureReserved(int handle) const { return pictures_.contains(handle); }

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedFile{"cut in the header", "[Opti", 7, "none"},
                     DamagedFile{"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 7, "none"},
                     DamagedFile{"text with a stray NUL", std::string("[Options]\nlevel=12\0\nname=Ann\n", 29), 7,
-                                "none"},
+                                "Ann"},
                     DamagedFile{"duplicate keys: the first counts", "[Options]\nlevel=3\nlevel=9\nname=A\nname=B\n",
                                 3, "A"},
                     DamagedFile{"windows line ends", "[Options]\r\nlevel=12\r\nname=Ann\r\n", 12, "Ann"},

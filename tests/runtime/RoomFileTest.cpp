@@ -19,7 +19,7 @@ TEST(RoomFile, ReadsEveryField) {
       "extra": "ignored",
       "instances": [ { "kind": "A", "x": -3.5, "y": 2, "sprite": "s", "depth": -2147483648, "visible": false,
                        "xscale": 2, "yscale": -1, "image_speed": 0.5, "image_index": 3 },
-                     { "kind": "B", "depth": null } ] })",
+                     { "kind": "B" } ] })",
                         "Main_Screen.json", room, &error))
       << error;
   EXPECT_EQ(room.name, "Main_Screen");
@@ -57,6 +57,16 @@ TEST(RoomFile, RefusesAValueOutOfItsRangeNamingTheFileAndTheField) {
       {R"({"name": "R", "width": 0})", "R.json: width is 0, not above 0"},
       {R"({"name": "R", "height": "tall"})", R"(R.json: height is "tall", not a finite number)"},
       {R"({"colour": [0, 0, 0]})", "R.json: name is missing"},
+      {R"({"name": "R"})", "R.json: instances is missing"},
+      {R"({"name": "R", "instances": null})", "R.json: instances is null, not a list"},
+      {R"({"name": "R", "instances": [{"kind": "A", "x": null}]})",
+       "R.json: instances[0].x is null, not a finite number"},
+      {R"({"name": "R", "instances": [{"kind": "A", "y": 1, "depth": null}]})",
+       "R.json: instances[0].depth is null, not a whole number from -2147483648 to 2147483647"},
+      {R"({"name": "R", "colour": null, "instances": []})", "R.json: colour is null, not three components"},
+      {R"({"name": "R", "instances": [{"kind": "A", "visible": null}]})",
+       "R.json: instances[0].visible is null, not true or false"},
+      {R"({"name": null})", "R.json: name is null, not a text"},
       {R"({"name": 7})", "R.json: name is 7, not a text"},
       {R"([1, 2])", "R.json: the room is [1,2], not an object"},
       {R"({"name": "R", "instances": {"kind": "A"}})", R"(R.json: instances is {"kind":"A"}, not a list)"},
@@ -83,12 +93,25 @@ TEST(RoomFile, RefusesAValueOutOfItsRangeNamingTheFileAndTheField) {
   }
 }
 
+// An instance of a kind the game does not have would be left out of its room without a word.
+TEST(RoomFile, RefusesAKindTheGameDoesNotHave) {
+  const KnownKind known = [](std::string_view kind) { return kind == "Code_Play_Button"; };
+  RoomDef room;
+  std::string error;
+  EXPECT_TRUE(parseRoom(R"({"name": "R", "instances": [{"kind": "Code_Play_Button"}]})", "R.json", room, &error,
+                        known))
+      << error;
+  EXPECT_FALSE(parseRoom(R"({"name": "R", "instances": [{"kind": "Code_Play_Button"}, {"kind": "Code_Pley_Button"}]})",
+                         "R.json", room, &error, known));
+  EXPECT_EQ(error, R"(R.json: instances[1].kind is "Code_Pley_Button", no object of the game)");
+}
+
 TEST(RoomFile, TheLibraryNamesTheFileThatIsWrong) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("hog-rooms-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "order.json") << R"(["Start", "Broken"])";
-  std::ofstream(dir / "Start.json") << R"({"name": "Start"})";
+  std::ofstream(dir / "Start.json") << R"({"name": "Start", "instances": []})";
   std::ofstream(dir / "Broken.json") << R"({"name": "Broken", "colour": [0, 0, 256]})";
   RoomLibrary rooms;
   std::string error;

@@ -118,7 +118,7 @@ TEST(SentinelTest, PrimaryKilledUnderLoadLosesNoAcknowledgedSubmission) {
 
   EXPECT_GT(load.refused(), 0u) << "the kill fell outside the load";
   const int newPrimary = sentinels[0]->primaryPort();
-  RedisStore store(RedisAddress{"127.0.0.1", newPrimary, 0});
+  RedisStore store(RedisAddress{"127.0.0.1", newPrimary, 0}, std::cerr);
   expectAllKept(store, load);
 }
 

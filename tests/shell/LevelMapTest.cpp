@@ -1,9 +1,14 @@
 // The level map: its three states, its controls and its save points.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "shell/Permutation.h"
 #include "shell/RunLayout.h"
 #include "shell/Screen_BG.h"
+#include "tests/harness/Disks.h"
 #include "tests/harness/Harness.h"
 #include "tests/shell/SaveFolder.h"
 
@@ -244,19 +249,88 @@ TEST(LevelMap, BackAfterAGameOverStartsANewRunThatIsNotSavedYet) {
   EXPECT_EQ(savedIn(s)->run.score, 800);
 }
 
-TEST(LevelMap, AFailedWriteIsNotShownAndTheGameGoesOn) {
-  Scenario s;
-  // A folder where the file should be: no save can be written over it.
-  std::filesystem::create_directories(std::filesystem::path(s.dataDir()) / kSaveFile / "blocked");
+// A save the disk refuses: the game goes on, and the player is told once,
+// over the game, that progress is not being saved and why; the next save
+// point tries again, and once a save works the notice goes.
+TEST(LevelMap, ASaveTheDiskRefusesIsToldOnceAndTriedAgain) {
+  const struct {
+    const char* what;
+    std::function<bool(const test::SmallDisk&)> block, unblock;
+    const char* why;
+  } cases[] = {
+      {"a full disk", [](const test::SmallDisk& d) { return d.fill(), true; },
+       [](const test::SmallDisk& d) { return d.empty(), true; }, "the disk is full"},
+      {"a read-only disk", [](const test::SmallDisk& d) { return d.readOnly(true); },
+       [](const test::SmallDisk& d) { return d.readOnly(false); }, "the storage folder is on a read-only disk"},
+      {"a folder in the save file's place",
+       [](const test::SmallDisk& d) { return std::filesystem::create_directories(d.file(kSaveFile) + "/kept"); },
+       [](const test::SmallDisk& d) { return std::filesystem::remove_all(d.file(kSaveFile)) > 0; },
+       "settings.ini is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::SmallDisk disk;
+    if (!disk.skip().empty()) GTEST_SKIP() << disk.skip();
+    test::ScenarioOptions options;
+    options.dataDir = disk.path();
+    Scenario s(options);
+    ASSERT_TRUE(c.block(disk));
+    endLevel(s, 4, true, 900, 2, 5);
+    s.gotoRoom("Level_Map");
+    s.wait(12);  // the save point 10 frames in
+    s.game().files().flush();
+    s.wait(1);
+    const std::string notice = std::string("Your progress is not being saved: ") + c.why + ".";
+    const DrawCall* shown = s.findText(notice);
+    ASSERT_NE(shown, nullptr) << "no notice";
+    EXPECT_TRUE(shown->screen);
+    EXPECT_EQ(std::count(s.debugLog().begin(), s.debugLog().end(),
+                         std::string("progress is not being saved: ") + c.why),
+              1);
+    // Told once: more failed saves do not bring it back once it has gone.
+    s.wait(static_cast<int>(SaveNotice::kShownFrames));
+    EXPECT_EQ(s.findText(notice), nullptr) << "shown for good";
+    s.tap(kNowhereX, kNowhereY);
+    s.game().files().flush();
+    s.wait(2);
+    EXPECT_EQ(s.findText(notice), nullptr) << "told again";
+    EXPECT_EQ(s.room(), "Level_Map");
+    EXPECT_EQ(s.g().run.level, 5);
+
+    ASSERT_TRUE(c.unblock(disk));
+    s.tap(kNowhereX, kNowhereY);  // the next save point
+    s.game().files().flush();
+    s.wait(1);
+    EXPECT_TRUE(s.game().files().saveProblem().empty()) << s.game().files().saveProblem();
+    EXPECT_EQ(s.debugLog().back(), "progress is being saved again");
+    ASSERT_TRUE(savedIn(s.dataDir()));
+    EXPECT_EQ(savedIn(s.dataDir())->run.level, 5);
+    s.tap(kPlayX, kPlayY);
+    s.wait(4);
+    EXPECT_EQ(s.room(), *roomForLevel(s.g()));
+  }
+}
+
+// The notice, while it is up, goes the moment a save works again.
+TEST(LevelMap, TheNoticeGoesAsSoonAsASaveWorks) {
+  test::SmallDisk disk;
+  if (!disk.skip().empty()) GTEST_SKIP() << disk.skip();
+  test::ScenarioOptions options;
+  options.dataDir = disk.path();
+  Scenario s(options);
+  disk.fill();
   endLevel(s, 4, true, 900, 2, 5);
   s.gotoRoom("Level_Map");
   s.wait(12);
+  s.game().files().flush();
+  s.wait(1);
+  ASSERT_NE(s.findText("Your progress is not being saved: the disk is full."), nullptr);
+  disk.empty();
   s.tap(kNowhereX, kNowhereY);
-  EXPECT_EQ(s.room(), "Level_Map");
-  EXPECT_EQ(s.g().run.level, 5);
-  s.tap(kPlayX, kPlayY);
-  s.wait(4);
-  EXPECT_EQ(s.room(), *roomForLevel(s.g()));
+  s.game().files().flush();
+  s.wait(1);
+  EXPECT_EQ(s.game().saveNotice().text(), "");
+  for (const DrawCall* text : s.texts()) EXPECT_EQ(text->name.find("not being saved"), std::string::npos);
 }
 
 }  // namespace

@@ -158,12 +158,15 @@ void wallpaper(Image& img, Rng& rng, float y1, Color base, Color pattern, int ki
   fill(img, roundRect(-5, y1 - 18, img.w + 5, y1, 0), linear(0, y1 - 18, lighter(pattern, 0.1f), 0, y1, darker(pattern, 0.4f)), 0, y1 - 18, img.w, y1);
 }
 
+float vignetteAt(int w, int h, float x, float y, float strength) {
+  const float cx = w / 2.f, cy = h / 2.f, d = std::hypot(x - cx, y - cy) / std::hypot(cx, cy);
+  return 1 - strength * std::clamp((d - 0.55f) / 0.45f, 0.f, 1.f);
+}
+
 void vignette(Image& img, float strength) {
-  float cx = img.w / 2.f, cy = img.h / 2.f, r = std::hypot(cx, cy);
   for (int y = 0; y < img.h; ++y)
     for (int x = 0; x < img.w; ++x) {
-      float d = std::hypot(x - cx, y - cy) / r;
-      float k = 1 - strength * std::clamp((d - 0.55f) / 0.45f, 0.f, 1.f);
+      const float k = vignetteAt(img.w, img.h, x, y, strength);
       Px& p = img.at(x, y);
       p.r *= k, p.g *= k, p.b *= k;
     }

@@ -22,8 +22,9 @@ void windowView(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Co
 void floorBoards(Image& img, Rng& rng, float y0, Color base);
 void floorTiles(Image& img, float y0, Color a, Color b);
 void wallpaper(Image& img, Rng& rng, float y1, Color base, Color pattern, int kind);
-// Darkens the edges of the picture.
+// Darkens the edges of the picture; vignetteAt: by how much at a pixel of a w x h picture.
 void vignette(Image& img, float strength);
+float vignetteAt(int w, int h, float x, float y, float strength);
 // A warm pool of light.
 void glow(Image& img, float cx, float cy, float r, Color c);
 

@@ -348,7 +348,7 @@ Backdrop garden(Rng& rng) {
     const float x = rng.uniform(90, 310), y = rng.uniform(450, 495);
     fill(img, capsule(x, y, x + rng.uniform(10, 30), y, 1), solid({1, 1, 1, 0.4f}), x - 2, y - 2, x + 32, y + 2);
   }
-  b.add(waterArea("pond", 100, 300, 452, 490, 0.9f, 1, rgb(70, 130, 180)));
+  b.add(waterArea("pond", 80, 320, 396, 506, 0.9f, 1, rgb(70, 130, 180)));  // what swims here may rise over its far edge
   soilBed(img, rng, 650, 920, 458, 512, 14);
   for (float y = 468; y < 510; y += 14) fill(img, roundRect(660, y, 910, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.35f}), 650, y, 920, y + 4);
   b.add(top("vegetable patch", 664, 904, 464, 510, 1.02f, 1.1f)).accepts = kGrow;

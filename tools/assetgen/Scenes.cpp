@@ -40,6 +40,8 @@ constexpr int kDecorDepth = 150;
 // The least share of a hidden object's own pixels that stays in view when
 // things stand in front of it (the play rule's bound is half).
 constexpr float kMinVisible = 0.6f;
+// How much the picture's edges are darkened, the things there with them.
+constexpr float kVignette = 0.3f;
 
 struct Box {
   int l = 0, t = 0, r = 0, b = 0;  // [l, r) x [t, b)
@@ -350,19 +352,31 @@ class Scene {
     for (int attempt = 0; attempt < wanted * 30 && static_cast<int>(decoys_.size()) < wanted; ++attempt) tryPlace(pick(), nullptr);
   }
 
-  // Paints the decoys into the picture, the farthest first, then the front layer over them.
+  // Paints the decoys into the picture, the farthest first, each in the
+  // light where it stands, then the front layer over them; then darkens the
+  // picture's edges.
   void paintDecoys() {
     std::vector<const Placed*> order;
     for (const Placed& d : decoys_) order.push_back(&d);
     std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* c) { return a->bottom() < c->bottom(); });
-    for (const Placed* d : order) composite(b_.img, d->item->sprite, d->left, d->top);
+    for (const Placed& h : hidden_) light_.push_back(lightAround(h.box));
+    for (const Placed* d : order) {
+      Image lit = d->item->sprite;
+      const float k = lightAround(d->box);
+      for (Px& p : lit.px) p.r *= k, p.g *= k, p.b *= k;
+      composite(b_.img, lit, d->left, d->top);
+    }
     composite(b_.img, b_.front, 0, 0);
+    vignette(b_.img, kVignette);
   }
 
-  // The hidden object's sprite as the game draws it: without what the
-  // picture shows in front of it (the front layer and nearer decoys).
+  // The hidden object's sprite as the game draws it: in the light where it
+  // stands, darker towards the picture's edges as the picture is, and
+  // without what the picture shows in front of it (the front layer and
+  // nearer decoys). After paintDecoys.
   Image cutSprite(const Placed& h) const {
     Image out = h.item->sprite;
+    const float light = light_[&h - hidden_.data()];
     for (int y = 0; y < out.h; ++y)
       for (int x = 0; x < out.w; ++x) {
         const int rx = h.left + x, ry = h.top + y;
@@ -370,8 +384,8 @@ class Scene {
         for (const Placed& d : decoys_)
           if (d.bottom() > h.bottom() && !apart(d.box, {rx, ry, rx + 1, ry + 1})) cover = std::max(cover, d.bodyAlpha(rx, ry));
         Px& p = out.at(x, y);
-        const float keep = 1 - std::min(1.f, cover);
-        p.r *= keep, p.g *= keep, p.b *= keep, p.a *= keep;
+        const float keep = 1 - std::min(1.f, cover), k = light * vignetteAt(kSceneW, kSceneH, rx, ry, kVignette);
+        p.r *= keep * k, p.g *= keep * k, p.b *= keep * k, p.a *= keep;
       }
     return out;
   }
@@ -420,6 +434,19 @@ class Scene {
   }
 
   float frontAlpha(int x, int y) const { return b_.front.inside(x, y) ? b_.front.at(x, y).a : 0.f; }
+
+  // How lit the picture is around a box, as a factor for a thing there: a
+  // thing in a dim corner or on a dark floor is darker than one on a sunny sill.
+  float lightAround(const Box& b) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(0, b.t - 16); y < std::min(kSceneH, b.b + 16); y += 2)
+      for (int x = std::max(0, b.l - 16); x < std::min(kSceneW, b.r + 16); x += 2) {
+        const Px& p = b_.img.at(x, y);
+        sum += 0.3 * p.r + 0.59 * p.g + 0.11 * p.b, ++n;
+      }
+    return std::clamp(0.62f + 0.45f * static_cast<float>(sum / std::max(1, n)), 0.8f, 1.f);
+  }
 
   // A new hidden object behind the room's front layer: what the layer hides
   // of it, its position where the layer leaves it clear, and whether enough
@@ -570,6 +597,7 @@ class Scene {
   std::map<std::tuple<const Thing*, int, int>, Item> cache_;
   std::map<const Thing*, float> leastGrowth_;
   std::vector<Placed> hidden_, decoys_;
+  std::vector<float> light_;  // each hidden object's, from the picture without the decoys
   std::vector<Box> decor_;
 };
 
@@ -713,7 +741,6 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   }
   scene.placeDecoys(theme.decoys, 64);
   scene.paintDecoys();
-  vignette(b.img, 0.3f);
 
   Sheet sheet("scene" + std::to_string(room) + ".png");
   json instances = json::array();
