@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "server/NameBlocklist.h"
+#include "server/Metrics.h"
 #include "server/RateLimit.h"
 #include "server/Store.h"
 #include "server/Validation.h"
@@ -15,6 +16,7 @@ namespace hog::server {
 struct Reply {
   int status = 200;
   std::string text;
+  std::string_view operation;  // the operation's code (wire::kOperations); empty when there is none
 };
 
 struct Board {
@@ -31,12 +33,15 @@ struct SubmissionLimits {
 
 class Protocol {
  public:
-  // A submission whose name `blocked` blocks is refused like any bad name.
-  Protocol(Store& store, Board board, SubmissionLimits limits = {}, NameBlocklist blocked = {})
+  // `metrics`, when given, counts the store's answers and their time. A
+  // submission whose name `blocked` blocks is refused like any bad name.
+  Protocol(Store& store, Board board, SubmissionLimits limits = {}, Metrics* metrics = nullptr,
+           NameBlocklist blocked = {})
       : store_(store),
         board_(board),
         perPlayer_(limits.perPlayer),
         perAddress_(limits.perAddress),
+        metrics_(metrics),
         blocked_(std::move(blocked)) {}
 
   using Answered = std::function<void(Reply)>;
@@ -48,13 +53,15 @@ class Protocol {
   void handle(std::string_view body, std::string_view client, Answered answered) const;
 
  private:
-  void answer(std::string_view body, std::string_view client, const Answered& answered) const;
+  void answer(std::string_view body, std::string_view client, const Answered& answered,
+              std::string_view& operation) const;
   Submission submission(const Form& form, std::string_view client) const;
 
   Store& store_;
   Board board_;
   mutable RateLimiter perPlayer_;
   mutable RateLimiter perAddress_;
+  Metrics* metrics_;
   NameBlocklist blocked_;
 };
 

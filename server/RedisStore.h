@@ -25,8 +25,9 @@
 // scripts that only read; writes wait for the replicas (WAIT), so a read
 // after an acknowledged write sees it. The keys of one operation are not all named to Redis, so this is
 // for one Redis primary (with replicas), not Redis Cluster. A record the
-// scripts find damaged (its hash missing or of another kind, a score that
-// is no whole number from 0 to rules::kMaxScore or not its place's) is set
+// scripts find damaged (its hash missing or of another kind, a name a
+// request could not give, a score that is no whole number from 0 to
+// rules::kMaxScore or not its place's) is set
 // aside as the scripts come across it, reported to the log, and passed
 // over, so that it fails no request.
 #pragma once

@@ -1,5 +1,7 @@
 #include "server/Settings.h"
 
+#include "server/AdminListener.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -80,6 +82,8 @@ const std::map<std::string, Setter>& setters() {
       {"player_burst", [](Settings& s, const std::string& v) { s.submissions.perPlayer.burst = number("player_burst", v, 1, 1'000'000); }},
       {"address_rate", [](Settings& s, const std::string& v) { s.submissions.perAddress.perSecond = number("address_rate", v, 0, 1'000'000); }},
       {"address_burst", [](Settings& s, const std::string& v) { s.submissions.perAddress.burst = number("address_burst", v, 1, 1'000'000); }},
+      {"admin_address", [](Settings& s, const std::string& v) { splitHostPort(v); s.adminAddress = v; }},
+      {"access_log", [](Settings& s, const std::string& v) { s.accessLog = v; }},
       {"request_rate", [](Settings& s, const std::string& v) { s.http.requestsPerClient.perSecond = number("request_rate", v, 0, 1'000'000); }},
       {"request_burst", [](Settings& s, const std::string& v) { s.http.requestsPerClient.burst = number("request_burst", v, 1, 1'000'000); }},
       {"tls_cert", [](Settings& s, const std::string& v) { s.tls.certificate = v; }},
@@ -232,6 +236,10 @@ std::string usage() {
          "                    any letter case and with or without accents (none)\n"
          "  --threads N       worker threads answering requests for files (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
+         "  --admin-address HOST:PORT  serve /healthz, /readyz and /metrics there, apart\n"
+         "                    from the public port (none)\n"
+         "  --access-log FILE append a JSON line a reply to FILE, opened again on SIGHUP\n"
+         "                    (none)\n"
          "  --tls-cert FILE   serve HTTPS (TLS 1.2 and later) with this PEM certificate\n"
          "                    chain, the server's certificate first (fullchain.pem)\n"
          "  --tls-key FILE    ... and this PEM private key (privkey.pem); SIGHUP reads\n"
