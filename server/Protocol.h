@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/Metrics.h"
 #include "server/RateLimit.h"
 #include "server/Store.h"
 #include "server/Validation.h"
@@ -14,6 +15,7 @@ namespace hog::server {
 struct Reply {
   int status = 200;
   std::string text;
+  std::string_view operation;  // the operation's code (wire::kOperations); empty when there is none
 };
 
 struct Board {
@@ -30,8 +32,10 @@ struct SubmissionLimits {
 
 class Protocol {
  public:
-  Protocol(Store& store, Board board, SubmissionLimits limits = {})
-      : store_(store), board_(board), perPlayer_(limits.perPlayer), perAddress_(limits.perAddress) {}
+  // `metrics`, when given, counts the store's answers and their time.
+  Protocol(Store& store, Board board, SubmissionLimits limits = {}, Metrics* metrics = nullptr)
+      : store_(store), board_(board), perPlayer_(limits.perPlayer), perAddress_(limits.perAddress),
+        metrics_(metrics) {}
 
   using Answered = std::function<void(Reply)>;
 
@@ -42,13 +46,15 @@ class Protocol {
   void handle(std::string_view body, std::string_view client, Answered answered) const;
 
  private:
-  void answer(std::string_view body, std::string_view client, const Answered& answered) const;
+  void answer(std::string_view body, std::string_view client, const Answered& answered,
+              std::string_view& operation) const;
   Submission submission(const Form& form, std::string_view client) const;
 
   Store& store_;
   Board board_;
   mutable RateLimiter perPlayer_;
   mutable RateLimiter perAddress_;
+  Metrics* metrics_;
 };
 
 // A name as it goes into a list row: "," and "|" would split the row, so

@@ -11,11 +11,15 @@
 #include <charconv>
 #include <deque>
 #include <future>
+#include <iomanip>
 #include <map>
+#include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
+#include "rules/Scoring.h"
 #include "server/EventLoop.h"
 
 namespace hog::server {
@@ -30,11 +34,21 @@ constexpr const char* kRecordPrefix = "hog:record:";
 const std::string kPlayerPrefix = "hog:player:";
 
 // What every script shares. KEYS[1] the board, KEYS[2] the id counter,
-// KEYS[3] the player's own set; ARGV[1] the prefix of record keys.
-constexpr const char* kPrelude = R"lua(
+// KEYS[3] the player's own set; ARGV[1] the prefix of record keys. Every
+// script answers {its answer, the records it set aside...}.
+const std::string kPrelude = R"lua(
 local board, counter, prefix = KEYS[1], KEYS[2], ARGV[1]
+local lastId = tonumber(')lua" + std::to_string(kLastRecordId) + R"lua(')
+local maxScore = ')lua" + std::to_string(rules::kMaxScore) + R"lua('
+local notices = {}
+local function answer(value)
+  if value == nil then value = false end
+  return {value, unpack(notices)}
+end
+
 local function insert(own, player, name, score)
   local id = redis.call('INCR', counter)
+  if id > lastId then error('the record ids are used up (' .. id .. ')') end
   local member = string.format('%016d', 9000000000000000 - id)
   redis.call('ZADD', board, score, member)
   redis.call('ZADD', own, score, member)
@@ -45,6 +59,66 @@ local function remove(own, member)
   redis.call('ZREM', own, member)
   redis.call('DEL', prefix .. member)
 end
+
+-- Moves `key` (hog:...) to hog:rejected:..., with why in hog:rejected
+-- (reported the first time); false where nothing can be written (a
+-- replica).
+local function setAsideKey(key, why)
+  local first = redis.pcall('HSETNX', 'hog:rejected', key, why)
+  if type(first) == 'table' and first.err then return false end
+  if redis.call('EXISTS', key) == 1 then redis.call('RENAME', key, 'hog:rejected:' .. string.sub(key, 5)) end
+  if first == 1 then notices[#notices + 1] = key .. ' set aside in hog:rejected: ' .. why end
+  return true
+end
+
+-- The record `member`'s player, name and score, or nothing and what is
+-- wrong with it; `placed` is its score in the set it was found in.
+local function record(member, placed)
+  local key = prefix .. member
+  local fields = redis.pcall('HMGET', key, 'player', 'name', 'score')
+  if fields.err then return nil, 'it is a ' .. redis.call('TYPE', key).ok .. ', not a hash' end
+  local player, name, score = fields[1], fields[2], fields[3]
+  if not (player or name or score) then return nil, 'it is missing' end
+  if not player or not string.match(player, '^%d+$') then return nil, 'player ' .. tostring(player) .. ' is not a player id' end
+  if not name or name == '' then return nil, 'it has no name' end
+  if not score or not string.match(score, '^%d+$') or #score > #maxScore or (#score == #maxScore and score > maxScore) then
+    return nil, 'score ' .. tostring(score) .. ' is not a whole number from 0 to ' .. maxScore
+  end
+  if tonumber(placed) ~= tonumber(score) then return nil, 'it is placed by score ' .. placed .. ', not its ' .. score end
+  return fields
+end
+
+-- Takes the damaged record `member` off the board and its player's set
+-- (`own`, where known), and sets it aside; false where it can't.
+local function setAside(member, why, own)
+  local key = prefix .. member
+  local player = redis.pcall('HGET', key, 'player')
+  if not setAsideKey(key, why) then return false end
+  redis.call('ZREM', board, member)
+  if own then redis.pcall('ZREM', own, member) end
+  if type(player) == 'string' and string.match(player, '^%d+$') then
+    redis.pcall('ZREM', ')lua" + kPlayerPrefix + R"lua(' .. player, member)
+  end
+  return true
+end
+
+-- The player's set `own`, set aside if it is no sorted set.
+local function checkOwn(own)
+  local kind = redis.call('TYPE', own).ok
+  if kind ~= 'zset' and kind ~= 'none' then setAsideKey(own, 'it is a ' .. kind .. ', not a sorted set') end
+end
+
+-- The sound record at place `at` (from 0) of the sorted set `set`, those
+-- damaged before it set aside: its member and fields, or nothing.
+local function soundAt(set, at, own)
+  while true do
+    local found = redis.call('ZREVRANGE', set, at, at, 'WITHSCORES')
+    if #found == 0 then return nil end
+    local fields, why = record(found[1], found[2])
+    if fields then return found[1], fields end
+    if not setAside(found[1], why, own) then at = at + 1 end
+  end
+end
 )lua";
 
 struct Script {
@@ -52,64 +126,76 @@ struct Script {
 };
 
 // ARGV[2] player, ARGV[3] name, ARGV[4] score.
-const Script kSingle{std::string(kPrelude) + R"lua(
-local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
-if #best == 0 then
+const Script kSingle{kPrelude + R"lua(
+checkOwn(KEYS[3])
+local best, fields = soundAt(KEYS[3], 0, KEYS[3])
+if not best then
   insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
-elseif tonumber(ARGV[4]) > tonumber(redis.call('HGET', prefix .. best[1], 'score')) then
-  remove(KEYS[3], best[1])
+elseif tonumber(ARGV[4]) > tonumber(fields[3]) then
+  remove(KEYS[3], best)
   insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
 else
-  redis.call('HSET', prefix .. best[1], 'name', ARGV[3])
+  redis.call('HSET', prefix .. best, 'name', ARGV[3])
 end
-return 1
+return answer(1)
 )lua"};
 
-const Script kMulti{std::string(kPrelude) + R"lua(
+const Script kMulti{kPrelude + R"lua(
+checkOwn(KEYS[3])
 insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
-return 1
+return answer(1)
 )lua"};
 
 // ARGV[5] the row of the player's own, from 1.
-const Script kReplace{std::string(kPrelude) + R"lua(
-local row = tonumber(ARGV[5]) - 1
-local found = redis.call('ZREVRANGE', KEYS[3], row, row)
-if #found == 0 then return 0 end
-remove(KEYS[3], found[1])
+const Script kReplace{kPrelude + R"lua(
+checkOwn(KEYS[3])
+local found = soundAt(KEYS[3], tonumber(ARGV[5]) - 1, KEYS[3])
+if not found then return answer(0) end
+remove(KEYS[3], found)
 insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
-return 1
+return answer(1)
 )lua"};
 
-// ARGV[2] the number of rows: names and scores, in turn.
-const Script kTop{std::string(kPrelude) + R"lua(
-local rows = {}
-for _, member in ipairs(redis.call('ZREVRANGE', board, 0, tonumber(ARGV[2]) - 1)) do
-  local fields = redis.call('HMGET', prefix .. member, 'name', 'score')
-  rows[#rows + 1] = fields[1]
-  rows[#rows + 1] = fields[2]
+// ARGV[2] the number of rows: names and scores, in turn. Each page read
+// holds the rows still wanted; a damaged record set aside leaves its place
+// to the next.
+const Script kTop{kPrelude + R"lua(
+local wanted = tonumber(ARGV[2])
+local rows, at = {}, 0
+while #rows < 2 * wanted do
+  local page = redis.call('ZREVRANGE', board, at, at + wanted - #rows / 2 - 1, 'WITHSCORES')
+  if #page == 0 then break end
+  for i = 1, #page, 2 do
+    local fields, why = record(page[i], page[i + 1])
+    if fields then
+      rows[#rows + 1] = fields[2]
+      rows[#rows + 1] = fields[3]
+      at = at + 1
+    elseif not setAside(page[i], why) then
+      at = at + 1
+    end
+  end
 end
-return rows
+return answer(rows)
 )lua"};
 
 // ARGV[2] the rank, from 1.
-const Script kScoreAtRank{std::string(kPrelude) + R"lua(
-local rank = tonumber(ARGV[2]) - 1
-local found = redis.call('ZREVRANGE', board, rank, rank)
-if #found == 0 then return false end
-return redis.call('HGET', prefix .. found[1], 'score')
+const Script kScoreAtRank{kPrelude + R"lua(
+local found, fields = soundAt(board, tonumber(ARGV[2]) - 1)
+return answer(found and fields[3])
 )lua"};
 
-const Script kBest{std::string(kPrelude) + R"lua(
-local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
-if #best == 0 then return false end
-return redis.call('HGET', prefix .. best[1], 'score')
+const Script kBest{kPrelude + R"lua(
+checkOwn(KEYS[3])
+local found, fields = soundAt(KEYS[3], 0, KEYS[3])
+return answer(found and fields[3])
 )lua"};
 
 // The place of the player's best record on the board, from 0.
-const Script kRank{std::string(kPrelude) + R"lua(
-local best = redis.call('ZREVRANGE', KEYS[3], 0, 0)
-if #best == 0 then return false end
-return redis.call('ZREVRANK', board, best[1])
+const Script kRank{kPrelude + R"lua(
+checkOwn(KEYS[3])
+local found = soundAt(KEYS[3], 0, KEYS[3])
+return answer(found and redis.call('ZREVRANK', board, found))
 )lua"};
 
 // A reply's whole number (an integer, or the decimal text of one), or
@@ -290,26 +376,24 @@ class Link : public std::enable_shared_from_this<Link> {
   std::string why_;  // why the connection failed
 };
 
-// What Redis answered, or why it didn't: an error reply or none at all.
-// No reply, or Redis loading its data: unavailable for now.
+// Redis answering that it is still loading its data (after a start).
+bool loading(const redisReply* reply) {
+  return reply && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("LOADING");
+}
+
+// What Redis answered, or why it didn't: an error reply, or none at all (or
+// none yet: loading), which is the store being unavailable.
 std::exception_ptr failure(const redisReply* reply, const std::string& why) {
   if (!reply) return std::make_exception_ptr(StoreUnavailable(why));
-  if (reply->type == REDIS_REPLY_ERROR) {
-    std::string error = "redis: " + std::string(reply->str, reply->len);
-    if (std::string_view(reply->str, reply->len).starts_with("LOADING"))
-      return std::make_exception_ptr(StoreUnavailable(error));
-    return std::make_exception_ptr(std::runtime_error(error));
-  }
-  return nullptr;
+  if (reply->type != REDIS_REPLY_ERROR) return nullptr;
+  const std::string error = "redis: " + std::string(reply->str, reply->len);
+  if (loading(reply)) return std::make_exception_ptr(StoreUnavailable(error));
+  return std::make_exception_ptr(std::runtime_error(error));
 }
 
 // One event loop's way to Redis: its connection, made again when it failed.
-// While Redis can't be reached, a new connection is tried at most every
-// quarter of a second; calls meanwhile fail at once.
 struct Route {
   std::shared_ptr<Link> link;
-  std::optional<std::string> unreachable;         // why the last connection failed
-  std::chrono::steady_clock::time_point retryAt;  // and when to try again
 };
 
 // The routes of every Redis store on one event loop, which owns them (an
@@ -330,6 +414,10 @@ class LoopRoutes : public asio::execution_context::service {
   std::unordered_map<std::uint64_t, Route> routes_;
 };
 
+std::string where(const RedisAddress& address) {
+  return "Redis at " + address.host + ":" + std::to_string(address.port);
+}
+
 }  // namespace
 
 // Talks to Redis from the event loop of the calling thread, when it runs one
@@ -337,9 +425,14 @@ class LoopRoutes : public asio::execution_context::service {
 // of its own, and a request is asked and answered on its own thread. Any
 // other caller (a tool, a test) is served by the store's own loop, on a
 // thread of its own.
+//
+// An outage (Redis out of reach, or loading its data again) is the store's
+// to report: once as it starts, once as it ends, with the requests it
+// failed. While it lasts, a loop whose connection failed connects again at
+// most every quarter of a second, and its requests meanwhile fail at once.
 class RedisStore::Client {
  public:
-  explicit Client(RedisAddress address) : address_(std::move(address)) {
+  Client(RedisAddress address, std::ostream& log) : address_(std::move(address)), log_(log) {
     thread_ = std::thread([this] { own_.run(); });
   }
   ~Client() {
@@ -347,6 +440,8 @@ class RedisStore::Client {
     asio::post(own_, [this] { own_.stop(); });
     thread_.join();
   }
+
+  const RedisAddress& address() const { return address_; }
 
   // Sends `args` as one command; `answer` runs on the loop that sends it.
   void send(std::vector<std::string> args, Answer answer) {
@@ -357,7 +452,8 @@ class RedisStore::Client {
   }
 
   // Runs `script` by its hash, or by its text where Redis lost it (a Redis
-  // started again).
+  // started again). `answer` gets the script's own answer; the records it
+  // set aside are reported.
   void run(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
            Answer answer) {
     std::vector<std::string> call{"EVALSHA", shas_.at(&script), std::to_string(keys.size())};
@@ -366,60 +462,162 @@ class RedisStore::Client {
     auto byText = call;
     byText[0] = "EVAL";
     byText[1] = script.body;
-    send(std::move(call), [this, byText = std::move(byText), answer = std::move(answer)](
+    Answer unwrapped = [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
+      if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) return answer(reply, why);
+      for (std::size_t i = 1; i < reply->elements; ++i)
+        if (const redisReply* notice = reply->element[i]; notice->type == REDIS_REPLY_STRING)
+          report("redis: " + std::string(notice->str, notice->len));
+      answer(reply->element[0], why);
+    };
+    send(std::move(call), [this, byText = std::move(byText), unwrapped = std::move(unwrapped)](
                               const redisReply* reply, const std::string& why) mutable {
       if (!reply || reply->type != REDIS_REPLY_ERROR || !std::string_view(reply->str, reply->len).starts_with("NOSCRIPT"))
-        return answer(reply, why);
-      send(std::move(byText), std::move(answer));
+        return unwrapped(reply, why);
+      send(std::move(byText), std::move(unwrapped));
     });
+  }
+
+  // What `read` makes of the reply to `args`, waited for; throws what went
+  // wrong.
+  template <typename T>
+  T ask(std::vector<std::string> args, std::function<T(const redisReply*)> read) {
+    std::promise<T> value;
+    send(std::move(args), [&](const redisReply* reply, const std::string& why) {
+      if (auto error = failure(reply, why)) return value.set_exception(error);
+      try {
+        value.set_value(read(reply));
+      } catch (...) {
+        value.set_exception(std::current_exception());
+      }
+    });
+    return value.get_future().get();
   }
 
   // Loads `script` into Redis's cache, waiting for its hash.
   void load(const Script& script) {
-    std::promise<std::string> sha;
-    send({"SCRIPT", "LOAD", script.body}, [&sha](const redisReply* reply, const std::string& why) {
-      if (auto error = failure(reply, why)) return sha.set_exception(error);
-      sha.set_value(std::string(reply->str, reply->len));
-    });
-    shas_[&script] = sha.get_future().get();
+    shas_[&script] = ask<std::string>({"SCRIPT", "LOAD", script.body},
+                                      [](const redisReply* reply) { return std::string(reply->str, reply->len); });
+  }
+
+  // Waits while Redis loads its data (answering LOADING to every command),
+  // saying so, at most `most`.
+  void waitWhileLoading(std::chrono::minutes most) {
+    const auto start = Clock::now();
+    bool said = false;
+    for (;;) {
+      std::promise<bool> answered;
+      send({"PING"}, [&answered](const redisReply* reply, const std::string& why) {
+        if (loading(reply)) return answered.set_value(true);
+        if (auto error = failure(reply, why)) return answered.set_exception(error);
+        answered.set_value(false);
+      });
+      if (!answered.get_future().get()) break;
+      const auto waited = Clock::now() - start;
+      if (!said) report(where(address_) + " is loading its data: waiting for it, at most " +
+                        std::to_string(most.count()) + " min");
+      said = true;
+      if (waited > most)
+        throw std::runtime_error(where(address_) + " was still loading its data after " +
+                                 std::to_string(most.count()) + " min");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (said)
+      report(where(address_) + " has loaded its data, after " +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()) + " s");
+  }
+
+  // From now on, failures are an outage's.
+  void serve() { serving_ = true; }
+
+  // One line of the log, whole.
+  void report(const std::string& line) {
+    std::lock_guard lock(outageMutex_);
+    log_ << "hog-server: " << line << std::endl;
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   // On `loop`'s thread.
   void sendOn(asio::io_context& loop, const std::vector<std::string>& args, Answer answer) {
     Route& route = asio::use_service<LoopRoutes>(loop).of(serial_);
     if (!route.link || route.link->gone()) {
-      if (route.unreachable && std::chrono::steady_clock::now() < route.retryAt)
-        return answer(nullptr, *route.unreachable);
+      if (auto why = waitingToRetry()) {
+        failed(*why, false);
+        return answer(nullptr, *why);
+      }
+    }
+    auto noted = [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
+      if (!reply || loading(reply)) {
+        failed(reply ? std::string(reply->str, reply->len) : why, !reply);
+      } else if (out_) {
+        back();
+      }
+      answer(reply, why);
+    };
+    if (!route.link || route.link->gone()) {
       try {
         route.link = std::make_shared<Link>(loop, address_);
         if (address_.database != 0)
           route.link->send({"SELECT", std::to_string(address_.database)}, [](const redisReply*, const std::string&) {});
       } catch (const std::runtime_error& error) {
-        return unreachable(route, error.what(), answer);
+        return noted(nullptr, error.what());
       }
     }
-    route.link->send(args, [&route, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
-      if (!reply) return unreachable(route, why, answer);
-      route.unreachable.reset();
-      answer(reply, why);
-    });
+    route.link->send(args, std::move(noted));
   }
 
-  static void unreachable(Route& route, const std::string& why, const Answer& answer) {
-    if (!route.unreachable) route.retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    route.unreachable = why;
-    answer(nullptr, why);
+  // Why connections are not tried again yet, while an outage lasts.
+  std::optional<std::string> waitingToRetry() {
+    if (!out_) return std::nullopt;
+    std::lock_guard lock(outageMutex_);
+    if (!out_ || Clock::now() >= retryAt_) return std::nullopt;
+    return why_;
+  }
+
+  // A request failed for want of Redis (`lost`: its connection, which is
+  // then tried again in a quarter of a second).
+  void failed(const std::string& why, bool lost) {
+    if (!serving_) return;
+    std::lock_guard lock(outageMutex_);
+    ++failedMeanwhile_;
+    if (lost) retryAt_ = Clock::now() + std::chrono::milliseconds(250);
+    if (out_) return;
+    out_ = true;
+    why_ = why;
+    outSince_ = Clock::now();
+    log_ << "hog-server: " << where(address_) << " is out of reach (" << why
+         << "): requests fail until it is back" << std::endl;
+  }
+
+  void back() {
+    if (!serving_) return;
+    std::lock_guard lock(outageMutex_);
+    if (!out_) return;
+    out_ = false;
+    const auto lasted = std::chrono::duration<double>(Clock::now() - outSince_).count();
+    log_ << "hog-server: " << where(address_) << " is back after " << std::fixed << std::setprecision(1) << lasted
+         << std::defaultfloat << " s; " << failedMeanwhile_ << " requests failed meanwhile" << std::endl;
+    failedMeanwhile_ = 0;
   }
 
   static inline std::atomic<std::uint64_t> stores_ = 0;
   const std::uint64_t serial_ = ++stores_;  // this store's routes on each loop
   RedisAddress address_;
+  std::ostream& log_;
   asio::io_context own_{1};
   asio::executor_work_guard<asio::io_context::executor_type> running_ = asio::make_work_guard(own_);
   std::thread thread_;
   // Filled before any operation, read only after.
   std::map<const Script*, std::string> shas_;
+
+  // The outage; the log.
+  std::atomic<bool> serving_ = false;
+  std::atomic<bool> out_ = false;  // written under the mutex
+  std::mutex outageMutex_;
+  std::string why_;
+  Clock::time_point outSince_, retryAt_;
+  long long failedMeanwhile_ = 0;
 };
 
 namespace {
@@ -446,10 +644,73 @@ Answer done(Done done) {
 
 const Script* const kScripts[] = {&kSingle, &kMulti, &kReplace, &kTop, &kScoreAtRank, &kBest, &kRank};
 
+const char* name(RedisDurability durability) {
+  const char* const kNames[] = {"none", "everysec", "always"};
+  return kNames[static_cast<int>(durability)];
+}
+
+// What Redis keeps of an acknowledged submission, by its settings
+// appendonly and appendfsync.
+RedisDurability kept(const std::string& appendonly, const std::string& appendfsync) {
+  if (appendonly != "yes") return RedisDurability::none;
+  if (appendfsync == "always") return RedisDurability::always;
+  if (appendfsync == "everysec") return RedisDurability::everysec;
+  return RedisDurability::none;  // "no": the system writes the file when it will
+}
+
+// What a Redis set so loses of what it acknowledged.
+std::string losses(RedisDurability kept, const std::string& appendonly) {
+  if (kept == RedisDurability::everysec) return "up to the last second or two in a crash of the machine";
+  if (appendonly != "yes") return "all since its last snapshot when it ends";
+  return "all the system had not written yet (up to about 30 s) in a crash of the machine";
+}
+
 }  // namespace
 
-RedisStore::RedisStore(RedisAddress address) : client_(std::make_unique<Client>(std::move(address))) {
+RedisStore::RedisStore(RedisAddress address, std::ostream& log, std::optional<RedisDurability> durability)
+    : client_(std::make_unique<Client>(std::move(address), log)) {
+  const std::string redis = where(client_->address());
+  try {
+    client_->waitWhileLoading(std::chrono::duration_cast<std::chrono::minutes>(kLoadingWait));
+  } catch (const StoreUnavailable& error) {
+    throw std::runtime_error(redis + " does not answer: " + error.what());
+  }
+
+  // Its persistence, against what was asked.
+  auto setting = [&](const char* key) {
+    return client_->ask<std::string>({"CONFIG", "GET", key}, [key](const redisReply* reply) {
+      if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 || reply->element[1]->type != REDIS_REPLY_STRING)
+        throw std::runtime_error(std::string("no setting ") + key);
+      return std::string(reply->element[1]->str, reply->element[1]->len);
+    });
+  };
+  std::string appendonly, appendfsync;
+  try {
+    appendonly = setting("appendonly");
+    appendfsync = setting("appendfsync");
+  } catch (const StoreUnavailable&) {
+    throw;
+  } catch (const std::runtime_error& error) {
+    const std::string silent = redis + " does not say how it keeps its data (CONFIG GET: " + error.what() +
+                               "; renamed or disabled?)";
+    if (!durability)
+      throw std::runtime_error(silent + ": say what it keeps with --redis-durability none|everysec|always");
+    client_->report(silent + ": taken to keep " + name(*durability) + ", as --redis-durability says");
+  }
+  if (!appendonly.empty()) {
+    const RedisDurability has = kept(appendonly, appendfsync);
+    const RedisDurability wanted = durability.value_or(RedisDurability::always);
+    if (has < wanted)
+      throw std::runtime_error(
+          redis + " is set to appendonly " + appendonly + (appendonly == "yes" ? ", appendfsync " + appendfsync : "") +
+          ", which loses acknowledged submissions: " + losses(has, appendonly) + "; --redis-durability asks for " +
+          name(wanted) + ": set appendonly yes and appendfsync " +
+          (wanted == RedisDurability::always ? "always" : "everysec (or always)") +
+          " in its redis.conf, or start with --redis-durability " + name(has) + " to accept what it keeps");
+  }
+
   for (const Script* script : kScripts) client_->load(*script);
+  client_->serve();
 }
 
 RedisStore::~RedisStore() = default;

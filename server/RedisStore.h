@@ -6,6 +6,8 @@
 //   hog:player:<id>      sorted set of one player's records, by score
 //   hog:record:<member>  hash: player, name, score (the exact decimal text)
 //   hog:next_id          the last record id given
+//   hog:rejected         hash: the key of each record set aside, and why
+//   hog:rejected:...     the keys set aside (hog:rejected:record:<member>)
 //
 // A record's member is 9,000,000,000,000,000 minus its id, as 16 digits, so
 // that among equal scores Redis's reverse order (ZREVRANGE, ZREVRANK: the
@@ -18,9 +20,15 @@
 // loops has a connection of its own carrying every operation in flight
 // from it (any other caller, a tool or a test, is served on the store's own
 // loop). The keys of one operation are not all named to Redis, so this is
-// for one Redis primary (with replicas), not Redis Cluster.
+// for one Redis primary (with replicas), not Redis Cluster. A record the
+// scripts find damaged (its hash missing or of another kind, a score that
+// is no whole number from 0 to rules::kMaxScore or not its place's) is set
+// aside as the scripts come across it, reported to the log, and passed
+// over, so that it fails no request.
 #pragma once
 
+#include <iosfwd>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,8 +51,12 @@ RedisAddress parseRedisUrl(const std::string& url);
 class RedisStore : public Store {
  public:
   // Starts the store's event loop and connects to check that Redis
-  // answers; throws std::runtime_error when it doesn't.
-  explicit RedisStore(RedisAddress address);
+  // answers, waiting while it loads its data (at most kLoadingWait), and
+  // keeps what `durability` asks (unset: always, and Redis must tell what
+  // it keeps); throws std::runtime_error when not. Records set aside and
+  // outages (Redis out of reach) are reported to `log`.
+  RedisStore(RedisAddress address, std::ostream& log, std::optional<RedisDurability> durability = std::nullopt);
+  static constexpr auto kLoadingWait = std::chrono::minutes(10);
   // Answers what is asked and unanswered with an error.
   ~RedisStore() override;
 

@@ -66,6 +66,7 @@ void Routes::answer(const Request& request, Answered answered) const {
     return answered(answerOther(request));
   protocol_.handle(request.body, request.client, [answered = std::move(answered)](Reply reply) {
     Response response = textResponse(reply.status, std::move(reply.text));
+    response.operation = reply.operation;
     if (reply.status == 429 || reply.status == 503) response.headers.emplace_back("Retry-After", "1");
     answered(std::move(response));
   });
@@ -99,6 +100,7 @@ Response Routes::answerSite(const StaticSite& site, std::string_view relative, c
   if (!file) return textResponse(404, "not found");
   Response response = file->status == 416 ? textResponse(416, "range not satisfiable") : Response{};
   response.status = file->status;
+  response.operation = "file";
   if (file->status != 416) response.contentType = file->type;
   response.file = std::move(file->body);
   response.headers = std::move(file->headers);

@@ -37,6 +37,9 @@ struct Response {
   std::shared_ptr<const std::string> body;
   std::optional<FileSlice> file;  // the body instead, read from the disk as it is sent
   std::vector<std::pair<std::string, std::string>> headers;  // beside type and length
+  // What was asked, for the metrics and the access log: the leaderboard
+  // operation's code, "file" for a file of a site; empty for anything else.
+  std::string_view operation;
 };
 
 // A plain-text response.

@@ -2,6 +2,9 @@
 
 #include "server/EventLoop.h"
 
+#include "server/AccessLog.h"
+#include "server/Metrics.h"
+
 // Asio's headers of this Boost use std::exchange without including <utility>.
 #include <utility>
 
@@ -72,11 +75,7 @@ const std::string& httpDate() {
   std::time_t now = std::time(nullptr);
   if (now != second) {
     second = now;
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[40];
-    std::strftime(buffer, sizeof buffer, "%a, %d %b %Y %H:%M:%S GMT", &utc);
-    text = buffer;
+    text = httpDateOf(now);
   }
   return text;
 }
@@ -251,6 +250,16 @@ class LeaderboardServer::Impl {
   asio::thread_pool& workers() { return workers_; }
   int tlsPort() const { return tlsPort_; }
   RateLimiter& requests() { return requests_; }
+  Metrics* metrics() const { return metrics_; }
+  AccessLog* log() const { return log_; }
+  void observe(Metrics* metrics, AccessLog* log) {
+    metrics_ = metrics;
+    log_ = log;
+  }
+  std::size_t openConnections() {
+    std::lock_guard lock(sessionsMutex_);
+    return sessions_.size();
+  }
   void forget(Connection* session, const std::string& client, bool overCap);
 
  private:
@@ -269,6 +278,8 @@ class LeaderboardServer::Impl {
   const Routes& routes_;
   HttpLimits limits_;
   RateLimiter requests_;  // of each client
+  Metrics* metrics_ = nullptr;
+  AccessLog* log_ = nullptr;
   std::vector<std::unique_ptr<asio::io_context>> io_;  // one thread each; io_[0] also accepts
   asio::thread_pool workers_;
   std::vector<std::unique_ptr<Listener>> listeners_;
@@ -452,6 +463,7 @@ class Session : public Connection {
   // gone, or one that stopped halfway, gets nothing and nothing is done.
   void refuseUnread(error_code error) {
     if (overCap_) return close();
+    received_ = std::chrono::steady_clock::now();
     if (error == http::error::body_limit)
       return refuse(413, "request body is larger than " + std::to_string(kMaxBody) + " bytes");
     if (error == http::error::header_limit || error == http::error::buffer_overflow)
@@ -489,6 +501,7 @@ class Session : public Connection {
     // request is not read before then, so that a flood costs no more than
     // its rate and a refusal a second on each connection.
     if (!server_.requests().take(client_)) {
+      if (Metrics* metrics = server_.metrics()) metrics->refused(Metrics::Refusal::requestRate);
       pauseNext_ = true;
       Response response = textResponse(429, "too many requests from this address; try again later");
       response.headers.emplace_back("Retry-After", "1");
@@ -533,6 +546,7 @@ class Session : public Connection {
 
   void write(Response response, bool head, bool keepAlive) {
     state_ = State::writing;
+    count(response);
     keepAlive = keepAlive && !closing_;
     std::uint64_t size = response.file ? response.file->length : response.body ? response.body->size() : 0;
     reply_ = {};
@@ -556,6 +570,23 @@ class Session : public Connection {
       if (self->pauseNext_) return self->pauseThenReadHeader();
       self->readHeader(self->server_.limits().keepAliveTime);
     });
+  }
+
+  // The reply in the metrics and the access log.
+  void count(const Response& response) {
+    Metrics* metrics = server_.metrics();
+    AccessLog* log = server_.log();
+    if (!metrics && !log) return;
+    auto took = std::chrono::steady_clock::now() - received_;
+    std::string_view operation = response.operation.empty() ? "other" : response.operation;
+    if (metrics) {
+      metrics->request(operation, response.status, took);
+      // Refusals of the routes (the HTTP layer counts its own).
+      bool leaderboard = operation != "file" && operation != "other";
+      if (leaderboard && response.status == 429) metrics->refused(Metrics::Refusal::submissionRate);
+      if (leaderboard && response.status == 503) metrics->refused(Metrics::Refusal::storeUnavailable);
+    }
+    if (log) log->write(client_, operation, response.status, took);
   }
 
   // After a refusal for the rate: the next request waits out its Retry-After.
@@ -752,8 +783,14 @@ void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket, co
     bool overCap = static_cast<int>(sessions_.size()) - overCap_ >= limits_.connections ||
                    fromClient >= limits_.connectionsPerAddress;
     if (overCap) {
+      if (metrics_)
+        metrics_->refused(fromClient >= limits_.connectionsPerAddress ? Metrics::Refusal::clientConnections
+                                                                      : Metrics::Refusal::connections);
       if (fromClient == 0) perClient_.erase(client);
-      if (overCap_ >= kOverCapAtOnce) return;  // the socket closes as it goes
+      if (overCap_ >= kOverCapAtOnce) {
+        if (metrics_) metrics_->refused(Metrics::Refusal::closedAtOnce);
+        return;  // the socket closes as it goes
+      }
       ++overCap_;
     } else {
       ++fromClient;
@@ -794,5 +831,7 @@ int LeaderboardServer::bindRedirect(const std::string& address, int port) { retu
 bool LeaderboardServer::run() { return impl_->run(); }
 void LeaderboardServer::stop() { impl_->stop(); }
 bool LeaderboardServer::running() const { return impl_->running(); }
+void LeaderboardServer::observe(Metrics* metrics, AccessLog* log) { impl_->observe(metrics, log); }
+std::size_t LeaderboardServer::openConnections() const { return impl_->openConnections(); }
 
 }  // namespace hog::server

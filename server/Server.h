@@ -16,6 +16,8 @@
 
 namespace hog::server {
 
+class AccessLog;
+class Metrics;
 class Connection;
 template <class Stream>
 class Session;
@@ -70,6 +72,11 @@ class LeaderboardServer {
   // makes run() return.
   void stop();
   bool running() const;
+
+  // Before run(): where each reply is counted and logged (either may be null).
+  void observe(Metrics* metrics, AccessLog* log);
+  // Connections open now (those only refused included).
+  std::size_t openConnections() const;
 
  private:
   class Impl;

@@ -1,5 +1,7 @@
 #include "server/Settings.h"
 
+#include "server/AdminListener.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -44,6 +46,13 @@ int count(const std::string& key, const std::string& text, long long high) {
   return static_cast<int>(number(key, text, 1, high));
 }
 
+RedisDurability durability(const std::string& text) {
+  if (text == "none") return RedisDurability::none;
+  if (text == "everysec") return RedisDurability::everysec;
+  if (text == "always") return RedisDurability::always;
+  throw std::invalid_argument("redis_durability must be none, everysec or always");
+}
+
 // The setters of the settings, by their config-file keys.
 using Setter = std::function<void(Settings&, const std::string&)>;
 const std::map<std::string, Setter>& setters() {
@@ -51,6 +60,7 @@ const std::map<std::string, Setter>& setters() {
       {"address", [](Settings& s, const std::string& v) { s.address = v; }},
       {"port", [](Settings& s, const std::string& v) { s.port = static_cast<int>(number("port", v, 0, 65535)); }},
       {"store", [](Settings& s, const std::string& v) { s.store = v; }},
+      {"redis_durability", [](Settings& s, const std::string& v) { s.redisDurability = durability(v); }},
       {"data_dir", [](Settings& s, const std::string& v) { s.dataDir = v; }},
       {"id_factor", [](Settings& s, const std::string& v) { s.idFactor = number("id_factor", v, 1, 1'000'000'000); }},
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
@@ -68,6 +78,8 @@ const std::map<std::string, Setter>& setters() {
       {"player_burst", [](Settings& s, const std::string& v) { s.submissions.perPlayer.burst = number("player_burst", v, 1, 1'000'000); }},
       {"address_rate", [](Settings& s, const std::string& v) { s.submissions.perAddress.perSecond = number("address_rate", v, 0, 1'000'000); }},
       {"address_burst", [](Settings& s, const std::string& v) { s.submissions.perAddress.burst = number("address_burst", v, 1, 1'000'000); }},
+      {"admin_address", [](Settings& s, const std::string& v) { splitHostPort(v); s.adminAddress = v; }},
+      {"access_log", [](Settings& s, const std::string& v) { s.accessLog = v; }},
       {"request_rate", [](Settings& s, const std::string& v) { s.http.requestsPerClient.perSecond = number("request_rate", v, 0, 1'000'000); }},
       {"request_burst", [](Settings& s, const std::string& v) { s.http.requestsPerClient.burst = number("request_burst", v, 1, 1'000'000); }},
       {"tls_cert", [](Settings& s, const std::string& v) { s.tls.certificate = v; }},
@@ -191,6 +203,12 @@ std::string usage() {
          "  --store STORE     where the records are: sqlite, the file leaderboard.sqlite3\n"
          "                    in the data folder, or redis://HOST:PORT[/DB], a Redis\n"
          "                    server that other servers may share (" + d.store + ")\n"
+         "  --redis-durability none|everysec|always\n"
+         "                    what Redis must keep of an acknowledged submission (always:\n"
+         "                    its append-only file synced before each answer; everysec:\n"
+         "                    synced every second; none: whatever it keeps). Checked\n"
+         "                    against Redis's appendonly and appendfsync at start\n"
+         "                    (always, and Redis must say what it keeps)\n"
          "  --data-dir DIR    folder of the database leaderboard.sqlite3 (" + d.dataDir.string() + ")\n"
          "  --id-factor N     the game's player id factor: u = id * N (" + n(d.idFactor) + ")\n"
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"
@@ -198,6 +216,10 @@ std::string usage() {
          "  --board-rows N    rows of the board the game shows, for \"ls\" (" + n(d.boardRows) + ")\n"
          "  --threads N       worker threads answering requests for files (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
+         "  --admin-address HOST:PORT  serve /healthz, /readyz and /metrics there, apart\n"
+         "                    from the public port (none)\n"
+         "  --access-log FILE append a JSON line a reply to FILE, opened again on SIGHUP\n"
+         "                    (none)\n"
          "  --tls-cert FILE   serve HTTPS (TLS 1.2 and later) with this PEM certificate\n"
          "                    chain, the server's certificate first (fullchain.pem)\n"
          "  --tls-key FILE    ... and this PEM private key (privkey.pem); SIGHUP reads\n"

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "server/Protocol.h"
 #include "server/Server.h"
+#include "server/Store.h"
 
 namespace hog::server {
 
@@ -15,6 +17,9 @@ struct Settings {
   std::string address = "127.0.0.1";
   int port = 8765;
   std::string store = "sqlite";    // or redis://HOST:PORT[/DB]
+  // What a Redis must keep of an acknowledged submission; unset: always,
+  // and Redis must say what it keeps.
+  std::optional<RedisDurability> redisDurability;
   std::filesystem::path dataDir;   // holds leaderboard.sqlite3
   long long idFactor = 7;
   std::filesystem::path promoDir;  // the promotion site's files
@@ -29,6 +34,8 @@ struct Settings {
   // A command run instead of serving, with its arguments: "backup FILE",
   // "admin ACTION ..." (server/AdminCommand.h); empty: serve.
   std::vector<std::string> command;
+  std::string adminAddress;         // HOST:PORT of /healthz, /readyz, /metrics; empty: none
+  std::filesystem::path accessLog;  // a JSON line a reply; empty: none
   bool help = false;
   bool version = false;  // --version: print the version and stop
 };

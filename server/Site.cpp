@@ -102,19 +102,6 @@ double qualityOf(std::string_view header, std::string_view coding) {
   return named >= 0 ? named : any;
 }
 
-// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT").
-std::string httpDate(std::time_t time) {
-  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[40];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.tm_wday], utc.tm_mday,
-                kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  return text;
-}
-
 // A date in any of HTTP's three forms, or nothing.
 std::optional<std::time_t> parseHttpDate(std::string_view text) {
   const std::string copy(trim(text));
@@ -258,6 +245,18 @@ std::optional<fs::path> siteFile(const fs::path& root, std::string_view relative
 
 std::string contentType(const fs::path& file) { return kindOf(file).type; }
 
+std::string httpDateOf(std::time_t time) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.tm_wday], utc.tm_mday,
+                kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
+}
+
 bool acceptsCoding(std::string_view acceptEncoding, std::string_view coding) {
   return qualityOf(acceptEncoding, coding) > 0;
 }
@@ -272,7 +271,7 @@ std::optional<FileReply> StaticSite::reply(std::string_view relative, const File
   auto source = file ? openFile(*file, info) : nullptr;
   if (!source) return std::nullopt;
   const std::string version = versionOf(info);
-  const std::string modified = httpDate(info.st_mtim.tv_sec);
+  const std::string modified = httpDateOf(info.st_mtim.tv_sec);
   const Kind& kind = kindOf(*file);
 
   // The encoding: the first of brotli, gzip and none that the client takes

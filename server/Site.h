@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -31,6 +32,10 @@ std::string contentType(const std::filesystem::path& file);
 // Whether an Accept-Encoding header value takes `coding` ("gzip", "br"): by
 // name or "*", with a quality above 0.
 bool acceptsCoding(std::string_view acceptEncoding, std::string_view coding);
+
+// A time as HTTP dates it, in its one form for sending (RFC 9110 5.6.7:
+// "Sun, 06 Nov 1994 08:49:37 GMT").
+std::string httpDateOf(std::time_t time);
 
 // A file opened for reading, closed with the last reply that reads it.
 class OpenFile {

@@ -57,12 +57,13 @@ void Store::import(std::vector<Submission> submissions) {
   wait([&](Done done) { askImport(std::move(submissions), done); });
 }
 
-std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log) {
+std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log,
+                                 std::optional<RedisDurability> redisDurability) {
   if (where.empty() || where == "sqlite") {
     std::filesystem::create_directories(dataDir);
     return std::make_unique<SqliteStore>(dataDir / "leaderboard.sqlite3", log);
   }
-  if (where.starts_with("redis://")) return std::make_unique<RedisStore>(parseRedisUrl(where));
+  if (where.starts_with("redis://")) return std::make_unique<RedisStore>(parseRedisUrl(where), log, redisDurability);
   throw std::invalid_argument("unknown store " + where + " (sqlite or redis://HOST:PORT[/DB])");
 }
 

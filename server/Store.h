@@ -41,7 +41,8 @@ struct Submission {
 
 // The failure of a store that can't answer for now (Redis unreachable or
 // loading its data): the request may be tried again later, here or on
-// another server.
+// another server. The store reports such an outage itself, once as it
+// starts and once as it ends, rather than each request.
 class StoreUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -97,11 +98,19 @@ class Store {
   void import(std::vector<Submission> submissions);
 };
 
+// What a Redis must keep of an acknowledged submission to be used
+// (docs/redis.md): nothing promised; what Redis wrote (its append-only
+// file, synced every second), kept through a kill of Redis; or everything,
+// each write synced before it is answered.
+enum class RedisDurability { none, everysec, always };
+
 // The store that `where` names: "redis://HOST:PORT[/DB]", or "sqlite" (or
 // empty) for the file leaderboard.sqlite3 in `dataDir`, which is made if
-// missing. What it finds wrong on opening goes to `log`. Throws
-// std::runtime_error (std::invalid_argument for a bad `where`) when it
-// can't open it.
-std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log);
+// missing. A Redis must keep at least `redisDurability` (unset: always,
+// and it must say what it keeps). What it finds wrong on opening, and
+// later, goes to `log`. Throws std::runtime_error (std::invalid_argument
+// for a bad `where`) when it can't open it.
+std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log,
+                                 std::optional<RedisDurability> redisDurability = std::nullopt);
 
 }  // namespace hog::server

@@ -13,10 +13,14 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "server/AccessLog.h"
 #include "server/AdminCommand.h"
+#include "server/AdminListener.h"
+#include "server/Metrics.h"
 #include "server/Protocol.h"
 #include "server/Routes.h"
 #include "server/Server.h"
@@ -98,9 +102,9 @@ int main(int argc, char** argv) {
   }
   if (!settings.command.empty()) return runCommand(settings, std::cout, std::cerr);
 
-  // SIGTERM and SIGINT (stop) and SIGHUP (read the TLS files again) are
-  // taken by a thread of their own (blocked here before any other thread
-  // starts, so every thread inherits the mask).
+  // SIGTERM and SIGINT (stop) and SIGHUP (open the access log and read the
+  // TLS files again) are taken by a thread of their own (blocked here
+  // before any other thread starts, so every thread inherits the mask).
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGTERM);
@@ -118,13 +122,17 @@ int main(int argc, char** argv) {
   }
 
   try {
-    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr);
-    Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions);
+    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr, settings.redisDurability);
+    Metrics metrics;
+    std::optional<AccessLog> accessLog;
+    if (!settings.accessLog.empty()) accessLog.emplace(settings.accessLog);
+    Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions, &metrics);
     Routes routes(protocol, settings.promoDir, settings.webDir);
     HttpLimits limits = settings.http;
     limits.connections = connectionsAllowed(limits.connections);
     int ioThreads = settings.ioThreads > 0 ? settings.ioThreads : static_cast<int>(std::thread::hardware_concurrency());
     LeaderboardServer server(routes, limits, std::max(1, ioThreads), settings.threads);
+    server.observe(&metrics, accessLog ? &*accessLog : nullptr);
     const bool tls = !settings.tls.certificate.empty();
     if (tls) server.serveTls(settings.tls);
     int port = server.bind(settings.address, settings.port);
@@ -134,11 +142,38 @@ int main(int argc, char** argv) {
                 << (port < 0 ? settings.port : settings.redirectPort) << "\n";
       return 1;
     }
+    std::optional<AdminListener> admin;
+    std::string adminHost;
+    int adminPort = -1;
+    if (!settings.adminAddress.empty()) {
+      const bool sqlite = settings.store.empty() || settings.store == "sqlite";
+      const std::filesystem::path wal = settings.dataDir / "leaderboard.sqlite3-wal";
+      admin.emplace(metrics, *store, [&server, sqlite, wal] {
+        std::string lines = "# HELP hog_open_connections Connections open now.\n"
+                            "# TYPE hog_open_connections gauge\n"
+                            "hog_open_connections " + std::to_string(server.openConnections()) + "\n";
+        std::error_code missing;
+        std::uintmax_t walBytes = std::filesystem::file_size(wal, missing);
+        if (sqlite)
+          lines += "# HELP hog_sqlite_wal_bytes Size of the SQLite write-ahead log.\n"
+                   "# TYPE hog_sqlite_wal_bytes gauge\n"
+                   "hog_sqlite_wal_bytes " + std::to_string(missing ? 0 : walBytes) + "\n";
+        return lines;
+      });
+      auto [host, wanted] = splitHostPort(settings.adminAddress);
+      adminHost = host;
+      adminPort = admin->start(host, wanted);
+      if (adminPort < 0) {
+        std::cerr << "hog-server: can't listen on " << settings.adminAddress << " (--admin-address)\n";
+        return 1;
+      }
+    }
 
     std::atomic<bool> finished = false;
     std::thread signalWaiter([&] {
       for (int signal = 0; sigwait(&signals, &signal) == 0 && !finished;) {
         if (signal != SIGHUP) return server.stop();
+        if (accessLog) accessLog->reopen();
         if (!tls) continue;
         try {
           server.reloadTls();
@@ -152,6 +187,7 @@ int main(int argc, char** argv) {
     std::cout << "listening on " << httpAddress(settings.address, port, tls) << std::endl;
     if (redirectPort >= 0)
       std::cout << "redirecting " << httpAddress(settings.address, redirectPort) << " to https" << std::endl;
+    if (admin) std::cout << "operations on " << httpAddress(adminHost, adminPort) << std::endl;
     // Listening on every network: tell where other devices (a phone on the
     // same network) reach it.
     if (settings.address == "0.0.0.0" || settings.address == "::")

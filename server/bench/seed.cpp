@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    auto opened = openStore(store, dataDir, std::cerr);
+    // The benchmark seeds Redis with its appendfsync off, and turns it on after.
+    auto opened = openStore(store, dataDir, std::cerr, RedisDurability::none);
     // Up to about what one pass through the levels reaches; ties are many.
     std::mt19937_64 random(42);
     std::uniform_int_distribution<long long> score(0, 10'000'000);

@@ -46,9 +46,10 @@ inline int freePort() {
 class RedisProcess {
  public:
   // `fsync` is Redis's appendfsync: "always" syncs every write before
-  // answering it.
-  explicit RedisProcess(std::filesystem::path dir, std::string fsync = "always")
-      : dir_(std::move(dir)), fsync_(std::move(fsync)) {
+  // answering it. `settings` go on its command line after its own
+  // ("--appendonly", "no", say).
+  explicit RedisProcess(std::filesystem::path dir, std::string fsync = "always", std::vector<std::string> settings = {})
+      : dir_(std::move(dir)), fsync_(std::move(fsync)), settings_(std::move(settings)) {
     std::filesystem::create_directories(dir_);
     for (int attempt = 0; attempt < 5 && !answering(); ++attempt) {
       port_ = freePort();
@@ -64,15 +65,19 @@ class RedisProcess {
   // SIGKILL: no time to save anything beyond what it already has.
   void kill() { process_.reset(); }
 
-  // Starts it (again) on its port and folder; waits until it answers, at
-  // most 10 s, or until it has exited (the port was taken, say).
-  void start() {
-    process_.emplace("redis-server", std::vector<std::string>{
-                                         "--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_.string(),
-                                         "--appendonly", "yes", "--appendfsync", fsync_, "--save", "", "--daemonize",
-                                         "no", "--logfile", "redis.log"});
+  // Starts it (again) on its port and folder, with `more` settings; waits
+  // until it answers with its data loaded (or, `loaded` false, at all: while
+  // it still loads), at most 10 s, or until it has exited (the port was
+  // taken, say).
+  void start(bool loaded = true, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_.string(),
+                                  "--appendonly", "yes", "--appendfsync", fsync_, "--save", "", "--daemonize",
+                                  "no", "--logfile", "redis.log"};
+    args.insert(args.end(), settings_.begin(), settings_.end());
+    args.insert(args.end(), more.begin(), more.end());
+    process_.emplace("redis-server", args);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ping() && std::chrono::steady_clock::now() < deadline) {
+    while (!ping(loaded) && std::chrono::steady_clock::now() < deadline) {
       if (!process_->running()) {
         process_.reset();
         return;
@@ -82,21 +87,24 @@ class RedisProcess {
   }
 
  private:
-  // PONG (its data loaded) from the Redis we started: the process id it
-  // gives is the child's. Never waits for long, whatever listens.
-  bool ping() const {
+  // PONG (its data loaded; or, `loaded` false, that it is loading) from the
+  // Redis we started: the process id it gives is the child's. Never waits
+  // for long, whatever listens.
+  bool ping(bool loaded = true) const {
     redisContext* context = redisConnectWithTimeout("127.0.0.1", port_, timeval{0, 200'000});
     bool ours = false;
     if (context && !context->err && redisSetTimeout(context, timeval{2, 0}) == REDIS_OK) {
       const std::string pid = "\r\nprocess_id:" + std::to_string(process_->pid()) + "\r\n";
-      ours = reply(context, "PING") == "PONG" && reply(context, "INFO server").find(pid) != std::string::npos;
+      const std::string pong = reply(context, "PING");
+      ours = (pong == "PONG" || (!loaded && pong.starts_with("LOADING"))) &&
+             reply(context, "INFO server").find(pid) != std::string::npos;
     }
     if (context) redisFree(context);
     return ours;
   }
   static std::string reply(redisContext* context, const char* command) {
     auto* r = static_cast<redisReply*>(redisCommand(context, command));
-    const bool text = r && (r->type == REDIS_REPLY_STATUS || r->type == REDIS_REPLY_STRING);
+    const bool text = r && (r->type == REDIS_REPLY_STATUS || r->type == REDIS_REPLY_STRING || r->type == REDIS_REPLY_ERROR);
     std::string got = text ? std::string(r->str, r->len) : "";
     if (r) freeReplyObject(r);
     return got;
@@ -104,6 +112,7 @@ class RedisProcess {
 
   std::filesystem::path dir_;
   std::string fsync_;
+  std::vector<std::string> settings_;
   int port_ = -1;
   std::optional<hog::test::ChildProcess> process_;
 };

@@ -23,7 +23,7 @@ class StoreData {
   }
   std::unique_ptr<Store> open() {
     if (kind_ == StoreKind::sqlite) return std::make_unique<SqliteStore>(dir_.path() / "leaderboard.sqlite3", std::cerr);
-    return std::make_unique<RedisStore>(parseRedisUrl(redis_->url()));
+    return std::make_unique<RedisStore>(parseRedisUrl(redis_->url()), std::cerr);
   }
   RedisProcess& redis() { return *redis_; }
   const std::filesystem::path& dir() const { return dir_.path(); }

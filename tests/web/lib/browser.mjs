@@ -21,9 +21,10 @@ function chromium() {
   throw new Error('no chromium on PATH (or set HOG_CHROMIUM)');
 }
 
-export async function launchBrowser() {
+// `more`: flags beside the usual ones.
+export async function launchBrowser(more = []) {
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+                '--no-first-run', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', ...more];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
   const {default: puppeteer} = await import('puppeteer-core');
   return puppeteer.launch({executablePath: chromium(), headless: true, args});

@@ -30,10 +30,11 @@ export function temporaryFolder(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `hog-web-${name}-`));
 }
 
-// hog-server on 127.0.0.1 and a free port; resolves once it listens.
-export async function startServer({web = paths.web} = {}) {
+// hog-server on 127.0.0.1 and a free port, with `more` flags (--tls-cert
+// ...); resolves once it listens, with its address (http:// or https://).
+export async function startServer({web = paths.web, more = []} = {}) {
   const dataDir = temporaryFolder('server');
-  const args = ['--address', '127.0.0.1', '--port', '0', '--data-dir', dataDir];
+  const args = ['--address', '127.0.0.1', '--port', '0', '--data-dir', dataDir, ...more];
   if (web) args.push('--web', web);
   const child = spawn(paths.server, args, {stdio: ['ignore', 'pipe', 'inherit']});
   const url = await new Promise((resolve, reject) => {
@@ -41,7 +42,7 @@ export async function startServer({web = paths.web} = {}) {
     const timer = setTimeout(() => reject(new Error('hog-server did not start')), 10000);
     child.stdout.on('data', (chunk) => {
       seen += chunk;
-      const m = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(seen);
+      const m = /listening on (https?:\/\/127\.0\.0\.1:\d+)/.exec(seen);
       if (m) {
         clearTimeout(timer);
         resolve(m[1]);
@@ -62,6 +63,14 @@ export async function startServer({web = paths.web} = {}) {
       fs.rmSync(dataDir, {recursive: true, force: true});
     },
   };
+}
+
+// A certificate for `names` from an authority of its own (scripts/tls-cert),
+// in a new folder: {dir, cert, key, ca}.
+export function makeCertificate(...names) {
+  const dir = temporaryFolder('tls');
+  execFileSync(path.join(root, 'scripts/tls-cert'), [dir, ...names], {stdio: 'inherit'});
+  return {dir, cert: path.join(dir, 'fullchain.pem'), key: path.join(dir, 'privkey.pem'), ca: path.join(dir, 'ca.pem')};
 }
 
 // A screenshot of the native game, headless, after `frames` frames of a fresh run.
