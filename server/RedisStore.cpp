@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "rules/Scoring.h"
+#include "rules/Wire.h"
 #include "server/EventLoop.h"
 
 namespace hog::server {
@@ -71,6 +72,32 @@ local function setAsideKey(key, why)
   return true
 end
 
+-- What a request's check of a name (server/Validation.cpp) finds wrong
+-- with `name`, or nothing.
+local function nameFault(name)
+  if name == '' then return 'name is empty' end
+  local chars, at = 0, 1
+  while at <= #name do
+    local lead = string.byte(name, at)
+    local extra = lead >= 0xF0 and 3 or lead >= 0xE0 and 2 or lead >= 0xC0 and 1 or lead >= 0x80 and -1 or 0
+    if extra < 0 or lead > 0xF4 or at + extra > #name then return 'name is not UTF-8' end
+    local code = lead % ({128, 32, 16, 8})[extra + 1]
+    for i = at + 1, at + extra do
+      local byte = string.byte(name, i)
+      if byte < 0x80 or byte > 0xBF then return 'name is not UTF-8' end
+      code = code * 64 + byte - 0x80
+    end
+    if code < ({0, 0x80, 0x800, 0x10000})[extra + 1] or code > 0x10FFFF or (code >= 0xD800 and code <= 0xDFFF) then
+      return 'name is not UTF-8'
+    end
+    if code < 0x20 or (code >= 0x7F and code <= 0x9F) then return 'name holds a control character' end
+    chars, at = chars + 1, at + extra + 1
+  end
+  if chars > )lua" + std::to_string(wire::kMaxNameChars) + R"lua( then
+    return 'name is longer than )lua" + std::to_string(wire::kMaxNameChars) + R"lua( characters'
+  end
+end
+
 -- The record `member`'s player, name and score, or nothing and what is
 -- wrong with it; `placed` is its score in the set it was found in.
 local function record(member, placed)
@@ -80,7 +107,9 @@ local function record(member, placed)
   local player, name, score = fields[1], fields[2], fields[3]
   if not (player or name or score) then return nil, 'it is missing' end
   if not player or not string.match(player, '^%d+$') then return nil, 'player ' .. tostring(player) .. ' is not a player id' end
-  if not name or name == '' then return nil, 'it has no name' end
+  if not name then return nil, 'it has no name' end
+  local badName = nameFault(name)
+  if badName then return nil, badName end
   if not score or not string.match(score, '^%d+$') or #score > #maxScore or (#score == #maxScore and score > maxScore) then
     return nil, 'score ' .. tostring(score) .. ' is not a whole number from 0 to ' .. maxScore
   end

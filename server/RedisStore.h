@@ -21,8 +21,9 @@
 // from it (any other caller, a tool or a test, is served on the store's own
 // loop). The keys of one operation are not all named to Redis, so this is
 // for one Redis primary (with replicas), not Redis Cluster. A record the
-// scripts find damaged (its hash missing or of another kind, a score that
-// is no whole number from 0 to rules::kMaxScore or not its place's) is set
+// scripts find damaged (its hash missing or of another kind, a name a
+// request could not give, a score that is no whole number from 0 to
+// rules::kMaxScore or not its place's) is set
 // aside as the scripts come across it, reported to the log, and passed
 // over, so that it fails no request.
 #pragma once
