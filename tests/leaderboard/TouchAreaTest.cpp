@@ -86,8 +86,11 @@ TEST(TouchAreas, EveryDrawnControlTakesAFingertipAndNoneTakesItsNeighbours) {
   const std::vector<Area> dialog = {{"dialog Yes / OK", DialogLayer::kConfirmButton},
                                     {"dialog No / Cancel", DialogLayer::kCancelButton}};
   const std::vector<Area> ad = {{"the ad's close", sim::SimAdNetwork::kCloseArea}};
+  Scenario page;
+  page.gotoRoom("More_Games");
+  const std::vector<Area> moreGames = {{"the More Games page's exit", touchBoxOf(page, "oMoreGames_Exit")}};
 
-  const std::vector<Area>* screens[] = {&map, &dialog, &ad};
+  const std::vector<Area>* screens[] = {&map, &dialog, &ad, &moreGames};
   for (const std::vector<Area>* screen : screens) {
     for (size_t i = 0; i < screen->size(); ++i) {
       const Area& a = (*screen)[i];
@@ -175,6 +178,21 @@ TEST(TouchAreas, TheAdsCloseTakesATapAtItsEdgeAndOneBeyondIsAClickOnTheAd) {
     EXPECT_EQ(ads.showing() == sim::AdKind::None, inside);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, inside ? "interstitial_hidden" : "interstitial_clicked");
+  }
+}
+
+TEST(TouchAreas, TheMoreGamesExitTakesATapAtItsEdgeAndNotBeyond) {
+  for (int i = 0; i < 8; ++i) {
+    Scenario s;
+    s.gotoRoom("More_Games");
+    const Rect box = touchBoxOf(s, "oMoreGames_Exit");
+    const bool inside = i < 4;
+    const Point p = inside ? corner(box, i) : beyond(box, i - 4);
+    if (!inPort(p)) continue;
+    SCOPED_TRACE(std::string(inside ? "inside at " : "beyond at ") + std::to_string(p.x) + ", " + std::to_string(p.y));
+    s.tap(p.x, p.y);
+    s.wait(1);
+    EXPECT_EQ(s.room(), inside ? "Level_Map" : "More_Games");
   }
 }
 
