@@ -28,6 +28,8 @@
 #include "app/GameKinds.h"
 #include "runtime/FrameClock.h"
 #include "runtime/Game.h"
+#include "runtime/pictures/AssetPictures.h"
+#include "runtime/sdl/SdlDraw.h"
 #include "runtime/sim/Script.h"
 #include "runtime/sim/SimAdNetwork.h"
 #include "runtime/web/BrowserPlatform.h"
@@ -224,6 +226,34 @@ EMSCRIPTEN_KEEPALIVE const char* hog_rooms_ahead() {
   }
   json = rooms.dump();
   return json.c_str();
+}
+
+// A pack's files (a JSON list of paths under the asset folder) once the page
+// has put them in place, checked as the start checked the files that were
+// there: a damaged sheet or font stops the game, and the page names it.
+EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
+  if (!app || !app->game) return;
+  const nlohmann::json paths = nlohmann::json::parse(files, nullptr, false);
+  if (!paths.is_array()) return;
+  std::string why;
+  bool fonts = false;
+  for (const auto& path : paths) {
+    const std::string file = path.is_string() ? path.get<std::string>() : std::string();
+    const std::string place = "/assets/" + file;
+    if (file.starts_with("sprites/") && file.ends_with(".png")) {
+      if (const std::string fault = hog::pictures::checkAssetFile(place); !fault.empty()) why = place + " " + fault;
+    } else if (file.ends_with(".ttf")) {
+      fonts = true;
+    }
+    if (!why.empty()) break;
+  }
+  if (why.empty() && fonts) why = hog::sdl::SdlDraw::checkFonts("/assets");
+  if (why.empty()) return;
+  app->log.echo = true;
+  app->log.line(why);
+  hog_page_failed(why.c_str());
+  hog_page_event("failed");
+  emscripten_cancel_main_loop();
 }
 
 EMSCRIPTEN_KEEPALIVE void hog_back() {

@@ -112,16 +112,19 @@
   for (const name in bundle.packs) packs[name] = {file: bundle.packs[name].file, bytes: bundle.packs[name].bytes, got: 0};
 
   // A pack: a little-endian 32-bit length, a JSON list of [path, bytes], the files' bytes in that order.
+  // A pack that comes after the game started has its files checked by the game.
   function install(name, bytes) {
     const length = new DataView(bytes.buffer, bytes.byteOffset, 4).getUint32(0, true);
+    const list = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
     let at = 4 + length;
-    for (const [file, size] of JSON.parse(new TextDecoder().decode(bytes.subarray(4, at)))) {
+    for (const [file, size] of list) {
       const place = '/assets/' + file;
       Module.FS.mkdirTree(place.slice(0, place.lastIndexOf('/')));
       Module.FS.writeFile(place, bytes.subarray(at, at + size));
       at += size;
     }
     packs[name].in = true;
+    if (running) Module.ccall('hog_check_pack', null, ['string'], [JSON.stringify(list.map(function(f) { return f[0]; }))]);
   }
 
   // The first download: the game's code and the main screen's pack, at once.
