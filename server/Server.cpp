@@ -23,6 +23,7 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -650,11 +651,17 @@ class Session : public Connection {
     if (log) log->write(requestClient_, operation, response.status, took);
   }
 
-  // After a refusal for the rate: the next request waits out its Retry-After.
+  // After a refusal for the rate: the next request waits out its
+  // Retry-After, give or take half of it. The spread keeps a flood's
+  // connections, refused together, from coming back together: they take
+  // the tokens that come one at a time, not all in a burst that would hold
+  // up everyone else's replies each second.
   void pauseThenReadHeader() {
     pauseNext_ = false;
     state_ = State::waiting;
-    pause_.expires_after(kPauseAfterRefusal);
+    thread_local std::minstd_rand random{std::random_device{}()};
+    auto half = std::chrono::duration_cast<std::chrono::milliseconds>(kPauseAfterRefusal) / 2;
+    pause_.expires_after(half + std::chrono::milliseconds(random() % (2 * half.count() + 1)));
     pause_.async_wait([self = self()](error_code error) {
       if (error || self->closing_) return self->close();
       self->readHeader(self->server_.limits().keepAliveTime);
