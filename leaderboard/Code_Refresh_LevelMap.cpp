@@ -22,7 +22,10 @@ constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or E
 constexpr double kOfflineScale = 0.75, kOfflineLineSep = 25;  // before scaling
 }  // namespace
 
-Code_Refresh_LevelMap::Code_Refresh_LevelMap() { sprite = sprites::spr_refresh; }
+Code_Refresh_LevelMap::Code_Refresh_LevelMap() {
+  sprite = sprites::spr_refresh;
+  touchArea = kFingerArea;
+}
 
 Rect Code_Refresh_LevelMap::rankBox() const {
   return {x + kRankBox.left, y + kRankBox.top, x + kRankBox.right, y + kRankBox.bottom};

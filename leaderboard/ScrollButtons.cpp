@@ -8,6 +8,7 @@ namespace hog {
 
 ScrollButton::ScrollButton(int direction) : direction_(direction) {
   sprite = direction > 0 ? sprites::spr_scroll_down : sprites::spr_scroll_up;
+  touchArea = kFingerArea;
 }
 
 void ScrollButton::onCreate() {

@@ -1,6 +1,7 @@
 // The score table's scroll buttons. Each is shown while it can scroll; the
 // wheel and the arrow keys scroll whether the buttons show or not, a release
-// over a button only while it shows.
+// over a button only while it shows; a finger takes a button in a square
+// larger than its picture (kFingerArea).
 #pragma once
 
 #include "runtime/Game.h"

@@ -7,9 +7,14 @@ namespace hog {
 
 namespace {
 constexpr int kRestartDelay = 3;  // frames from the deletion to the restart
+constexpr double kLogoutHalfWidth = 50;  // the label's 96 and a little
 }
 
-objLogout::objLogout() { sprite = sprites::spr_logout; }
+// The label keeps its size; a finger takes it in an area as wide and finger-high.
+objLogout::objLogout() {
+  sprite = sprites::spr_logout;
+  touchArea = {-kLogoutHalfWidth, kFingerArea.top, kLogoutHalfWidth, kFingerArea.bottom};
+}
 
 void objLogout::onPress() { pressed_ = true; }
 

@@ -21,6 +21,12 @@ void objPlayerName::onCreate() {
   GlobalState& g = globals(*this);
   g.board.playername_x = x;
   g.board.playername_y = y;
+  Draw& draw = game().draw();
+  const TextStyle style = hudText(kBlack);
+  const double width = std::max(draw.textWidth(style.font, kGreeting), draw.textWidth(style.font, kInvitation));
+  const double height = kInvitationDy + draw.textHeight(style.font, kInvitation);
+  const double grow = std::max(0.0, (kFingerSize - height) / 2);
+  touchArea = {0, -grow, width, height + grow};
 }
 
 void objPlayerName::onStep() {
@@ -32,15 +38,8 @@ void objPlayerName::onStep() {
   g.board.uname = firstCharacters(g.board.uname, wire::kMaxNameChars);
 }
 
-void objPlayerName::onGlobalPress() {
-  if (named()) return;
-  Draw& draw = game().draw();
-  const TextStyle style = hudText(kBlack);
-  const double width = std::max(draw.textWidth(style.font, kGreeting), draw.textWidth(style.font, kInvitation));
-  const double height = kInvitationDy + draw.textHeight(style.font, kInvitation);
-  const Rect area{x, y, x + width, y + height};
-  if (!area.contains(game().pointerX(), game().pointerY())) return;
-  msg = game().dialogs().inputAsync("Enter your Name", "");
+void objPlayerName::onPress() {
+  if (!named()) msg = game().dialogs().inputAsync("Enter your Name", "");
 }
 
 void objPlayerName::onDialogResult(const DialogResult& result) {

@@ -19,8 +19,9 @@ class objPlayerName : public Instance {
 
   void onCreate() override;
   void onStep() override;
-  // The panel has no sprite: a press over its lines counts as a press on it.
-  void onGlobalPress() override;
+  // The panel has no sprite: its touch area is the invitation's lines, at
+  // least a finger high (kFingerSize).
+  void onPress() override;
   void onDialogResult(const DialogResult& result) override;
   void onDraw() override;
 

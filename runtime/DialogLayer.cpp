@@ -16,12 +16,17 @@ void roundedRect(Draw& draw, const Rect& r, Color colour, double alpha = 1) {
   draw.roundRect(r.left, r.top, r.right, r.bottom, kCorner, colour, alpha);
 }
 
+TextStyle cardText(Color colour) {
+  TextStyle style;
+  style.font = "hud";
+  style.color = colour;
+  return style;
+}
+
 void button(Draw& draw, const Rect& r, Color colour, const std::string& label) {
   roundedRect(draw, {r.left, r.top + 4, r.right, r.bottom + 4}, {0, 0, 0}, 0.25);
   roundedRect(draw, r, colour);
-  TextStyle style;
-  style.font = "hud";
-  style.color = kWhite;
+  TextStyle style = cardText(kWhite);
   style.halign = HAlign::Center;
   style.valign = VAlign::Middle;
   draw.text((r.left + r.right) / 2, (r.top + r.bottom) / 2, label, style);
@@ -33,8 +38,7 @@ void card(Draw& draw, const std::string& prompt) {
   roundedRect(draw, {p.left + 6, p.top + 8, p.right + 6, p.bottom + 8}, kBlack, 0.35);
   roundedRect(draw, {p.left - 3, p.top - 3, p.right + 3, p.bottom + 3}, kPanelEdge);
   roundedRect(draw, p, kPanelColour);
-  TextStyle style;
-  style.color = kInk;
+  TextStyle style = cardText(kInk);
   style.halign = HAlign::Center;
   style.valign = VAlign::Middle;
   style.wrapWidth = p.right - p.left - 60;
@@ -146,14 +150,13 @@ void DialogLayer::draw(Draw& draw) {
     const Rect& f = kField;
     draw.roundRect(f.left - 2, f.top - 2, f.right + 2, f.bottom + 2, 6, kPanelEdge);
     draw.roundRect(f.left, f.top, f.right, f.bottom, 4, kWhite);
-    TextStyle style;
-    style.color = kInk;
+    TextStyle style = cardText(kInk);
     style.valign = VAlign::Middle;
     const double middle = (f.top + f.bottom) / 2;
     draw.text(f.left + 10, middle, dialog.text, style);
     if ((drawn_ / 30) % 2 == 0) {
       const double caret = f.left + 11 + draw.textWidth(style.font, dialog.text);
-      draw.rect(caret, middle - 12, caret + 2, middle + 12, kInk, false);
+      draw.rect(caret, middle - 15, caret + 2, middle + 15, kInk, false);
     }
     button(draw, kConfirmButton, kConfirmColour, "OK");
     button(draw, kCancelButton, kCancelColour, "Cancel");

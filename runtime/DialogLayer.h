@@ -22,11 +22,12 @@ class DialogLayer : public Dialogs {
   // Shows a blocking question and returns the player's choice (true for Yes).
   using ModalRunner = std::function<bool(const std::string& question)>;
 
-  // The card's layout in port pixels.
-  static constexpr Rect kPanel{200, 180, 760, 460};
-  static constexpr Rect kConfirmButton{290, 380, 460, 436};  // Yes / OK
-  static constexpr Rect kCancelButton{500, 380, 670, 436};   // No / Cancel
-  static constexpr Rect kField{230, 316, 730, 360};
+  // The card's layout in port pixels: buttons a finger hits (kFingerSize
+  // high), text in the HUD font (26 pixels: 15 CSS pixels on a small phone).
+  static constexpr Rect kPanel{200, 160, 760, 480};
+  static constexpr Rect kConfirmButton{290, 372, 460, 452};  // Yes / OK
+  static constexpr Rect kCancelButton{500, 372, 670, 452};   // No / Cancel
+  static constexpr Rect kField{230, 290, 730, 346};
   static constexpr size_t kMaxInputBytes = 64;
 
   void queueAnswer(Answer answer) { queued_.push_back(std::move(answer)); }

@@ -38,6 +38,9 @@ int Instance::frame() const {
 }
 
 bool Instance::contains(double rx, double ry) const {
+  if (!touchArea.empty() &&
+      Rect{x + touchArea.left, y + touchArea.top, x + touchArea.right, y + touchArea.bottom}.contains(rx, ry))
+    return true;
   const SpriteInfo* info = spriteInfo();
   if (!info || xscale == 0 || yscale == 0) return false;
   // Undo the rotation (counter-clockwise on screen, y pointing down), then the scale.
@@ -68,6 +71,16 @@ Rect Instance::bbox() const {
       r.bottom = std::max(r.bottom, py);
     }
   }
+  return r;
+}
+
+Rect Instance::touchBox() const {
+  Rect r = bbox();
+  if (touchArea.empty()) return r;
+  r.left = std::min(r.left, x + touchArea.left);
+  r.top = std::min(r.top, y + touchArea.top);
+  r.right = std::max(r.right, x + touchArea.right);
+  r.bottom = std::max(r.bottom, y + touchArea.bottom);
   return r;
 }
 

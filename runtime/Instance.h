@@ -41,6 +41,10 @@ class Instance {
   bool still = false;
   bool persistent = false;     // survives room changes
   std::array<int, kAlarmCount> alarm;  // frames left; -1 = off
+  // A finger-sized area of a small control, from its position (room units):
+  // the pointer over it is over the instance, as over its shape. Empty (the
+  // default): the shape alone.
+  Rect touchArea;
 
   // ---- event handlers; all empty but draw, which draws the own sprite ----
   virtual void onCreate() {}
@@ -74,9 +78,10 @@ class Instance {
   void setSprite(const std::string& name);   // also takes the sprite's speed
   int frame() const;                         // image_index as a frame of the sprite
   // The collision shape (bounding box or alpha mask of the sprite, following
-  // scale and angle) contains the room point.
+  // scale and angle) or the touch area contains the room point.
   bool contains(double rx, double ry) const;
   Rect bbox() const;                         // axis-aligned box of the shape, room units
+  Rect touchBox() const;                     // the box of the shape and the touch area, room units
   bool hasShape() const { return spriteInfo() != nullptr; }
   void drawSelf();                           // draws the own sprite as it stands
   void destroy();                            // removes the instance; runs onDestroy

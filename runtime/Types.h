@@ -24,7 +24,14 @@ inline constexpr Color kBlue{0, 0, 255};
 struct Rect {
   double left = 0, top = 0, right = 0, bottom = 0;
   bool contains(double x, double y) const { return x >= left && x < right && y >= top && y < bottom; }
+  bool empty() const { return right <= left || bottom <= top; }
 };
+
+// A control takes a touch in at least this many port pixels each way: 44
+// CSS pixels where the port shows smallest, a 667 x 375 phone (at 375 / 640).
+inline constexpr double kFingerSize = 80;
+// The touch area of a small control centred on its position (Instance::touchArea).
+inline constexpr Rect kFingerArea{-kFingerSize / 2, -kFingerSize / 2, kFingerSize / 2, kFingerSize / 2};
 
 // The camera: a rectangle of the room shown on the 960 x 640 port.
 struct View {

@@ -21,6 +21,7 @@ Submission Protocol::submission(const Form& form, std::string_view client) const
   if (!perAddress_.take(client)) throw Rejection(429, "too many submissions from this address; try again later");
   Submission s{parsePlayer(field(form, wire::kPlayer), board_.idFactor), checkName(field(form, wire::kName)),
                parseScore(field(form, wire::kScore))};
+  if (blocked_.blocks(s.name)) throw Rejection(400, "name is not allowed");
   if (!perPlayer_.take(std::to_string(s.player)))
     throw Rejection(429, "too many submissions for this player; try again later");
   return s;

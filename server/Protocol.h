@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/NameBlocklist.h"
 #include "server/Metrics.h"
 #include "server/RateLimit.h"
 #include "server/Store.h"
@@ -32,10 +33,16 @@ struct SubmissionLimits {
 
 class Protocol {
  public:
-  // `metrics`, when given, counts the store's answers and their time.
-  Protocol(Store& store, Board board, SubmissionLimits limits = {}, Metrics* metrics = nullptr)
-      : store_(store), board_(board), perPlayer_(limits.perPlayer), perAddress_(limits.perAddress),
-        metrics_(metrics) {}
+  // `metrics`, when given, counts the store's answers and their time. A
+  // submission whose name `blocked` blocks is refused like any bad name.
+  Protocol(Store& store, Board board, SubmissionLimits limits = {}, Metrics* metrics = nullptr,
+           NameBlocklist blocked = {})
+      : store_(store),
+        board_(board),
+        perPlayer_(limits.perPlayer),
+        perAddress_(limits.perAddress),
+        metrics_(metrics),
+        blocked_(std::move(blocked)) {}
 
   using Answered = std::function<void(Reply)>;
 
@@ -55,6 +62,7 @@ class Protocol {
   mutable RateLimiter perPlayer_;
   mutable RateLimiter perAddress_;
   Metrics* metrics_;
+  NameBlocklist blocked_;
 };
 
 // A name as it goes into a list row: "," and "|" would split the row, so

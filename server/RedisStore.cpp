@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <iomanip>
@@ -20,6 +21,7 @@
 #include <unordered_map>
 
 #include "rules/Scoring.h"
+#include "rules/Wire.h"
 #include "server/EventLoop.h"
 
 namespace hog::server {
@@ -35,9 +37,13 @@ const std::string kPlayerPrefix = "hog:player:";
 
 // What every script shares. KEYS[1] the board, KEYS[2] the id counter,
 // KEYS[3] the player's own set; ARGV[1] the prefix of record keys. Every
-// script answers {its answer, the records it set aside...}.
+// script answers {its answer, the records it set aside...}. Records kept
+// off the board by a moderator: hidden ones in a sorted set of their own
+// (and 'hidden' 1 in their hash), those of banned players in their
+// players' sets only.
 const std::string kPrelude = R"lua(
 local board, counter, prefix = KEYS[1], KEYS[2], ARGV[1]
+local hidden, banned, players = 'hog:hidden', 'hog:banned', ')lua" + kPlayerPrefix + R"lua('
 local lastId = tonumber(')lua" + std::to_string(kLastRecordId) + R"lua(')
 local maxScore = ')lua" + std::to_string(rules::kMaxScore) + R"lua('
 local notices = {}
@@ -46,16 +52,26 @@ local function answer(value)
   return {value, unpack(notices)}
 end
 
-local function insert(own, player, name, score)
+local function place(player, member, score, isHidden)
+  if isHidden then
+    redis.call('ZADD', hidden, score, member)
+  elseif redis.call('SISMEMBER', banned, player) == 0 then
+    redis.call('ZADD', board, score, member)
+  end
+end
+local function insert(own, player, name, score, isHidden)
   local id = redis.call('INCR', counter)
   if id > lastId then error('the record ids are used up (' .. id .. ')') end
   local member = string.format('%016d', 9000000000000000 - id)
-  redis.call('ZADD', board, score, member)
+  place(player, member, score, isHidden)
   redis.call('ZADD', own, score, member)
   redis.call('HSET', prefix .. member, 'player', player, 'name', name, 'score', score)
+  if isHidden then redis.call('HSET', prefix .. member, 'hidden', 1) end
 end
+local function isHidden(member) return redis.call('HGET', prefix .. member, 'hidden') == '1' end
 local function remove(own, member)
   redis.call('ZREM', board, member)
+  redis.call('ZREM', hidden, member)
   redis.call('ZREM', own, member)
   redis.call('DEL', prefix .. member)
 end
@@ -71,6 +87,32 @@ local function setAsideKey(key, why)
   return true
 end
 
+-- What a request's check of a name (server/Validation.cpp) finds wrong
+-- with `name`, or nothing.
+local function nameFault(name)
+  if name == '' then return 'name is empty' end
+  local chars, at = 0, 1
+  while at <= #name do
+    local lead = string.byte(name, at)
+    local extra = lead >= 0xF0 and 3 or lead >= 0xE0 and 2 or lead >= 0xC0 and 1 or lead >= 0x80 and -1 or 0
+    if extra < 0 or lead > 0xF4 or at + extra > #name then return 'name is not UTF-8' end
+    local code = lead % ({128, 32, 16, 8})[extra + 1]
+    for i = at + 1, at + extra do
+      local byte = string.byte(name, i)
+      if byte < 0x80 or byte > 0xBF then return 'name is not UTF-8' end
+      code = code * 64 + byte - 0x80
+    end
+    if code < ({0, 0x80, 0x800, 0x10000})[extra + 1] or code > 0x10FFFF or (code >= 0xD800 and code <= 0xDFFF) then
+      return 'name is not UTF-8'
+    end
+    if code < 0x20 or (code >= 0x7F and code <= 0x9F) then return 'name holds a control character' end
+    chars, at = chars + 1, at + extra + 1
+  end
+  if chars > )lua" + std::to_string(wire::kMaxNameChars) + R"lua( then
+    return 'name is longer than )lua" + std::to_string(wire::kMaxNameChars) + R"lua( characters'
+  end
+end
+
 -- The record `member`'s player, name and score, or nothing and what is
 -- wrong with it; `placed` is its score in the set it was found in.
 local function record(member, placed)
@@ -80,7 +122,9 @@ local function record(member, placed)
   local player, name, score = fields[1], fields[2], fields[3]
   if not (player or name or score) then return nil, 'it is missing' end
   if not player or not string.match(player, '^%d+$') then return nil, 'player ' .. tostring(player) .. ' is not a player id' end
-  if not name or name == '' then return nil, 'it has no name' end
+  if not name then return nil, 'it has no name' end
+  local badName = nameFault(name)
+  if badName then return nil, badName end
   if not score or not string.match(score, '^%d+$') or #score > #maxScore or (#score == #maxScore and score > maxScore) then
     return nil, 'score ' .. tostring(score) .. ' is not a whole number from 0 to ' .. maxScore
   end
@@ -123,6 +167,7 @@ end
 
 struct Script {
   std::string body;
+  bool writes = false;  // else it only reads, and may run on a replica
 };
 
 // ARGV[2] player, ARGV[3] name, ARGV[4] score.
@@ -132,29 +177,31 @@ local best, fields = soundAt(KEYS[3], 0, KEYS[3])
 if not best then
   insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
 elseif tonumber(ARGV[4]) > tonumber(fields[3]) then
+  local wasHidden = isHidden(best)
   remove(KEYS[3], best)
-  insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
+  insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4], wasHidden)
 else
   redis.call('HSET', prefix .. best, 'name', ARGV[3])
 end
 return answer(1)
-)lua"};
+)lua", true};
 
 const Script kMulti{kPrelude + R"lua(
 checkOwn(KEYS[3])
 insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
 return answer(1)
-)lua"};
+)lua", true};
 
 // ARGV[5] the row of the player's own, from 1.
 const Script kReplace{kPrelude + R"lua(
 checkOwn(KEYS[3])
 local found = soundAt(KEYS[3], tonumber(ARGV[5]) - 1, KEYS[3])
 if not found then return answer(0) end
+local wasHidden = isHidden(found)
 remove(KEYS[3], found)
-insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
+insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4], wasHidden)
 return answer(1)
-)lua"};
+)lua", true};
 
 // ARGV[2] the number of rows: names and scores, in turn. Each page read
 // holds the rows still wanted; a damaged record set aside leaves its place
@@ -191,12 +238,91 @@ local found, fields = soundAt(KEYS[3], 0, KEYS[3])
 return answer(found and fields[3])
 )lua"};
 
-// The place of the player's best record on the board, from 0.
+// The place of the player's best record on the board, from 0: the best
+// one, unless a moderator keeps it off the board.
 const Script kRank{kPrelude + R"lua(
 checkOwn(KEYS[3])
-local found = soundAt(KEYS[3], 0, KEYS[3])
-return answer(found and redis.call('ZREVRANK', board, found))
+if redis.call('SISMEMBER', banned, string.sub(KEYS[3], #players + 1)) == 1 then return answer(false) end
+local at = 0
+while true do
+  local found = soundAt(KEYS[3], at, KEYS[3])
+  if not found then return answer(false) end
+  local placed = redis.call('ZREVRANK', board, found)
+  if placed then return answer(placed) end
+  at = at + 1
+end
 )lua"};
+
+// ARGV[2] the number of rows, ARGV[3] a player or '': member, player,
+// name, score, hidden, banned of each, in turn.
+const Script kRecords{kPrelude + R"lua(
+local rows, members, seen = tonumber(ARGV[2]), {}, {}
+local function take(key)
+  for _, member in ipairs(redis.call('ZREVRANGE', key, 0, rows - 1)) do
+    if not seen[member] then
+      seen[member] = true
+      local f = redis.call('HMGET', prefix .. member, 'player', 'name', 'score', 'hidden')
+      members[#members + 1] = {member, f[1], f[2], f[3], f[4] == '1' and 1 or 0}
+    end
+  end
+end
+if ARGV[3] ~= '' then
+  take(players .. ARGV[3])
+else
+  take(board)
+  take(hidden)
+  for _, player in ipairs(redis.call('SMEMBERS', banned)) do take(players .. player) end
+end
+table.sort(members, function(a, b)
+  local x, y = tonumber(a[4]), tonumber(b[4])
+  if x ~= y then return x > y end
+  return a[1] > b[1]
+end)
+local out = {}
+for i = 1, math.min(rows, #members) do
+  local m = members[i]
+  out[#out + 1] = m[1]
+  out[#out + 1] = m[2]
+  out[#out + 1] = m[3]
+  out[#out + 1] = m[4]
+  out[#out + 1] = m[5]
+  out[#out + 1] = redis.call('SISMEMBER', banned, m[2])
+end
+return answer(out)
+)lua"};
+
+// ARGV[2] what to do, ARGV[3] the record's member or the player: 1 done,
+// 0 no such record (or ban).
+const Script kModerate{kPrelude + R"lua(
+local action, target = ARGV[2], ARGV[3]
+if action == 'ban' or action == 'unban' then
+  local ban = action == 'ban'
+  if ban then redis.call('SADD', banned, target) elseif redis.call('SREM', banned, target) == 0 then return answer(0) end
+  for _, member in ipairs(redis.call('ZRANGE', players .. target, 0, -1)) do
+    if ban then
+      redis.call('ZREM', board, member)
+    elseif not isHidden(member) then
+      redis.call('ZADD', board, redis.call('HGET', prefix .. member, 'score'), member)
+    end
+  end
+  return answer(1)
+end
+local fields = redis.call('HMGET', prefix .. target, 'player', 'score', 'hidden')
+if not fields[1] then return answer(0) end
+local player, score, wasHidden = fields[1], fields[2], fields[3] == '1'
+if action == 'remove' then
+  remove(players .. player, target)
+elseif action == 'hide' and not wasHidden then
+  redis.call('ZREM', board, target)
+  redis.call('HSET', prefix .. target, 'hidden', 1)
+  place(player, target, score, true)
+elseif action == 'unhide' and wasHidden then
+  redis.call('ZREM', hidden, target)
+  redis.call('HDEL', prefix .. target, 'hidden')
+  place(player, target, score, false)
+end
+return answer(1)
+)lua", true};
 
 // A reply's whole number (an integer, or the decimal text of one), or
 // nothing for a nil.
@@ -255,6 +381,40 @@ RedisAddress parseRedisUrl(const std::string& url) {
     throw bad();
   }
   return address;
+}
+
+RedisTopology parseSentinelUrl(const std::string& url) {
+  auto bad = [&] {
+    return std::invalid_argument("not a Sentinel address (redis-sentinel://HOST:PORT[,HOST:PORT...]/NAME[/DB]): " + url);
+  };
+  const std::string scheme = "redis-sentinel://";
+  if (!url.starts_with(scheme)) throw bad();
+  std::string_view rest = std::string_view(url).substr(scheme.size());
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) throw bad();
+  std::string_view hosts = rest.substr(0, slash), name = rest.substr(slash + 1);
+  RedisTopology topology;
+  if (std::size_t db = name.find('/'); db != std::string_view::npos) {
+    topology.primary.database = parseRedisUrl("redis://x/" + std::string(name.substr(db + 1))).database;
+    name = name.substr(0, db);
+  }
+  if (name.empty()) throw bad();
+  topology.primaryName = name;
+  while (!hosts.empty()) {
+    std::string_view host = hosts.substr(0, hosts.find(','));
+    hosts = host.size() < hosts.size() ? hosts.substr(host.size() + 1) : std::string_view();
+    const bool portGiven = host.starts_with('[') ? host.find("]:") != std::string_view::npos
+                                                 : host.find(':') != std::string_view::npos;
+    try {
+      RedisAddress sentinel = parseRedisUrl("redis://" + std::string(host));
+      if (!portGiven) sentinel.port = 26379;
+      topology.sentinels.push_back(sentinel);
+    } catch (const std::invalid_argument&) {
+      throw bad();
+    }
+  }
+  if (topology.sentinels.empty()) throw bad();
+  return topology;
 }
 
 namespace {
@@ -381,36 +541,56 @@ bool loading(const redisReply* reply) {
   return reply && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("LOADING");
 }
 
+// Whether a reply says that this Redis can't answer now, where another may:
+// none came, it is loading, it lost its primary (a replica), or it is no
+// longer primary (a failover under way).
+bool elsewhere(const redisReply* reply) {
+  if (!reply || loading(reply)) return true;
+  if (reply->type != REDIS_REPLY_ERROR) return false;
+  std::string_view error(reply->str, reply->len);
+  return error.starts_with("MASTERDOWN") || error.starts_with("READONLY");
+}
+
 // What Redis answered, or why it didn't: an error reply, or none at all (or
-// none yet: loading), which is the store being unavailable.
+// none yet, or not here: elsewhere), which is the store being unavailable.
 std::exception_ptr failure(const redisReply* reply, const std::string& why) {
   if (!reply) return std::make_exception_ptr(StoreUnavailable(why));
   if (reply->type != REDIS_REPLY_ERROR) return nullptr;
   const std::string error = "redis: " + std::string(reply->str, reply->len);
-  if (loading(reply)) return std::make_exception_ptr(StoreUnavailable(error));
+  if (elsewhere(reply)) return std::make_exception_ptr(StoreUnavailable(error));
   return std::make_exception_ptr(std::runtime_error(error));
 }
 
-// One event loop's way to Redis: its connection, made again when it failed.
+// One event loop's way to one Redis: its connection, made again when it
+// failed. A replica that can't be reached is tried again a quarter of a
+// second later, its reads sent to the primary meanwhile (the primary's
+// outage is the store's, below).
 struct Route {
+  RedisAddress address;
+  std::uint64_t generation = 0;  // of the topology the address is from
   std::shared_ptr<Link> link;
+  std::chrono::steady_clock::time_point retryAt;
+  bool down() const { return std::chrono::steady_clock::now() < retryAt; }
 };
 
 // The routes of every Redis store on one event loop, which owns them (an
-// Asio service): they go with the loop.
+// Asio service): they go with the loop. Loops are numbered as they come, so
+// that the stores spread their loops' reads over the replicas.
 class LoopRoutes : public asio::execution_context::service {
  public:
   using key_type = LoopRoutes;
   static inline asio::execution_context::id id;
   explicit LoopRoutes(asio::execution_context& loop) : service(loop) {}
-  Route& of(std::uint64_t store) { return routes_[store]; }
+  Route& of(std::uint64_t key) { return routes_[key]; }
+  const std::size_t ordinal = loops_++;
 
  private:
   void shutdown() override {
-    for (auto& [store, route] : routes_)
+    for (auto& [key, route] : routes_)
       if (route.link) route.link->close();
     routes_.clear();
   }
+  static inline std::atomic<std::size_t> loops_ = 0;
   std::unordered_map<std::uint64_t, Route> routes_;
 };
 
@@ -418,21 +598,108 @@ std::string where(const RedisAddress& address) {
   return "Redis at " + address.host + ":" + std::to_string(address.port);
 }
 
+// A reply kept past its callback: the scalar ones a write answers.
+struct KeptReply {
+  bool none = true;
+  std::string why;
+  int type = REDIS_REPLY_NIL;
+  long long integer = 0;
+  std::string text;
+  void keep(const redisReply* reply, const std::string& failure) {
+    none = !reply;
+    why = failure;
+    if (!reply) return;
+    type = reply->type;
+    integer = reply->integer;
+    if (reply->str) text.assign(reply->str, reply->len);
+  }
+  void answer(const Answer& answer) const {
+    if (none) return answer(nullptr, why);
+    redisReply reply{};
+    reply.type = type;
+    reply.integer = integer;
+    reply.str = const_cast<char*>(text.data());
+    reply.len = text.size();
+    answer(&reply, why);
+  }
+};
+
+// A reply of SENTINEL replicas: its entries' fields by name.
+std::map<std::string, std::string> fieldsOf(const redisReply* entry) {
+  std::map<std::string, std::string> fields;
+  for (std::size_t i = 0; entry->type == REDIS_REPLY_ARRAY && i + 1 < entry->elements; i += 2)
+    if (entry->element[i]->str && entry->element[i + 1]->str)
+      fields[entry->element[i]->str] = std::string(entry->element[i + 1]->str, entry->element[i + 1]->len);
+  return fields;
+}
+
 }  // namespace
+
+// Asks the Sentinels in turn for the primary named `primaryName` and its
+// replicas that are up; throws std::runtime_error when none knows it.
+RedisTopology findThroughSentinels(const RedisTopology& asked) {
+  std::string why = "no Sentinel answered";
+  for (const RedisAddress& sentinel : asked.sentinels) {
+    redisContext* context = redisConnectWithTimeout(sentinel.host.c_str(), sentinel.port, timeval{0, 300'000});
+    auto ask = [&](std::vector<std::string> args) {
+      std::vector<const char*> pointers;
+      std::vector<std::size_t> lengths;
+      for (const auto& arg : args) {
+        pointers.push_back(arg.data());
+        lengths.push_back(arg.size());
+      }
+      return static_cast<redisReply*>(
+          redisCommandArgv(context, static_cast<int>(args.size()), pointers.data(), lengths.data()));
+    };
+    RedisTopology found = asked;
+    bool known = false;
+    if (context && !context->err && redisSetTimeout(context, timeval{0, 500'000}) == REDIS_OK) {
+      if (redisReply* primary = ask({"SENTINEL", "get-master-addr-by-name", asked.primaryName})) {
+        if (primary->type == REDIS_REPLY_ARRAY && primary->elements == 2) {
+          found.primary = {primary->element[0]->str, std::atoi(primary->element[1]->str), asked.primary.database};
+          known = true;
+        } else {
+          why = "the Sentinels know no primary named " + asked.primaryName;
+        }
+        freeReplyObject(primary);
+      }
+      redisReply* replicas = known ? ask({"SENTINEL", "replicas", asked.primaryName}) : nullptr;
+      known = replicas && replicas->type == REDIS_REPLY_ARRAY;
+      found.replicas.clear();
+      for (std::size_t i = 0; known && i < replicas->elements; ++i) {
+        auto fields = fieldsOf(replicas->element[i]);
+        const std::string& flags = fields["flags"];
+        if (flags.find("down") != std::string::npos || flags.find("disconnected") != std::string::npos) continue;
+        found.replicas.push_back({fields["ip"], std::atoi(fields["port"].c_str()), asked.primary.database});
+      }
+      if (replicas) freeReplyObject(replicas);
+    }
+    if (context) redisFree(context);
+    if (known) return found;
+  }
+  throw std::runtime_error("can't find the Redis primary " + asked.primaryName + ": " + why);
+}
 
 // Talks to Redis from the event loop of the calling thread, when it runs one
 // of the HTTP layer's (server/EventLoop.h): each such loop has a connection
-// of its own, and a request is asked and answered on its own thread. Any
-// other caller (a tool, a test) is served by the store's own loop, on a
-// thread of its own.
+// of its own to the primary, and one to a replica for its reads, and a
+// request is asked and answered on its own thread. Any other caller (a
+// tool, a test) is served by the store's own loop, on a thread of its own.
+// With Sentinels, a failure on the primary (or a write that too few
+// replicas took) has the store's loop ask the Sentinels again, at most
+// every quarter of a second; each loop's routes follow what they found.
 //
-// An outage (Redis out of reach, or loading its data again) is the store's
-// to report: once as it starts, once as it ends, with the requests it
-// failed. While it lasts, a loop whose connection failed connects again at
-// most every quarter of a second, and its requests meanwhile fail at once.
+// An outage of the primary (out of reach, or loading its data again) is the
+// store's to report: once as it starts, once as it ends, with the requests
+// it failed. While it lasts, a loop whose connection failed connects again
+// at most every quarter of a second, and its requests meanwhile fail at
+// once.
 class RedisStore::Client {
  public:
-  Client(RedisAddress address, std::ostream& log) : address_(std::move(address)), log_(log) {
+  enum class Role { primary, replica };
+
+  Client(RedisTopology topology, std::ostream& log) : asked_(topology), topology_(std::move(topology)), log_(log) {
+    if (!asked_.sentinels.empty()) topology_ = findThroughSentinels(asked_);
     thread_ = std::thread([this] { own_.run(); });
   }
   ~Client() {
@@ -441,19 +708,26 @@ class RedisStore::Client {
     thread_.join();
   }
 
-  const RedisAddress& address() const { return address_; }
+  // The primary as last found.
+  RedisAddress primary() {
+    std::lock_guard lock(topologyMutex_);
+    return topology_.primary;
+  }
 
-  // Sends `args` as one command; `answer` runs on the loop that sends it.
-  void send(std::vector<std::string> args, Answer answer) {
-    if (asio::io_context* loop = currentEventLoop()) return sendOn(*loop, args, std::move(answer));
-    asio::post(own_, [this, args = std::move(args), answer = std::move(answer)]() mutable {
-      sendOn(own_, args, std::move(answer));
+  // Sends `args` as one command to a Redis of `role`; `answer` runs on the
+  // loop that sends it.
+  void send(std::vector<std::string> args, Answer answer, Role role = Role::primary) {
+    if (asio::io_context* loop = currentEventLoop()) return sendOn(*loop, role, args, std::move(answer));
+    asio::post(own_, [this, role, args = std::move(args), answer = std::move(answer)]() mutable {
+      sendOn(own_, role, args, std::move(answer));
     });
   }
 
   // Runs `script` by its hash, or by its text where Redis lost it (a Redis
-  // started again). `answer` gets the script's own answer; the records it
-  // set aside are reported.
+  // started again, a replica, which is not sent the primary's scripts): a
+  // script that only reads on a replica, one that writes on the primary,
+  // answered once the replicas asked for have it too. `answer` gets the
+  // script's own answer; the records it set aside are reported.
   void run(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
            Answer answer) {
     std::vector<std::string> call{"EVALSHA", shas_.at(&script), std::to_string(keys.size())};
@@ -462,23 +736,18 @@ class RedisStore::Client {
     auto byText = call;
     byText[0] = "EVAL";
     byText[1] = script.body;
-    Answer unwrapped = [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
-      if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) return answer(reply, why);
-      for (std::size_t i = 1; i < reply->elements; ++i)
-        if (const redisReply* notice = reply->element[i]; notice->type == REDIS_REPLY_STRING)
-          report("redis: " + std::string(notice->str, notice->len));
-      answer(reply->element[0], why);
-    };
-    send(std::move(call), [this, byText = std::move(byText), unwrapped = std::move(unwrapped)](
+    if (script.writes) return write(std::move(call), std::move(byText), std::move(answer));
+    send(std::move(call), [this, byText = std::move(byText), answer = std::move(answer)](
                               const redisReply* reply, const std::string& why) mutable {
-      if (!reply || reply->type != REDIS_REPLY_ERROR || !std::string_view(reply->str, reply->len).starts_with("NOSCRIPT"))
-        return unwrapped(reply, why);
-      send(std::move(byText), std::move(unwrapped));
-    });
+      if (!noScript(reply)) return unwrap(reply, why, answer);
+      send(std::move(byText), [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
+        unwrap(reply, why, answer);
+      }, Role::replica);
+    }, Role::replica);
   }
 
-  // What `read` makes of the reply to `args`, waited for; throws what went
-  // wrong.
+  // What `read` makes of the reply to `args` from the primary, waited for;
+  // throws what went wrong.
   template <typename T>
   T ask(std::vector<std::string> args, std::function<T(const redisReply*)> read) {
     std::promise<T> value;
@@ -493,14 +762,14 @@ class RedisStore::Client {
     return value.get_future().get();
   }
 
-  // Loads `script` into Redis's cache, waiting for its hash.
+  // Loads `script` into the primary's cache, waiting for its hash.
   void load(const Script& script) {
     shas_[&script] = ask<std::string>({"SCRIPT", "LOAD", script.body},
                                       [](const redisReply* reply) { return std::string(reply->str, reply->len); });
   }
 
-  // Waits while Redis loads its data (answering LOADING to every command),
-  // saying so, at most `most`.
+  // Waits while the primary loads its data (answering LOADING to every
+  // command), saying so, at most `most`.
   void waitWhileLoading(std::chrono::minutes most) {
     const auto start = Clock::now();
     bool said = false;
@@ -513,16 +782,16 @@ class RedisStore::Client {
       });
       if (!answered.get_future().get()) break;
       const auto waited = Clock::now() - start;
-      if (!said) report(where(address_) + " is loading its data: waiting for it, at most " +
+      if (!said) report(where(primary()) + " is loading its data: waiting for it, at most " +
                         std::to_string(most.count()) + " min");
       said = true;
       if (waited > most)
-        throw std::runtime_error(where(address_) + " was still loading its data after " +
+        throw std::runtime_error(where(primary()) + " was still loading its data after " +
                                  std::to_string(most.count()) + " min");
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (said)
-      report(where(address_) + " has loaded its data, after " +
+      report(where(primary()) + " has loaded its data, after " +
              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()) + " s");
   }
 
@@ -538,28 +807,92 @@ class RedisStore::Client {
  private:
   using Clock = std::chrono::steady_clock;
 
-  // On `loop`'s thread.
-  void sendOn(asio::io_context& loop, const std::vector<std::string>& args, Answer answer) {
-    Route& route = asio::use_service<LoopRoutes>(loop).of(serial_);
-    if (!route.link || route.link->gone()) {
+  static bool noScript(const redisReply* reply) {
+    return reply && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("NOSCRIPT");
+  }
+
+  // The script's own answer, `to`, from its reply {answer, the records it
+  // set aside...}; those are reported.
+  void unwrap(const redisReply* reply, const std::string& why, const Answer& to) {
+    if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) return to(reply, why);
+    for (std::size_t i = 1; i < reply->elements; ++i)
+      if (const redisReply* notice = reply->element[i]; notice->type == REDIS_REPLY_STRING)
+        report("redis: " + std::string(notice->str, notice->len));
+    to(reply->element[0], why);
+  }
+
+  // The write, and then (when replicas are to take it) WAIT right behind
+  // it on the same connection: `answer` gets the script's answer once WAIT
+  // says enough replicas have it, or else a failure.
+  void write(std::vector<std::string> call, std::vector<std::string> byText, Answer answer) {
+    const int wanted = waitReplicas();
+    if (wanted == 0) {
+      return send(std::move(call), [this, byText = std::move(byText), answer = std::move(answer)](
+                                       const redisReply* reply, const std::string& why) mutable {
+        if (!noScript(reply) || byText.empty()) return unwrap(reply, why, answer);
+        write(std::move(byText), {}, std::move(answer));
+      });
+    }
+    auto kept = std::make_shared<KeptReply>();
+    send(std::move(call), [this, kept](const redisReply* reply, const std::string& why) {
+      unwrap(reply, why, [&kept](const redisReply* own, const std::string& failure) { kept->keep(own, failure); });
+    });
+    const auto timeout = std::to_string(asked_.waitTimeout.count());
+    send({"WAIT", std::to_string(wanted), timeout},
+         [this, kept, wanted, timeout, byText = std::move(byText), answer = std::move(answer)](
+             const redisReply* reply, const std::string& why) mutable {
+           if (!kept->none && kept->type == REDIS_REPLY_ERROR && kept->text.starts_with("NOSCRIPT") && !byText.empty())
+             return write(std::move(byText), {}, std::move(answer));
+           if (kept->none || kept->type == REDIS_REPLY_ERROR) return kept->answer(answer);
+           if (!reply || reply->type != REDIS_REPLY_INTEGER) return answer(reply, why.empty() ? "redis: WAIT failed" : why);
+           if (reply->integer < wanted) {
+             rediscover();
+             return answer(nullptr, "redis: " + std::to_string(reply->integer) + " of the " + std::to_string(wanted) +
+                                        " replicas asked for took the write within " + timeout + " ms");
+           }
+           kept->answer(answer);
+         });
+  }
+
+  int waitReplicas() {
+    if (asked_.waitReplicas >= 0) return asked_.waitReplicas;
+    std::lock_guard lock(topologyMutex_);
+    return static_cast<int>(topology_.replicas.size());
+  }
+
+  // On `loop`'s thread. A read whose replica can't answer goes to the
+  // primary.
+  void sendOn(asio::io_context& loop, Role role, const std::vector<std::string>& args, Answer answer) {
+    auto& routes = asio::use_service<LoopRoutes>(loop);
+    Route& route = routeOf(routes, role);
+    const bool replica = role == Role::replica && &route != &routeOf(routes, Role::primary);
+    if (role == Role::replica && (!replica || route.down())) return sendOn(loop, Role::primary, args, std::move(answer));
+    if (!replica && (!route.link || route.link->gone())) {
       if (auto why = waitingToRetry()) {
         failed(*why, false);
         return answer(nullptr, *why);
       }
     }
-    auto noted = [this, answer = std::move(answer)](const redisReply* reply, const std::string& why) {
+    auto noted = [this, &loop, &route, replica, retry = replica ? std::optional(args) : std::nullopt,
+                  answer = std::move(answer)](const redisReply* reply, const std::string& why) mutable {
+      if (replica) {
+        if (!reply) route.retryAt = Clock::now() + std::chrono::milliseconds(250);
+        if (elsewhere(reply)) return sendOn(loop, Role::primary, *retry, std::move(answer));
+        return answer(reply, why);
+      }
       if (!reply || loading(reply)) {
         failed(reply ? std::string(reply->str, reply->len) : why, !reply);
       } else if (out_) {
         back();
       }
+      if (elsewhere(reply)) rediscover();
       answer(reply, why);
     };
     if (!route.link || route.link->gone()) {
       try {
-        route.link = std::make_shared<Link>(loop, address_);
-        if (address_.database != 0)
-          route.link->send({"SELECT", std::to_string(address_.database)}, [](const redisReply*, const std::string&) {});
+        route.link = std::make_shared<Link>(loop, route.address);
+        if (route.address.database != 0)
+          route.link->send({"SELECT", std::to_string(route.address.database)}, [](const redisReply*, const std::string&) {});
       } catch (const std::runtime_error& error) {
         return noted(nullptr, error.what());
       }
@@ -567,7 +900,59 @@ class RedisStore::Client {
     route.link->send(args, std::move(noted));
   }
 
-  // Why connections are not tried again yet, while an outage lasts.
+  // This loop's route to the Redis of `role` in the topology last found:
+  // the primary, or the replica of this loop's turn (the primary's route
+  // when there is none).
+  Route& routeOf(LoopRoutes& routes, Role role) {
+    const std::uint64_t generation = generation_.load(std::memory_order_acquire);
+    Route& primary = routes.of(serial_ * 2);
+    Route& replica = routes.of(serial_ * 2 + 1);
+    if (primary.generation != generation || (role == Role::replica && replica.generation != generation)) {
+      // The connections left are closed once the lock is let go: closing
+      // answers what they carry, and those answers may send again.
+      std::shared_ptr<Link> left[2];
+      {
+        std::lock_guard lock(topologyMutex_);
+        left[0] = follow(primary, topology_.primary);
+        const auto& replicas = topology_.replicas;
+        left[1] = follow(replica, replicas.empty() ? RedisAddress{} : replicas[routes.ordinal % replicas.size()]);
+        primary.generation = replica.generation = generation_;
+      }
+      for (auto& link : left)
+        if (link) link->close();
+    }
+    return role == Role::primary || replica.address.host.empty() ? primary : replica;
+  }
+
+  // The route goes to `address` from now on; returns its connection to
+  // somewhere else, if it had one.
+  static std::shared_ptr<Link> follow(Route& route, const RedisAddress& address) {
+    if (route.address.host == address.host && route.address.port == address.port) return nullptr;
+    route.address = address;
+    route.retryAt = {};
+    return std::exchange(route.link, nullptr);
+  }
+
+  // Asks the Sentinels again, on the store's own loop, at most every
+  // quarter of a second.
+  void rediscover() {
+    if (asked_.sentinels.empty() || rediscovering_.exchange(true)) return;
+    asio::post(own_, [this] {
+      try {
+        RedisTopology found = findThroughSentinels(asked_);
+        std::lock_guard lock(topologyMutex_);
+        topology_ = std::move(found);
+        generation_.fetch_add(1, std::memory_order_release);
+      } catch (const std::runtime_error&) {
+        // The next failure asks again.
+      }
+      auto pause = std::make_shared<asio::steady_timer>(own_, std::chrono::milliseconds(250));
+      pause->async_wait([this, pause](boost::system::error_code) { rediscovering_ = false; });
+    });
+  }
+
+  // Why connections to the primary are not tried again yet, while an
+  // outage lasts.
   std::optional<std::string> waitingToRetry() {
     if (!out_) return std::nullopt;
     std::lock_guard lock(outageMutex_);
@@ -575,8 +960,8 @@ class RedisStore::Client {
     return why_;
   }
 
-  // A request failed for want of Redis (`lost`: its connection, which is
-  // then tried again in a quarter of a second).
+  // A request failed for want of the primary (`lost`: its connection, which
+  // is then tried again in a quarter of a second).
   void failed(const std::string& why, bool lost) {
     if (!serving_) return;
     std::lock_guard lock(outageMutex_);
@@ -586,7 +971,7 @@ class RedisStore::Client {
     out_ = true;
     why_ = why;
     outSince_ = Clock::now();
-    log_ << "hog-server: " << where(address_) << " is out of reach (" << why
+    log_ << "hog-server: " << where(primary()) << " is out of reach (" << why
          << "): requests fail until it is back" << std::endl;
   }
 
@@ -596,14 +981,18 @@ class RedisStore::Client {
     if (!out_) return;
     out_ = false;
     const auto lasted = std::chrono::duration<double>(Clock::now() - outSince_).count();
-    log_ << "hog-server: " << where(address_) << " is back after " << std::fixed << std::setprecision(1) << lasted
+    log_ << "hog-server: " << where(primary()) << " is back after " << std::fixed << std::setprecision(1) << lasted
          << std::defaultfloat << " s; " << failedMeanwhile_ << " requests failed meanwhile" << std::endl;
     failedMeanwhile_ = 0;
   }
 
   static inline std::atomic<std::uint64_t> stores_ = 0;
   const std::uint64_t serial_ = ++stores_;  // this store's routes on each loop
-  RedisAddress address_;
+  const RedisTopology asked_;
+  std::mutex topologyMutex_;
+  RedisTopology topology_;  // as last found
+  std::atomic<std::uint64_t> generation_ = 1;
+  std::atomic<bool> rediscovering_ = false;
   std::ostream& log_;
   asio::io_context own_{1};
   asio::executor_work_guard<asio::io_context::executor_type> running_ = asio::make_work_guard(own_);
@@ -642,7 +1031,16 @@ Answer done(Done done) {
   return [done = std::move(done)](const redisReply* reply, const std::string& why) { done(failure(reply, why)); };
 }
 
-const Script* const kScripts[] = {&kSingle, &kMulti, &kReplace, &kTop, &kScoreAtRank, &kBest, &kRank};
+const Script* const kScripts[] = {&kSingle, &kMulti, &kReplace, &kTop, &kScoreAtRank, &kBest, &kRank, &kRecords, &kModerate};
+
+// A record's member in Redis and its id (see RedisStore.h).
+constexpr long long kMemberBase = 9'000'000'000'000'000;
+std::string memberOf(long long id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016lld", kMemberBase - id);
+  return text;
+}
+
 
 const char* name(RedisDurability durability) {
   const char* const kNames[] = {"none", "everysec", "always"};
@@ -667,9 +1065,20 @@ std::string losses(RedisDurability kept, const std::string& appendonly) {
 
 }  // namespace
 
-RedisStore::RedisStore(RedisAddress address, std::ostream& log, std::optional<RedisDurability> durability)
-    : client_(std::make_unique<Client>(std::move(address), log)) {
-  const std::string redis = where(client_->address());
+RedisStore::RedisStore(RedisAddress primary, std::ostream& log, std::optional<RedisDurability> durability)
+    : RedisStore(
+          [&] {
+            RedisTopology topology;
+            topology.primary = std::move(primary);
+            return topology;
+          }(),
+          log, durability) {}
+
+// The primary's persistence is checked; a replica's copy is no more than
+// the primary's, whatever it keeps on its own disk.
+RedisStore::RedisStore(RedisTopology topology, std::ostream& log, std::optional<RedisDurability> durability)
+    : client_(std::make_unique<Client>(std::move(topology), log)) {
+  const std::string redis = where(client_->primary());
   try {
     client_->waitWhileLoading(std::chrono::duration_cast<std::chrono::minutes>(kLoadingWait));
   } catch (const StoreUnavailable& error) {
@@ -749,7 +1158,8 @@ void RedisStore::askRank(long long player, Then<std::optional<long long>> then) 
 
 void RedisStore::askCount(Then<long long> then) {
   client_->send({"ZCARD", kBoard},
-                converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply).value_or(0); }));
+                converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply).value_or(0); }),
+                Client::Role::replica);
 }
 
 void RedisStore::askSubmitSingle(const Submission& s, Done then) {
@@ -803,6 +1213,31 @@ struct Import : std::enable_shared_from_this<Import> {
 
 void RedisStore::askImport(std::vector<Submission> submissions, Done then) {
   std::make_shared<Import>(std::move(submissions), std::move(then))->sendMore(*client_);
+}
+
+void RedisStore::askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) {
+  if (rows < 1) return then(nullptr, {});
+  client_->run(kRecords, {kBoard, kNextId}, {kRecordPrefix, std::to_string(rows), player ? std::to_string(*player) : ""},
+               converting(std::move(then), [](const redisReply* reply) {
+                 auto text = [](const redisReply* r) { return std::string(r->str ? r->str : "", r->len); };
+                 auto number = [](const redisReply* r) { return wholeNumber(r).value_or(0); };
+                 std::vector<Record> records;
+                 for (std::size_t i = 0; i + 5 < reply->elements; i += 6) {
+                   redisReply* const* f = reply->element + i;
+                   records.push_back({kMemberBase - number(f[0]), number(f[1]), text(f[2]), number(f[3]),
+                                      number(f[4]) == 1, number(f[5]) == 1});
+                 }
+                 return records;
+               }));
+}
+
+void RedisStore::askModerate(Moderation action, long long target, Then<bool> then) {
+  static constexpr const char* kActions[] = {"hide", "unhide", "remove", "ban", "unban"};
+  const bool onPlayer = action == Moderation::ban || action == Moderation::unban;
+  if (!onPlayer && (target < 1 || target >= kMemberBase)) return then(nullptr, false);
+  client_->run(kModerate, {kBoard, kNextId},
+               {kRecordPrefix, kActions[static_cast<int>(action)], onPlayer ? std::to_string(target) : memberOf(target)},
+               converting(std::move(then), [](const redisReply* reply) { return wholeNumber(reply) == 1; }));
 }
 
 }  // namespace hog::server

@@ -6,6 +6,8 @@
 //   hog:player:<id>      sorted set of one player's records, by score
 //   hog:record:<member>  hash: player, name, score (the exact decimal text)
 //   hog:next_id          the last record id given
+//   hog:hidden           sorted set of the records a moderator hid, off the board
+//   hog:banned           set of the banned players, whose records are off the board
 //   hog:rejected         hash: the key of each record set aside, and why
 //   hog:rejected:...     the keys set aside (hog:rejected:record:<member>)
 //
@@ -19,10 +21,13 @@
 // so that no thread waits for a round trip: each of the server's event
 // loops has a connection of its own carrying every operation in flight
 // from it (any other caller, a tool or a test, is served on the store's own
-// loop). The keys of one operation are not all named to Redis, so this is
+// loop), and with replicas one more, to the replica of its turn, for the
+// scripts that only read; writes wait for the replicas (WAIT), so a read
+// after an acknowledged write sees it. The keys of one operation are not all named to Redis, so this is
 // for one Redis primary (with replicas), not Redis Cluster. A record the
-// scripts find damaged (its hash missing or of another kind, a score that
-// is no whole number from 0 to rules::kMaxScore or not its place's) is set
+// scripts find damaged (its hash missing or of another kind, a name a
+// request could not give, a score that is no whole number from 0 to
+// rules::kMaxScore or not its place's) is set
 // aside as the scripts come across it, reported to the log, and passed
 // over, so that it fails no request.
 #pragma once
@@ -48,6 +53,26 @@ struct RedisAddress {
 // throws std::invalid_argument otherwise.
 RedisAddress parseRedisUrl(const std::string& url);
 
+// The Redis servers a store talks to: a primary, which takes the writes,
+// and replicas, which take the reads; or Sentinels, which name the primary
+// and its replicas, again after a failover.
+struct RedisTopology {
+  RedisAddress primary;
+  std::vector<RedisAddress> replicas;
+  std::vector<RedisAddress> sentinels;
+  std::string primaryName;  // as the Sentinels know it
+  // A write is acknowledged once this many replicas have it too (Redis's
+  // WAIT), waited for at most waitTimeout; fewer fail it. -1: every
+  // replica the store reads from.
+  int waitReplicas = -1;
+  std::chrono::milliseconds waitTimeout{1000};
+};
+
+// "redis-sentinel://HOST:PORT[,HOST:PORT...]/NAME[/DB]" (PORT defaults to
+// 26379): the Sentinels and the name of the primary they watch; throws
+// std::invalid_argument otherwise.
+RedisTopology parseSentinelUrl(const std::string& url);
+
 class RedisStore : public Store {
  public:
   // Starts the store's event loop and connects to check that Redis
@@ -55,7 +80,8 @@ class RedisStore : public Store {
   // keeps what `durability` asks (unset: always, and Redis must tell what
   // it keeps); throws std::runtime_error when not. Records set aside and
   // outages (Redis out of reach) are reported to `log`.
-  RedisStore(RedisAddress address, std::ostream& log, std::optional<RedisDurability> durability = std::nullopt);
+  RedisStore(RedisTopology topology, std::ostream& log, std::optional<RedisDurability> durability = std::nullopt);
+  RedisStore(RedisAddress primary, std::ostream& log, std::optional<RedisDurability> durability = std::nullopt);
   static constexpr auto kLoadingWait = std::chrono::minutes(10);
   // Answers what is asked and unanswered with an error.
   ~RedisStore() override;
@@ -72,6 +98,8 @@ class RedisStore : public Store {
   void askSubmitMulti(const Submission& submission, Done done) override;
   void askReplace(long long row, const Submission& submission, Then<bool> then) override;
   void askImport(std::vector<Submission> submissions, Done done) override;
+  void askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) override;
+  void askModerate(Moderation action, long long target, Then<bool> then) override;
 
  private:
   class Client;

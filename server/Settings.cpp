@@ -69,11 +69,15 @@ const std::map<std::string, Setter>& setters() {
       {"address", [](Settings& s, const std::string& v) { s.address = v; }},
       {"port", [](Settings& s, const std::string& v) { s.port = static_cast<int>(number("port", v, 0, 65535)); }},
       {"store", [](Settings& s, const std::string& v) { s.store = v; }},
-      {"redis_durability", [](Settings& s, const std::string& v) { s.redisDurability = durability(v); }},
+      {"replica", [](Settings& s, const std::string& v) { s.redis.replicas.push_back(v); }},
+      {"redis_wait_replicas", [](Settings& s, const std::string& v) { s.redis.waitReplicas = static_cast<int>(number("redis_wait_replicas", v, 0, 100)); }},
+      {"redis_wait_timeout", [](Settings& s, const std::string& v) { s.redis.waitTimeout = std::chrono::milliseconds(number("redis_wait_timeout", v, 1, 60'000)); }},
+      {"redis_durability", [](Settings& s, const std::string& v) { s.redis.durability = durability(v); }},
       {"data_dir", [](Settings& s, const std::string& v) { s.dataDir = v; }},
       {"id_factor", [](Settings& s, const std::string& v) { s.idFactor = number("id_factor", v, 1, 1'000'000'000); }},
       {"promo_dir", [](Settings& s, const std::string& v) { s.promoDir = v; }},
       {"web", [](Settings& s, const std::string& v) { s.webDir = v; }},
+      {"blocked_names", [](Settings& s, const std::string& v) { s.blockedNames = v; }},
       {"board_rows", [](Settings& s, const std::string& v) { s.boardRows = number("board_rows", v, 1, 100); }},
       {"threads", [](Settings& s, const std::string& v) { s.threads = count("threads", v, 1024); }},
       {"io_threads", [](Settings& s, const std::string& v) { s.ioThreads = count("io_threads", v, 256); }},
@@ -201,6 +205,8 @@ std::string usage() {
          "                  [--threads N] [--io-threads N] [--tls-cert FILE --tls-key FILE\n"
          "                  [--redirect-port PORT]] [limits...]\n"
          "       hog-server backup FILE [--data-dir DIR]\n"
+         "       hog-server admin list [ROWS] | player PLAYER | hide|unhide|delete ID | ban|unban PLAYER\n"
+         "                  [--store STORE] [--data-dir DIR]\n"
          "\n"
          "Serves the game's leaderboard, its promotion site and its web build over HTTP,\n"
          "or HTTPS.\n"
@@ -208,6 +214,10 @@ std::string usage() {
          "  backup FILE       copies the SQLite store of the data folder to FILE while a\n"
          "                    server may be serving it (docs/protocol.md tells how to\n"
          "                    restore it)\n"
+         "  admin ...         shows the records (list: the best of all, player: one\n"
+         "                    player's), hides or deletes a record by its id, bans a\n"
+         "                    player: hidden and banned records are off the board at\n"
+         "                    once, on the server serving the store too\n"
          "\n"
          "  --config FILE     read settings from FILE: lines key=value, the keys named as\n"
          "                    the flags with '_' for '-' (data_dir=...); '#' starts a\n"
@@ -217,7 +227,15 @@ std::string usage() {
          "  --port PORT       port to listen on, 0 for any free port (" + n(d.port) + ")\n"
          "  --store STORE     where the records are: sqlite, the file leaderboard.sqlite3\n"
          "                    in the data folder, or redis://HOST:PORT[/DB], a Redis\n"
-         "                    server that other servers may share (" + d.store + ")\n"
+         "                    server that other servers may share, or\n"
+         "                    redis-sentinel://HOST:PORT[,HOST:PORT...]/NAME, the Redis\n"
+         "                    primary the Sentinels name NAME, found again after a\n"
+         "                    failover (" + d.store + ")\n"
+         "  --replica redis://HOST:PORT  a replica of the redis:// primary, for reads\n"
+         "                    (repeat it for more); writes go to the primary\n"
+         "  --redis-wait-replicas N  a submission is acknowledged once N replicas have it\n"
+         "                    too (all the replicas read from)\n"
+         "  --redis-wait-timeout MS  ... waited for at most MS ms, else refused (" + n(d.redis.waitTimeout.count()) + ")\n"
          "  --redis-durability none|everysec|always\n"
          "                    what Redis must keep of an acknowledged submission (always:\n"
          "                    its append-only file synced before each answer; everysec:\n"
@@ -229,6 +247,8 @@ std::string usage() {
          "  --promo-dir DIR   files of the promotion site, served at /promo/ (" + d.promoDir.string() + ")\n"
          "  --web DIR         the game's web build, served at / (none)\n"
          "  --board-rows N    rows of the board the game shows, for \"ls\" (" + n(d.boardRows) + ")\n"
+         "  --blocked-names FILE  words no player name may hold, one a line, matched in\n"
+         "                    any letter case and with or without accents (none)\n"
          "  --threads N       worker threads answering requests for files (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
          "  --trusted-proxy CIDR  a proxy (a balancer) whose X-Forwarded-For names its\n"

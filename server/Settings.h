@@ -16,10 +16,10 @@ namespace hog::server {
 struct Settings {
   std::string address = "127.0.0.1";
   int port = 8765;
-  std::string store = "sqlite";    // or redis://HOST:PORT[/DB]
-  // What a Redis must keep of an acknowledged submission; unset: always,
-  // and Redis must say what it keeps.
-  std::optional<RedisDurability> redisDurability;
+  std::string store = "sqlite";    // or redis://HOST:PORT[/DB], redis-sentinel://...
+  // Its replicas, how many a write waits for, and what Redis must keep of
+  // an acknowledged submission.
+  RedisOptions redis;
   std::filesystem::path dataDir;   // holds leaderboard.sqlite3
   long long idFactor = 7;
   std::filesystem::path promoDir;  // the promotion site's files
@@ -27,6 +27,7 @@ struct Settings {
   long long boardRows = 10;        // rows of the board the game shows
   int threads = 64;                // worker threads, answering the requests for files
   int ioThreads = 0;               // threads carrying the connections; 0: one per core
+  std::filesystem::path blockedNames;  // words no name may hold; empty: none
   HttpLimits http;
   SubmissionLimits submissions;
   TlsFiles tls;                    // both given: HTTPS on the port

@@ -86,7 +86,11 @@ constexpr const char* kSchema = R"(
   );
   CREATE INDEX IF NOT EXISTS records_by_player ON records (player, score DESC, id);
   DROP INDEX IF EXISTS records_by_rank;
+  CREATE TABLE IF NOT EXISTS banned_players (player INTEGER PRIMARY KEY);
 )";
+
+// Added to records of earlier versions at start; they read the file still.
+constexpr const char* kHiddenColumn = "ALTER TABLE records ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0";
 
 // The WAL length (frames, pages of 4 KiB) from which it is to start over:
 // 256 MB; and the frames left that the writing thread copies itself, so
@@ -124,6 +128,7 @@ class Connection {
         exec("PRAGMA wal_autocheckpoint = 0");
         exec("PRAGMA journal_size_limit = 268435456");
         exec(kSchema);
+        if (!value("SELECT 1 FROM pragma_table_info('records') WHERE name = 'hidden'")) exec(kHiddenColumn);
       } else if (role == Role::reader) {
         // Pages are read through a map of the file, shared by every reader,
         // rather than copied into a cache of each.
@@ -292,12 +297,22 @@ void makeIfMissing(const std::filesystem::path& file) {
 namespace {
 
 constexpr const char* kRecordOfPlayer =
-    "SELECT id, score FROM records WHERE player = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2";
+    "SELECT id, score, hidden FROM records WHERE player = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2";
+// The player's best record on the board.
+constexpr const char* kBestOnBoard =
+    "SELECT id, score FROM records WHERE player = ?1 AND hidden = 0 AND "
+    "NOT EXISTS (SELECT 1 FROM banned_players WHERE player = ?1) ORDER BY score DESC, id LIMIT 1";
+constexpr const char* kBanned = "SELECT 1 FROM banned_players WHERE player = ?1";
 constexpr const char* kRaise =
     "UPDATE records SET id = (SELECT MAX(id) FROM records) + 1, name = ?2, score = ?3 WHERE id = ?1 RETURNING id";
 constexpr const char* kInsert = "INSERT INTO records (player, name, score) VALUES (?1, ?2, ?3) RETURNING id";
 // A name that stays the same writes nothing.
 constexpr const char* kRename = "UPDATE records SET name = ?2 WHERE id = ?1 AND name IS NOT ?2";
+
+struct PlayerRecord {
+  RankKey key;
+  bool hidden = false;
+};
 
 // The record that `sql` (kInsert for a player, kRaise of a record) makes of
 // the submission's name and score. Every id in the file is at most
@@ -310,11 +325,13 @@ RankKey made(Connection& db, const char* sql, long long which, const Submission&
 }
 
 // The player's `offset`-th record (from 0) in the player's own rank order.
-std::optional<RankKey> recordOfPlayer(Connection& db, long long player, long long offset) {
+std::optional<PlayerRecord> recordOfPlayer(Connection& db, long long player, long long offset) {
   auto q = db.query(kRecordOfPlayer, player, offset);
   if (!q.next()) return std::nullopt;
-  return RankKey{q.integer(1), q.integer(0)};
+  return PlayerRecord{{q.integer(1), q.integer(0)}, q.integer(2) != 0};
 }
+
+bool banned(Connection& db, long long player) { return db.value(kBanned, player).has_value(); }
 
 }  // namespace
 
@@ -384,13 +401,14 @@ void SqliteStore::loadRanks(std::ostream& log) {
   std::vector<long long> rejected;
   {
     auto rows = writer_->query(
-        "SELECT id, player, name, score, typeof(player), typeof(name), typeof(score) FROM records");
+        "SELECT id, player, name, score, typeof(player), typeof(name), typeof(score), "
+        "hidden OR player IN (SELECT player FROM banned_players) FROM records");
     while (rows.next()) {
       if (auto why = fault(rows)) {
         log << "hog-server: " << file_.filename().string() << ": record " << rows.integer(0)
             << " set aside in rejected_records: " << *why << std::endl;
         rejected.push_back(rows.integer(0));
-      } else {
+      } else if (!rows.integer(7)) {
         keys.push_back({rows.integer(3), rows.integer(0)});
       }
     }
@@ -400,7 +418,8 @@ void SqliteStore::loadRanks(std::ostream& log) {
     try {
       writer_->exec("CREATE TABLE IF NOT EXISTS rejected_records AS SELECT * FROM records WHERE 0");
       for (long long id : rejected) {
-        writer_->run("INSERT INTO rejected_records SELECT * FROM records WHERE id = ?1", id);
+        writer_->run("INSERT INTO rejected_records (id, player, name, score) "
+                     "SELECT id, player, name, score FROM records WHERE id = ?1", id);
         writer_->run("DELETE FROM records WHERE id = ?1", id);
       }
       writer_->exec("COMMIT");
@@ -596,17 +615,17 @@ void SqliteStore::askBestScore(long long player, Then<std::optional<long long>> 
   answerNow(then, [&]() -> std::optional<long long> {
     Reader reader(*this);
     auto best = recordOfPlayer(*reader, player, 0);
-    return best ? std::optional(best->score) : std::nullopt;
+    return best ? std::optional(best->key.score) : std::nullopt;
   });
 }
 
 void SqliteStore::askRank(long long player, Then<std::optional<long long>> then) {
   answerNow(then, [&]() -> std::optional<long long> {
     Reader reader(*this);
-    auto best = recordOfPlayer(*reader, player, 0);
-    if (!best) return std::nullopt;
+    auto q = reader->query(kBestOnBoard, player);
+    if (!q.next()) return std::nullopt;
     std::shared_lock lock(ranksMutex_);
-    return ranks_.before(*best) + 1;
+    return ranks_.before({q.integer(1), q.integer(0)}) + 1;
   });
 }
 
@@ -623,6 +642,22 @@ Then<bool> ignoringAnswer(Done done) {
   return [done = std::move(done)](std::exception_ptr error, bool) { done(error); };
 }
 
+using Changes = SqliteStore::Changes;
+
+// A new record of the submission, on the board unless its player is banned.
+void insert(Connection& db, const Submission& s, Changes& changes) {
+  RankKey key = made(db, kInsert, s.player, s);
+  if (!banned(db, s.player)) changes.push_back({key, true});
+}
+
+// The record gets the submission's name and score, and the next id; it
+// stays hidden if it was.
+void raise(Connection& db, const PlayerRecord& record, const Submission& s, Changes& changes) {
+  changes.push_back({record.key, false});
+  RankKey key = made(db, kRaise, record.key.id, s);
+  if (!record.hidden && !banned(db, s.player)) changes.push_back({key, true});
+}
+
 }  // namespace
 
 void SqliteStore::askSubmitSingle(const Submission& s, Done done) {
@@ -630,12 +665,11 @@ void SqliteStore::askSubmitSingle(const Submission& s, Done done) {
       [s](Connection& db, Changes& changes) {
         auto best = recordOfPlayer(db, s.player, 0);
         if (!best) {
-          changes.push_back({made(db, kInsert, s.player, s), true});
-        } else if (s.score > best->score) {
-          changes.push_back({*best, false});
-          changes.push_back({made(db, kRaise, best->id, s), true});
+          insert(db, s, changes);
+        } else if (s.score > best->key.score) {
+          raise(db, *best, s, changes);
         } else {
-          db.run(kRename, best->id, s.name);
+          db.run(kRename, best->key.id, s.name);
         }
         return true;
       },
@@ -645,7 +679,7 @@ void SqliteStore::askSubmitSingle(const Submission& s, Done done) {
 void SqliteStore::askSubmitMulti(const Submission& s, Done done) {
   write(
       [s](Connection& db, Changes& changes) {
-        changes.push_back({made(db, kInsert, s.player, s), true});
+        insert(db, s, changes);
         return true;
       },
       ignoringAnswer(std::move(done)));
@@ -657,8 +691,7 @@ void SqliteStore::askReplace(long long row, const Submission& s, Then<bool> then
       [row, s](Connection& db, Changes& changes) {
         auto record = recordOfPlayer(db, s.player, row - 1);
         if (!record) return false;
-        changes.push_back({*record, false});
-        changes.push_back({made(db, kRaise, record->id, s), true});
+        raise(db, *record, s, changes);
         return true;
       },
       std::move(then));
@@ -667,11 +700,63 @@ void SqliteStore::askReplace(long long row, const Submission& s, Then<bool> then
 void SqliteStore::askImport(std::vector<Submission> submissions, Done done) {
   write(
       [submissions = std::move(submissions)](Connection& db, Changes& changes) {
-        for (const auto& s : submissions)
-          changes.push_back({made(db, kInsert, s.player, s), true});
+        for (const auto& s : submissions) insert(db, s, changes);
         return true;
       },
       ignoringAnswer(std::move(done)));
+}
+
+namespace {
+
+constexpr const char* kAllRecords =
+    "SELECT id, player, name, score, hidden, player IN (SELECT player FROM banned_players) FROM records "
+    "ORDER BY score DESC, id LIMIT ?1";
+constexpr const char* kRecordsOfPlayer =
+    "SELECT id, player, name, score, hidden, player IN (SELECT player FROM banned_players) FROM records "
+    "WHERE player = ?2 ORDER BY score DESC, id LIMIT ?1";
+
+// The work of a moderator's action on the board's file and rank order.
+bool applyModeration(Connection& db, Moderation action, long long target, Changes& changes) {
+  if (action == Moderation::ban || action == Moderation::unban) {
+    const bool ban = action == Moderation::ban;
+    if (ban == banned(db, target)) return ban;
+    db.run(ban ? "INSERT INTO banned_players (player) VALUES (?1)" : "DELETE FROM banned_players WHERE player = ?1",
+           target);
+    auto q = db.query("SELECT id, score FROM records WHERE player = ?1 AND hidden = 0", target);
+    while (q.next()) changes.push_back({{q.integer(1), q.integer(0)}, !ban});
+    return true;
+  }
+  auto q = db.query("SELECT player, score, hidden FROM records WHERE id = ?1", target);
+  if (!q.next()) return false;
+  const long long player = q.integer(0);
+  const RankKey key{q.integer(1), target};
+  const bool hidden = q.integer(2) != 0;
+  if (action == Moderation::remove) {
+    db.run("DELETE FROM records WHERE id = ?1", target);
+    changes.push_back({key, false});
+  } else if ((action == Moderation::hide) != hidden) {
+    db.run("UPDATE records SET hidden = ?2 WHERE id = ?1", target, action == Moderation::hide ? 1LL : 0LL);
+    if (!banned(db, player)) changes.push_back({key, action == Moderation::unhide});
+  }
+  return true;
+}
+
+}  // namespace
+
+void SqliteStore::askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) {
+  answerNow(then, [&] {
+    Reader reader(*this);
+    auto q = player ? reader->query(kRecordsOfPlayer, rows, *player) : reader->query(kAllRecords, rows);
+    std::vector<Record> records;
+    while (q.next())
+      records.push_back({q.integer(0), q.integer(1), q.text(2), q.integer(3), q.integer(4) != 0, q.integer(5) != 0});
+    return records;
+  });
+}
+
+void SqliteStore::askModerate(Moderation action, long long target, Then<bool> then) {
+  write([action, target](Connection& db, Changes& changes) { return applyModeration(db, action, target, changes); },
+        std::move(then));
 }
 
 }  // namespace hog::server

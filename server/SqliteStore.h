@@ -24,6 +24,9 @@ class FolderLock;
 
 class SqliteStore : public Store {
  public:
+  // What a write changes in the rank order: (record, added or removed).
+  using Changes = std::vector<std::pair<RankKey, bool>>;
+
   // Opens the database file, or makes it where no file is; its folder must
   // exist. The folder is the store's alone while it is open: another store
   // on it (another server) is refused. A damaged file (one that fails
@@ -46,6 +49,8 @@ class SqliteStore : public Store {
   void askSubmitMulti(const Submission& submission, Done done) override;
   void askReplace(long long row, const Submission& submission, Then<bool> then) override;
   void askImport(std::vector<Submission> submissions, Done done) override;
+  void askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) override;
+  void askModerate(Moderation action, long long target, Then<bool> then) override;
 
  private:
   class Reader;
@@ -54,7 +59,6 @@ class SqliteStore : public Store {
   void loadRanks(std::ostream& log);
   std::vector<Row> readTop(long long rows);
 
-  using Changes = std::vector<std::pair<RankKey, bool>>;  // (record, added or removed)
   // A write's work inside the transaction: its answer, and the changes of
   // the rank order it makes once committed.
   using Work = std::function<bool(Connection&, Changes&)>;

@@ -57,14 +57,38 @@ void Store::import(std::vector<Submission> submissions) {
   wait([&](Done done) { askImport(std::move(submissions), done); });
 }
 
+std::vector<Record> Store::records(long long rows, std::optional<long long> player) {
+  return wait<std::vector<Record>>([&](auto then) { askRecords(rows, player, then); });
+}
+bool Store::moderate(Moderation action, long long target) {
+  return wait<bool>([&](auto then) { askModerate(action, target, then); });
+}
+
 std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log,
-                                 std::optional<RedisDurability> redisDurability) {
-  if (where.empty() || where == "sqlite") {
+                                 const RedisOptions& redis) {
+  const bool sqlite = where.empty() || where == "sqlite";
+  if (!redis.replicas.empty() && !where.starts_with("redis://"))
+    throw std::invalid_argument("replicas are for a store redis://PRIMARY (Sentinels name their own)");
+  if (sqlite) {
     std::filesystem::create_directories(dataDir);
     return std::make_unique<SqliteStore>(dataDir / "leaderboard.sqlite3", log);
   }
-  if (where.starts_with("redis://")) return std::make_unique<RedisStore>(parseRedisUrl(where), log, redisDurability);
-  throw std::invalid_argument("unknown store " + where + " (sqlite or redis://HOST:PORT[/DB])");
+  RedisTopology topology;
+  if (where.starts_with("redis://")) {
+    topology.primary = parseRedisUrl(where);
+    for (const std::string& replica : redis.replicas) {
+      topology.replicas.push_back(parseRedisUrl(replica));
+      topology.replicas.back().database = topology.primary.database;
+    }
+  } else if (where.starts_with("redis-sentinel://")) {
+    topology = parseSentinelUrl(where);
+  } else {
+    throw std::invalid_argument("unknown store " + where +
+                                " (sqlite, redis://HOST:PORT[/DB] or redis-sentinel://HOST:PORT[,...]/NAME)");
+  }
+  topology.waitReplicas = redis.waitReplicas;
+  topology.waitTimeout = redis.waitTimeout;
+  return std::make_unique<RedisStore>(std::move(topology), log, redis.durability);
 }
 
 }  // namespace hog::server

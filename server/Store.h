@@ -10,6 +10,7 @@
 // nothing; a write is answered once the store has made it durable.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <filesystem>
@@ -38,6 +39,26 @@ struct Submission {
   std::string name;
   long long score = 0;
 };
+
+// A record as a moderator sees it.
+struct Record {
+  long long id = 0;  // the store's id of the record (see above)
+  long long player = 0;
+  std::string name;
+  long long score = 0;
+  bool hidden = false;  // kept off the board by a moderator
+  bool banned = false;  // its player is banned
+  friend bool operator==(const Record&, const Record&) = default;
+};
+
+// What a moderator does. A hidden record, and every record of a banned
+// player, stays in the store but out of the board, the ranks, the scores
+// at a rank and the count, until shown again (unhide, unban); a player's
+// new submissions keep to that: a hidden record that gets a new score
+// stays hidden, a banned player's new records stay off the board. The
+// player's own best score ("hs", "ci") is the player's own, and counts
+// them still. Deleting a record removes it for good.
+enum class Moderation { hide, unhide, remove, ban, unban };
 
 // The failure of a store that can't answer for now (Redis unreachable or
 // loading its data): the request may be tried again later, here or on
@@ -85,6 +106,15 @@ class Store {
   // Adds every submission as a record (filling a store at once).
   virtual void askImport(std::vector<Submission> submissions, Done done) = 0;
 
+  // The first `rows` records in rank order of all of them, hidden and
+  // banned ones included; only the player's when `player` is given.
+  virtual void askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) = 0;
+  // Does `action` to the record with id `target` (hide, unhide, remove) or
+  // to the player `target` (ban, unban); false when there is no such
+  // record, or for unban no such ban. Banning a player without records
+  // bans the player's records to come.
+  virtual void askModerate(Moderation action, long long target, Then<bool> then) = 0;
+
   // The same, waited for: for tools and tests, never on a thread that
   // answers requests or carries the store's own work.
   std::vector<Row> top(long long rows);
@@ -96,6 +126,8 @@ class Store {
   void submitMulti(const Submission& submission);
   bool replace(long long row, const Submission& submission);
   void import(std::vector<Submission> submissions);
+  std::vector<Record> records(long long rows, std::optional<long long> player = std::nullopt);
+  bool moderate(Moderation action, long long target);
 };
 
 // What a Redis must keep of an acknowledged submission to be used
@@ -104,13 +136,23 @@ class Store {
 // each write synced before it is answered.
 enum class RedisDurability { none, everysec, always };
 
-// The store that `where` names: "redis://HOST:PORT[/DB]", or "sqlite" (or
+// How a Redis store reads, waits and keeps (server/RedisStore.h).
+struct RedisOptions {
+  std::vector<std::string> replicas;  // redis://HOST:PORT of each, reads go to
+  int waitReplicas = -1;              // replicas a write must reach; -1: all
+  std::chrono::milliseconds waitTimeout{1000};
+  // What the primary must keep of an acknowledged submission; unset:
+  // always, and Redis must say what it keeps.
+  std::optional<RedisDurability> durability;
+};
+
+// The store that `where` names: "redis://HOST:PORT[/DB]" (with `redis`'s
+// replicas), "redis-sentinel://HOST:PORT[,...]/NAME[/DB]", or "sqlite" (or
 // empty) for the file leaderboard.sqlite3 in `dataDir`, which is made if
-// missing. A Redis must keep at least `redisDurability` (unset: always,
-// and it must say what it keeps). What it finds wrong on opening, and
-// later, goes to `log`. Throws std::runtime_error (std::invalid_argument
-// for a bad `where`) when it can't open it.
+// missing. A Redis must keep at least `redis.durability`. What it finds
+// wrong on opening, and later, goes to `log`. Throws std::runtime_error
+// (std::invalid_argument for a bad `where`) when it can't open it.
 std::unique_ptr<Store> openStore(const std::string& where, const std::filesystem::path& dataDir, std::ostream& log,
-                                 std::optional<RedisDurability> redisDurability = std::nullopt);
+                                 const RedisOptions& redis = {});
 
 }  // namespace hog::server

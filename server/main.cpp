@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -122,11 +123,16 @@ int main(int argc, char** argv) {
   }
 
   try {
-    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr, settings.redisDurability);
+    NameBlocklist blocked;
+    if (!settings.blockedNames.empty()) blocked = NameBlocklist::fromFile(settings.blockedNames);
+    std::unique_ptr<Store> store = openStore(settings.store, settings.dataDir, std::cerr, settings.redis);
+    // Admin commands reach the one server of an SQLite folder through it.
+    std::optional<AdminSocket> adminSocket;
+    if (settings.store.empty() || settings.store == "sqlite") adminSocket.emplace(adminSocketPath(settings.dataDir), *store);
     Metrics metrics;
     std::optional<AccessLog> accessLog;
     if (!settings.accessLog.empty()) accessLog.emplace(settings.accessLog);
-    Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions, &metrics);
+    Protocol protocol(*store, {settings.idFactor, settings.boardRows}, settings.submissions, &metrics, std::move(blocked));
     Routes routes(protocol, settings.promoDir, settings.webDir);
     HttpLimits limits = settings.http;
     limits.connections = connectionsAllowed(limits.connections);

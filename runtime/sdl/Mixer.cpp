@@ -18,6 +18,11 @@ bool Mixer::playing(const Clip& clip) const {
   return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == &clip; });
 }
 
+std::size_t Mixer::heard(const Clip& clip) const {
+  const auto found = heard_.find(&clip);
+  return found == heard_.end() ? 0 : found->second;
+}
+
 void Mixer::setMusic(Stream* music, std::size_t fadeIn) {
   music_ = music;
   fadeIn_ = fadeIn;
@@ -32,6 +37,10 @@ void Mixer::mix(std::int16_t* out, std::size_t samples) {
       out[i] = static_cast<std::int16_t>(out[i] * static_cast<double>(played_) / fadeIn_);
   }
   for (Voice& v : voices_) {
+    if (!v.heard && samples > 0) {
+      v.heard = true;
+      ++heard_[v.clip];
+    }
     for (std::size_t i = 0; i < samples;) {
       if (v.at == v.clip->size()) {
         if (!v.loop) break;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace hog::sdl {
@@ -29,6 +30,8 @@ class Mixer {
   bool play(const Clip& clip, bool loop);
   void stop(const Clip& clip);  // every play of it
   bool playing(const Clip& clip) const;
+  // The plays of the clip whose samples have gone out to the device.
+  std::size_t heard(const Clip& clip) const;
   // The music under the plays from now on (null: none), rising from silence
   // over its first fadeIn samples. The mixer does not own it.
   void setMusic(Stream* music, std::size_t fadeIn);
@@ -41,8 +44,10 @@ class Mixer {
     const Clip* clip;
     std::size_t at;
     bool loop;
+    bool heard = false;  // counted in heard_
   };
   std::vector<Voice> voices_;
+  std::map<const Clip*, std::size_t> heard_;
   Stream* music_ = nullptr;
   std::size_t fadeIn_ = 0, played_ = 0;  // the music's fade, and how far into it
 };

@@ -135,4 +135,13 @@ bool SdlSound::playing(const std::string& name) const {
   return on;
 }
 
+std::size_t SdlSound::heard(const std::string& name) const {
+  const auto found = clips_.find(name);
+  if (!device_ || found == clips_.end()) return 0;
+  SDL_LockAudioDevice(device_);
+  const std::size_t n = mixer_.heard(found->second);
+  SDL_UnlockAudioDevice(device_);
+  return n;
+}
+
 }  // namespace hog::sdl

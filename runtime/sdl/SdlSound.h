@@ -30,6 +30,8 @@ class SdlSound : public Sound {
   void play(const std::string& name, bool loop) override;
   void stop(const std::string& name) override;
   bool playing(const std::string& name) const override;
+  // The plays of the sound the device has taken samples of (none without a device).
+  std::size_t heard(const std::string& name) const;
   void music(const std::string& name) override;
   bool musicPlaying() const { return music_ != nullptr; }  // a tune could be read and plays
   void setPaused(bool paused) override;

@@ -64,10 +64,13 @@ nlohmann::ordered_json stateJson(const Game& game) {
   nlohmann::ordered_json instances = nlohmann::ordered_json::array();
   for (const Instance* inst : game.live()) {
     const Rect b = inst->bbox();
-    instances.push_back(nlohmann::ordered_json{{"kind", inst->kind()},
-                         {"x", inst->x},
-                         {"y", inst->y},
-                         {"bbox", {b.left, b.top, b.right, b.bottom}}});
+    nlohmann::ordered_json shown{{"kind", inst->kind()}, {"x", inst->x}, {"y", inst->y},
+                                 {"bbox", {b.left, b.top, b.right, b.bottom}}};
+    if (!inst->touchArea.empty()) {
+      const Rect t = inst->touchBox();
+      shown["touch"] = {t.left, t.top, t.right, t.bottom};
+    }
+    instances.push_back(std::move(shown));
   }
   const View& v = const_cast<Game&>(game).view();
   return nlohmann::ordered_json{{"frame", game.frameCount()},

@@ -1,7 +1,6 @@
 #include "runtime/sim/SimAdNetwork.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace hog::sim {
@@ -122,7 +121,7 @@ bool SimAdNetwork::handleInput(const InputState& in) {
   const TouchPoint& t = in.touch[0];
   if (showing_ != AdKind::None) {
     if (t.pressed) {
-      if (std::hypot(t.x - kCloseX, t.y - kCloseY) <= kCloseRadius) {
+      if (kCloseArea.contains(t.x, t.y)) {
         if (shownFrames_ >= closeFrames()) closeAd();
       } else {
         event(showing_, "clicked");
@@ -160,7 +159,7 @@ void SimAdNetwork::draw(Draw& draw) {
       draw.text(480, 520, what + std::to_string(left), style);
     }
     const bool active = shownFrames_ >= closeFrames();
-    const double r = kCloseRadius * 0.7;
+    const double r = kCloseHalfSide;
     const Color button = active ? Color{200, 60, 50} : Color{90, 90, 90};
     draw.rect(kCloseX - r, kCloseY - r, kCloseX + r, kCloseY + r, button, false);
     style.font = "hud";

@@ -16,8 +16,12 @@ enum class AdKind { None, Interstitial, Video, Rewarded };
 
 class SimAdNetwork : public AdNetwork {
  public:
-  // The close button of a shown ad (port pixels) and when it becomes active.
-  static constexpr double kCloseX = 920, kCloseY = 40, kCloseRadius = 30;
+  // The close button of a shown ad (port pixels): its centre, the square it
+  // is drawn as, the finger-sized area that takes a tap in the port's corner,
+  // and when it becomes active.
+  static constexpr double kCloseX = 920, kCloseY = 40, kCloseHalfSide = 24;
+  static constexpr Rect kCloseArea{kCloseX - kFingerSize / 2, kCloseY - kFingerSize / 2, kCloseX + kFingerSize / 2,
+                                   kCloseY + kFingerSize / 2};
   static constexpr int kInterstitialCloseFrames = 30;
   static constexpr int kVideoCloseFrames = 60;
   // A rewarded ad earns its reward when closed after this many frames.

@@ -19,6 +19,11 @@ mergeInto(LibraryManager.library, {
       if (Module.hogNotice) Module.hogNotice('storage');
     },
 
+    // Opens the database at whatever version it has; one without a usable
+    // "files" store (another program's, an older layout's, a damaged one)
+    // is rebuilt at the next version, its readable records (text by name)
+    // kept. Only a browser that refuses the database, or does not answer,
+    // turns saving off.
     load: function() {
       HogStorage.files = new Map();
       addRunDependency('hog-storage');
@@ -26,43 +31,84 @@ mergeInto(LibraryManager.library, {
       const finish = function(why) {
         if (finished) return;
         finished = true;
+        clearTimeout(timer);
         if (why) HogStorage.refused(why);
         removeRunDependency('hog-storage');
       };
       const timer = setTimeout(function() { finish('no answer from IndexedDB'); }, HogStorage.openTimeoutMs);
-      let request;
-      try {
-        request = indexedDB.open('hog-hidden-objects', 1);
-      } catch (e) {
-        clearTimeout(timer);
-        finish('IndexedDB is not available (' + e + ')');
-        return;
-      }
-      request.onupgradeneeded = function() { request.result.createObjectStore('files'); };
-      request.onblocked = function() { clearTimeout(timer); finish('IndexedDB is blocked'); };
-      request.onerror = function() { clearTimeout(timer); finish('IndexedDB refused: ' + request.error); };
-      request.onsuccess = function() {
-        const db = request.result;
-        try {
-          const store = db.transaction('files', 'readonly').objectStore('files');
-          const keys = store.getAllKeys();
-          const values = store.getAll();
-          values.onsuccess = function() {
-            clearTimeout(timer);
-            keys.result.forEach(function(key, i) {
-              // Anything but text (a damaged record) reads as an empty file: every key its default.
-              HogStorage.files.set(String(key), typeof values.result[i] === 'string' ? values.result[i] : '');
-            });
-            HogStorage.db = db;
-            if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
-            finish(null);
-          };
-          values.onerror = function() { clearTimeout(timer); finish('cannot read IndexedDB: ' + values.error); };
-        } catch (e) {
-          clearTimeout(timer);
-          finish('cannot read IndexedDB: ' + e);
-        }
+      const usable = function(db) {
+        if (!db.objectStoreNames.contains('files')) return false;
+        const store = db.transaction('files', 'readonly').objectStore('files');
+        return store.keyPath === null && !store.autoIncrement;
       };
+      const rebuild = function(db, tx) {
+        if (!db.objectStoreNames.contains('files')) {
+          db.createObjectStore('files');
+          return;
+        }
+        const old = tx.objectStore('files');
+        if (old.keyPath === null && !old.autoIncrement) return;
+        const keys = old.getAllKeys();
+        const values = old.getAll();
+        values.onsuccess = function() {
+          db.deleteObjectStore('files');
+          const store = db.createObjectStore('files');
+          keys.result.forEach(function(key, i) {
+            if (typeof key === 'string' && typeof values.result[i] === 'string') store.put(values.result[i], key);
+          });
+        };
+      };
+      const read = function(db) {
+        const store = db.transaction('files', 'readonly').objectStore('files');
+        const keys = store.getAllKeys();
+        const values = store.getAll();
+        values.onsuccess = function() {
+          keys.result.forEach(function(key, i) {
+            // Anything but text (a damaged record) reads as an empty file: every key its default.
+            HogStorage.files.set(String(key), typeof values.result[i] === 'string' ? values.result[i] : '');
+          });
+          HogStorage.db = db;
+          if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+          finish(null);
+        };
+        values.onerror = function() { finish('cannot read IndexedDB: ' + values.error); };
+      };
+      // version: 0 for the database's own; tries: rebuilds left (another tab may rebuild it meanwhile).
+      const open = function(version, tries) {
+        let request;
+        try {
+          request = version ? indexedDB.open('hog-hidden-objects', version) : indexedDB.open('hog-hidden-objects');
+        } catch (e) {
+          finish('IndexedDB is not available (' + e + ')');
+          return;
+        }
+        request.onupgradeneeded = function() { rebuild(request.result, request.transaction); };
+        request.onerror = function(event) {
+          if (request.error && request.error.name === 'VersionError' && tries > 0) {
+            event.preventDefault();
+            open(0, tries - 1);
+          } else {
+            finish('IndexedDB refused: ' + request.error);
+          }
+        };
+        request.onsuccess = function() {
+          const db = request.result;
+          try {
+            if (usable(db)) {
+              read(db);
+            } else if (tries > 0) {
+              const next = db.version + 1;
+              db.close();
+              open(next, tries - 1);
+            } else {
+              finish('IndexedDB keeps no usable store');
+            }
+          } catch (e) {
+            finish('cannot read IndexedDB: ' + e);
+          }
+        };
+      };
+      open(0, 3);
     },
 
     // One record put or deleted in a transaction of its own.

@@ -40,6 +40,8 @@ EM_JS(void, hog_place_canvas, (double w, double h), {
 extern "C" {
 // BrowserInput.js
 void hog_listen_pointers(void* platform);
+// BrowserAudio.js
+void hog_listen_activation(void* platform);
 
 // A finger (its touch identifier; the mouse -1, its right button -2) going
 // down (0), moving (1) or up (2) at a point of the page, CSS pixels.
@@ -47,6 +49,11 @@ EMSCRIPTEN_KEEPALIVE void hog_pointer_event(void* platform, int kind, double fin
   using Kind = hog::web::BrowserPlatform::PointerEvent::Kind;
   static_cast<hog::web::BrowserPlatform*>(platform)->queue(kind == 0 ? Kind::Down : kind == 1 ? Kind::Move : Kind::Up,
                                                             static_cast<long long>(finger), x, y);
+}
+
+// The plays of a sound the page's speakers have been given.
+EMSCRIPTEN_KEEPALIVE double hog_sounds_heard(void* platform, const char* name) {
+  return static_cast<double>(static_cast<hog::web::BrowserPlatform*>(platform)->sound().heard(name));
 }
 }
 
@@ -113,6 +120,7 @@ BrowserPlatform::~BrowserPlatform() {
 
 void BrowserPlatform::listen() {
   hog_listen_pointers(this);
+  hog_listen_activation(this);
   emscripten_set_wheel_callback(kCanvas, this, EM_FALSE, &BrowserEvents::wheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::key);

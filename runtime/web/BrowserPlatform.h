@@ -12,6 +12,10 @@
 // a quick tap is one frame held, as on a phone. Backspace, Escape and the
 // browser's Back (history) are the phone's Back key.
 //
+// Sound: the page's audio starts suspended and runs from the first user
+// activation (the end of a touch, a click, a key) on, and again from the
+// first one after the browser suspended it (BrowserAudio.js).
+//
 // Drawing: on WebGL where the browser has a graphics processor, the canvas's
 // pixels the screen's own (sharp on high-density screens); where WebGL would
 // only be emulated on the processor (a browser without one, as in the

@@ -2,8 +2,10 @@
 // resident memory at rest (the floor), then its peak with 256 slow readers
 // of the build's largest file (each taking 4 KiB every 100 ms), then with 64
 // fast ones (each fetching it again and again as fast as it can), each peak
-// printed beside the floor and the 100 MB bound. Everything on 127.0.0.1;
-// the server is started here and stopped at the end.
+// printed beside the floor and the 100 MB bound; then the processor time of
+// 32 first requests at once that take gzip (the file's gzip form made once
+// for all of them) beside 32 later ones (served from the form made).
+// Everything on 127.0.0.1; the server is started here and stopped at the end.
 //
 // Usage: hog-memory-bench HOG_SERVER WEB_DIR [SECONDS_EACH]
 #include <arpa/inet.h>
@@ -20,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +121,39 @@ long run(pid_t server, int port, const std::string& request, long long replySize
   return std::max(peak, residentKib(server));
 }
 
+// The processor time process `pid` has used, in seconds.
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::atoll(field.c_str());
+    if (i == 15) system = std::atoll(field.c_str());
+  }
+  return double(user + system) / sysconf(_SC_CLK_TCK);
+}
+
+// `count` clients at once, each sending `request` and reading to the end;
+// the server's processor time meanwhile.
+double cpuOfAtOnce(pid_t server, int port, const std::string& request, int count) {
+  double before = cpuSeconds(server);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < count; ++i)
+    clients.emplace_back([port, &request] {
+      int fd = connectTo(port);
+      if (fd < 0) return;
+      send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+      char buffer[65536];
+      while (recv(fd, buffer, sizeof buffer, 0) > 0) {
+      }
+      close(fd);
+    });
+  for (auto& client : clients) client.join();
+  return cpuSeconds(server) - before;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +207,10 @@ int main(int argc, char** argv) {
   const long slow = run(server, port, request, size, 256, 4096, std::chrono::milliseconds(100), seconds, slowBytes);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const long fast = run(server, port, request, size, 64, 256 * 1024, std::chrono::milliseconds(0), seconds, fastBytes);
+  const std::string gzipRequest = "GET /" + largest.filename().string() +
+                                  " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n";
+  const double firstGzip = cpuOfAtOnce(server, port, gzipRequest, 32);
+  const double laterGzip = cpuOfAtOnce(server, port, gzipRequest, 32);
 
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
@@ -185,5 +226,7 @@ int main(int argc, char** argv) {
               mb(fast) <= kBoundMb ? "within" : "OVER");
   std::printf("read: slow %.1f MB, fast %.1f MB in %d s each\n", slowBytes / 1048576.0, fastBytes / 1048576.0,
               seconds);
+  std::printf("server CPU, 32 requests at once taking gzip: %.2f s the first time, %.2f s the next (x %.1f)\n",
+              firstGzip, laterGzip, laterGzip > 0 ? firstGzip / laterGzip : 0.0);
   return mb(slow) <= kBoundMb && mb(fast) <= kBoundMb ? 0 : 1;
 }

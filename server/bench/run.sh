@@ -4,9 +4,10 @@
 # then against hog-server on SQLite and on Redis at 10k, 100k and 1M
 # records ("gr" for random players, "tr" the board of 10, "si" random
 # submissions, each acknowledged once durable), beside redis-benchmark's
-# ZREVRANK on a 1M-member sorted set. Prints requests per second, p50 and
-# p99, the server's start-up time and memory, the start's check of the
-# SQLite file against SQLite's quick check, and the ratios to the floors.
+# ZREVRANK on a 1M-member sorted set, and "gr" from two replicas against
+# one Redis. Prints requests per second, p50 and p99, the server's start-up
+# time and memory, the start's check of the SQLite file against SQLite's
+# quick check, and the ratios to the floors.
 # Everything listens on 127.0.0.1 and is stopped at the end.
 #
 # Usage: server/bench/run.sh [build-dir]
@@ -53,6 +54,21 @@ load() {
     /Non-2xx/ { bad = $NF }
     /Socket errors/ { bad = bad " socket:" $0 }
     END { printf "%.0f %.3f %.3f %s\n", rps, p50, p99, bad == "" ? 0 : bad }' <<<"$out"
+}
+
+# Starts hog-server on DATA with ARGS; sets $server (its pid) and $port.
+start_server() {
+  local data=$1
+  shift
+  "$build/server/hog-server" --port 0 --data-dir "$data" --player-rate 0 --address-rate 0 --request-rate 0 "$@" \
+    >"$data/out" 2>"$data/err" &
+  server=$!
+  pids+=($server)
+  until grep -q "listening on" "$data/out" 2>/dev/null; do
+    kill -0 "$server" 2>/dev/null || { cat "$data/err" >&2; exit 1; }
+    sleep 0.01
+  done
+  port=$(sed -n 's|.*:\([0-9]*\)/$|\1|p' "$data/out" | head -1)
 }
 
 # The best of three runs of PRAGMA CHECK on FILE, in ms (sqlite3's own
@@ -142,16 +158,8 @@ for store in sqlite redis; do
       integrity[$n]=$(check_ms "$data/leaderboard.sqlite3" integrity_check)
     fi
     start=$(date +%s.%N)
-    "$build/server/hog-server" --port 0 --store "$where" --data-dir "$data" \
-      --player-rate 0 --address-rate 0 --request-rate 0 >"$data/out" 2>"$data/err" &
-    server=$!
-    pids+=($server)
-    until grep -q "listening on" "$data/out" 2>/dev/null; do
-      kill -0 "$server" 2>/dev/null || { cat "$data/err" >&2; exit 1; }
-      sleep 0.01
-    done
+    start_server "$data" --store "$where"
     startup[$store-$n]=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-    port=$(sed -n 's|.*:\([0-9]*\)/$|\1|p' "$data/out" | head -1)
     for operation in gr tr si; do
       read -r r p50 p bad < <(load "$port" "$operation" "$n")
       rps[$store-$n-$operation]=$r
@@ -167,6 +175,45 @@ for store in sqlite redis; do
   done
 done
 redis_memory=$(redis-cli -p "$redis_port" info memory | awk -F: '/^used_memory_human/ { print $2 }' | tr -d '\r')
+
+# ---- reads from replicas ---------------------------------------------------
+# The last board again, "gr" from one Redis (the primary) and then from two
+# replicas of it, each hog-server loop reading from one of them.
+n=${records[-1]}
+replica_ports=()
+redis-cli -p "$redis_port" config set repl-diskless-sync-delay 0 >/dev/null
+for r in 1 2; do
+  mkdir -p "$work/replica$r"
+  # A port another program took in the meantime: again on another.
+  until [ ${#replica_ports[@]} -ge "$r" ]; do
+    rport=$(free_port)
+    redis-server --port "$rport" --bind 127.0.0.1 --dir "$work/replica$r" --appendonly no --save "" \
+      --daemonize no --logfile redis.log --replicaof 127.0.0.1 "$redis_port" &
+    replica=$!
+    pids+=($replica)
+    until redis-cli -p "$rport" info replication 2>/dev/null | grep -q "master_link_status:up"; do
+      kill -0 "$replica" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$replica" 2>/dev/null && replica_ports+=("$rport")
+  done
+done
+declare -A replica_rps
+for setup in one two; do
+  data="$work/replicas-$setup"
+  mkdir -p "$data"
+  if [ "$setup" = one ]; then
+    start_server "$data" --store "redis://127.0.0.1:$redis_port/1"
+  else
+    start_server "$data" --store "redis://127.0.0.1:$redis_port/1" \
+      --replica "redis://127.0.0.1:${replica_ports[0]}" --replica "redis://127.0.0.1:${replica_ports[1]}"
+  fi
+  read -r r p50 p bad < <(load "$port" gr "$n")
+  replica_rps[$setup]=$r
+  row "  redis, $n records, gr, $setup" "$r" "$p50" "$p" "$bad"
+  kill "$server"
+  wait "$server" 2>/dev/null || true
+done
 
 # ---- ratios -----------------------------------------------------------------
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
@@ -185,4 +232,5 @@ for n in "${records[@]}"; do
        "$(ratio "${integrity[$n]}" "${quick[$n]}") x quick_check's ${quick[$n]} ms"
   echo "  redis: gr $(ratio "${rps[redis-$n-gr]}" "$zrank_rps") x redis-benchmark's ZREVRANK on 1M"
 done
+echo "redis: gr from two replicas $(ratio "${replica_rps[two]}" "${replica_rps[one]}") x gr from the primary alone, at $n records"
 echo "Redis holds $redis_memory at the end (the floor's 1M sorted set and the last board)"

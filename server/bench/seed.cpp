@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   }
   try {
     // The benchmark seeds Redis with its appendfsync off, and turns it on after.
-    auto opened = openStore(store, dataDir, std::cerr, RedisDurability::none);
+    RedisOptions options;
+    options.durability = RedisDurability::none;
+    auto opened = openStore(store, dataDir, std::cerr, options);
     // Up to about what one pass through the levels reaches; ties are many.
     std::mt19937_64 random(42);
     std::uniform_int_distribution<long long> score(0, 10'000'000);

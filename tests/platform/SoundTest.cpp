@@ -74,6 +74,29 @@ TEST(Mixer, APlayBeyondTheVoicesOrOfNothingIsDropped) {
   EXPECT_TRUE(mixer.play(late, false));
 }
 
+// A play is heard once the device takes its first samples: not while the
+// device asks for none (a browser's suspended audio), once for a loop
+// however often it wraps, and never for a play stopped before.
+TEST(Mixer, APlayIsHeardOnceTheDeviceTakesItsSamples) {
+  Mixer mixer;
+  const Mixer::Clip find{1, 2}, loop{3}, stopped{4};
+  mixer.play(find, false);
+  mixer.play(loop, true);
+  mixer.play(stopped, false);
+  mixer.stop(stopped);
+  EXPECT_EQ(mixer.heard(find), 0u) << "played, but no samples taken yet";
+  mixed(mixer, 0);
+  EXPECT_EQ(mixer.heard(find), 0u) << "a request for no samples hears nothing";
+  mixed(mixer, 1);
+  mixed(mixer, 4);
+  EXPECT_EQ(mixer.heard(find), 1u);
+  EXPECT_EQ(mixer.heard(loop), 1u) << "a loop wrapping is the same play";
+  EXPECT_EQ(mixer.heard(stopped), 0u);
+  mixer.play(find, false);
+  mixed(mixer, 1);
+  EXPECT_EQ(mixer.heard(find), 2u);
+}
+
 // Music that writes the same sample over and over.
 struct Steady : Mixer::Stream {
   std::int16_t level;

@@ -111,6 +111,11 @@ TEST_P(BoardTest, NamesAreStoredAsGiven) {
   ASSERT_EQ(server_.store().top(1).size(), 1u);
   text(submit("si", "A%2CB", 300, 1));
   EXPECT_EQ(server_.store().top(1)[0].name, "A,B");
+  // The longest name, read back as it was checked.
+  std::string euros, sent;
+  for (int i = 0; i < 14; ++i) euros += "\u20AC", sent += "%E2%82%AC";
+  text(submit("si", sent, 200, 2));
+  EXPECT_EQ(text("f=tr&l=2&gi=1"), "A\u201AB,300|" + euros + ",200");
 }
 
 TEST_P(BoardTest, TopScoreCanBeSubmitted) {

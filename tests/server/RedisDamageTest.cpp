@@ -85,7 +85,7 @@ TEST(RedisDamageTest, AServerStartedWhileRedisLoadsWaitsForIt) {
   ASSERT_TRUE(redis.answering());
   // Keys enough to load for a few seconds at the delay a key below, in the
   // snapshot the append-only file starts with (which that delay slows).
-  command(redis.port(), {"EVAL", "for i = 1, 8000 do redis.call('SET', 'filler:' .. i, i) end", "0"});
+  command(redis.port(), {"EVAL", "for i = 1, 4000 do redis.call('SET', 'filler:' .. i, i) end", "0"});
   command(redis.port(), {"BGREWRITEAOF"});
   for (int i = 0; i < 100; ++i) {
     const std::string state = command(redis.port(), {"INFO", "persistence"});
@@ -103,7 +103,7 @@ TEST(RedisDamageTest, AServerStartedWhileRedisLoadsWaitsForIt) {
   ASSERT_GT(port, 0) << server.errors();
   EXPECT_NE(server.errors().find("is loading its data: waiting for it"), std::string::npos) << server.errors();
   EXPECT_NE(server.errors().find("has loaded its data"), std::string::npos) << server.errors();
-  EXPECT_EQ(command(redis.port(), {"GET", "filler:8000"}), "8000");
+  EXPECT_EQ(command(redis.port(), {"GET", "filler:4000"}), "4000");
   EXPECT_EQ(post(port, submit("si", "Ann", 500, 1)).text, "1");
 }
 
@@ -152,6 +152,14 @@ TEST_F(TamperedBoardTest, ADamagedRecordIsSetAsideAndFailsNoRequest) {
       {"placed by another score", {{"ZADD", "hog:board", "9999", kBoMember}}, "Ann,500|Cy,300|Di,200|Ed,100",
        "it is placed by score 9999, not its 400"},
       {"no name", {{"HDEL", kBo, "name"}}, "Ann,500|Cy,300|Di,200|Ed,100", "it has no name"},
+      {"a name too long", {{"HSET", kBo, "name", "ABCDEFGHIJKLMNO"}}, "Ann,500|Cy,300|Di,200|Ed,100",
+       "name is longer than 14 characters"},
+      {"a name that is not UTF-8", {{"HSET", kBo, "name", "Bo\x85"}}, "Ann,500|Cy,300|Di,200|Ed,100",
+       "name is not UTF-8"},
+      {"a tab in the name", {{"HSET", kBo, "name", "Bo\t"}}, "Ann,500|Cy,300|Di,200|Ed,100",
+       "name holds a control character"},
+      {"a C1 control character in the name", {{"HSET", kBo, "name", "Bo\xC2\x85"}}, "Ann,500|Cy,300|Di,200|Ed,100",
+       "name holds a control character"},
       {"the player's own set a list", {{"DEL", kBoSet}, {"RPUSH", kBoSet, kBoMember}},
        "Ann,500|Bo,400|Cy,300|Di,200|Ed,100", "hog:player:2 set aside in hog:rejected: it is a list, not a sorted set"},
   };

@@ -1,7 +1,10 @@
 // Debian's chromium, headless, driven by puppeteer-core, as a phone held in
 // landscape (844 x 390 CSS pixels at 3 device pixels each, touch), and the
 // game's page in it: its state (window.hogState), taps, pinches and drags of
-// the fingers in port pixels, waits on the game's own frames.
+// the fingers in port pixels, waits on the game's own frames. The page reads
+// the game as a script of its own would: never as a user's gesture, which
+// puppeteer's evaluate is and a phone's player never makes (it would let the
+// page start its sound, say, before any finger touched it).
 import {execFileSync} from 'node:child_process';
 
 export const phone = {
@@ -21,10 +24,14 @@ function chromium() {
   throw new Error('no chromium on PATH (or set HOG_CHROMIUM)');
 }
 
-// `more`: flags beside the usual ones.
+// `more`: flags beside the usual ones. The usual ones let sound start without
+// a user's activation of the page (so that the tests' taps need none); an
+// --autoplay-policy among `more` takes its place (a phone's, say).
 export async function launchBrowser(more = []) {
+  const autoplay = more.some((flag) => flag.startsWith('--autoplay-policy='))
+                       ? [] : ['--autoplay-policy=no-user-gesture-required'];
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', ...more];
+                '--no-first-run', '--enable-unsafe-swiftshader', ...autoplay, ...more];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
   const {default: puppeteer} = await import('puppeteer-core');
   return puppeteer.launch({executablePath: chromium(), headless: true, args});
@@ -51,9 +58,28 @@ export class GamePage {
     return game;
   }
 
-  mainScreen() { return this.page.waitForFunction(() => window.hogMainScreenAt !== undefined, {timeout: 30000}); }
-  state() { return this.page.evaluate(() => window.hogState()); }
-  globals() { return this.page.evaluate(() => window.hogState().globals); }
+  // fn(...args) run in the page, its result (JSON) back; never a user's gesture.
+  async read(fn, ...args) {
+    const cdp = await this.page.createCDPSession();
+    const {result, exceptionDetails} = await cdp.send('Runtime.evaluate', {
+      expression: `(${fn})(...${JSON.stringify(args)})`, returnByValue: true, awaitPromise: true, userGesture: false,
+    }).finally(() => cdp.detach().catch(() => {}));
+    if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+    return result.value;
+  }
+
+  // Waits for the game's first main-screen frame (the page may still be loading, or reloading).
+  async mainScreen(timeoutMs = 60000) {
+    const end = Date.now() + timeoutMs;
+    while (Date.now() < end) {
+      if (await this.read(() => window.hogMainScreenAt !== undefined).catch(() => false)) return;
+      await sleep(50);
+    }
+    throw new Error(`no main screen within ${timeoutMs} ms`);
+  }
+
+  state() { return this.read(() => window.hogState()); }
+  globals() { return this.read(() => window.hogState().globals); }
 
   // Waits until the test on the state holds, the game's own frames running.
   async until(test, what, timeoutMs = 15000) {
@@ -78,7 +104,7 @@ export class GamePage {
 
   // Page (CSS) coordinates of a port point.
   async onPage(x, y) {
-    const box = await this.page.evaluate(() => {
+    const box = await this.read(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return {left: r.left, top: r.top, width: r.width, height: r.height};
     });
@@ -96,7 +122,7 @@ export class GamePage {
   }
 
   async tapInstance(kind) {
-    const point = await this.page.evaluate((k) => window.hogPointInside(k), kind);
+    const point = await this.read((k) => window.hogPointInside(k), kind);
     if (!point) throw new Error(`no live ${kind} to tap`);
     await this.tap(point[0], point[1]);
   }
@@ -119,7 +145,7 @@ export class GamePage {
   }
 
   async canvasScreenshot() {
-    const box = await this.page.evaluate(() => {
+    const box = await this.read(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return {x: r.left, y: r.top, width: r.width, height: r.height};
     });
