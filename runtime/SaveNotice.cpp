@@ -1,5 +1,7 @@
 #include "runtime/SaveNotice.h"
 
+#include <algorithm>
+
 namespace hog {
 
 void SaveNotice::update(const Files& files, DebugLog& log) {
@@ -19,14 +21,16 @@ std::string SaveNotice::text() const {
 void SaveNotice::draw(Draw& draw) const {
   const std::string shown = text();
   if (shown.empty()) return;
-  const Rect& r = kStrip;
-  draw.roundRect(r.left, r.top, r.right, r.bottom, 10, Color{30, 20, 10}, 0.88);
   TextStyle style;
   style.color = kWhite;
   style.halign = HAlign::Center;
   style.valign = VAlign::Middle;
-  style.wrapWidth = r.right - r.left - 24;
-  draw.text((r.left + r.right) / 2, (r.top + r.bottom) / 2, shown, style);
+  // As wide as its text, centred in the strip.
+  const double mid = (kStrip.left + kStrip.right) / 2;
+  const double half = std::min(draw.textWidth(style.font, shown) / 2 + 20, (kStrip.right - kStrip.left) / 2);
+  draw.roundRect(mid - half, kStrip.top, mid + half, kStrip.bottom, 10, Color{30, 20, 10}, 0.94);
+  style.wrapWidth = 2 * half - 24;
+  draw.text(mid, (kStrip.top + kStrip.bottom) / 2, shown, style);
 }
 
 }  // namespace hog

@@ -16,8 +16,8 @@ namespace hog {
 class SaveNotice {
  public:
   static constexpr long kShownFrames = 10 * 60;
-  // The strip at the top of the port, in port pixels.
-  static constexpr Rect kStrip{130, 8, 830, 52};
+  // Where the notice may lie, at the top of the port, in port pixels (it is as wide as its text).
+  static constexpr Rect kStrip{40, 8, 920, 52};
 
   // Once a frame: looks at the storage.
   void update(const Files& files, DebugLog& log);

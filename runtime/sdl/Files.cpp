@@ -371,27 +371,24 @@ IniDocument::IniDocument(std::string text, Commit commit, Shrunk shrunk, std::st
 void IniDocument::load(std::string data) {
   source_ = std::move(data);
   std::string head;
-  std::string_view section;
-  std::uint32_t sectionIndex = 0;
+  std::string_view current;  // the section of the line
   std::size_t headKeys = 0;
   bool overflowing = false;
+  const auto waitIn = [&] { sections_.emplace_back(current); };  // the section of the waiting keys that follow
   forEachReadableLine(source_, whole_, [&](std::string_view line) {
     const bool isSection = line.starts_with('[');
-    if (isSection) {
-      section = trimmedView(line.substr(1, line.find(']') - 1));
-      if (overflowing) sectionIndex = static_cast<std::uint32_t>(sections_.size());
-      if (overflowing) sections_.push_back(std::string(section));
-    }
+    if (isSection) current = trimmedView(line.substr(1, line.find(']') - 1));
+    if (isSection && overflowing) waitIn();
     const std::size_t eq = isSection || line.starts_with(';') || line.starts_with('#') ? line.npos : line.find('=');
     if (eq != line.npos && !overflowing && (headKeys += line.size() + 1) > kUnknownKeysBound) {
       overflowing = true;
-      sectionIndex = static_cast<std::uint32_t>(sections_.size());
-      sections_.push_back(std::string(section));
+      waitIn();
     }
     if (!overflowing) {
       head.append(line) += '\n';
     } else if (eq != line.npos) {
-      overflow_.push_back({nameHash(section, trimmedView(line.substr(0, eq))), sectionIndex,
+      overflow_.push_back({nameHash(current, trimmedView(line.substr(0, eq))),
+                           static_cast<std::uint32_t>(sections_.size() - 1),
                            static_cast<std::size_t>(line.data() - source_.data()), line.size()});
       overflowBytes_ += line.size() + 1;
     }

@@ -21,13 +21,15 @@
 // first one counts. The first kUnknownKeysBound bytes of a file's keys are
 // kept as they are, in the order of the file; of the keys after them, those
 // the game never reads nor writes go at the next write, with a line for the
-// debug log. Texts that an INI line cannot hold as they are
+// debug log (a key is one the game uses once read, written or tested with
+// keyExists). Texts that an INI line cannot hold as they are
 // (separators, comment marks, quotes, backslashes, spaces at either end,
 // control characters, non-ASCII bytes) are stored in quotes with backslash
 // escapes and read back exactly; other texts are stored plainly.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,7 +37,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <cstdint>
 #include <unordered_set>
 #include <vector>
 

@@ -162,6 +162,23 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
   }
 }
 
+// The storage folder's INI files written at once, on the caller's thread.
+class OneThreadFiles : public Files {
+ public:
+  explicit OneThreadFiles(std::string dir) : dir_(std::move(dir)) {}
+  std::string assetDir() const override { return ""; }
+  std::string storageDir() const override { return dir_; }
+  bool assetExists(const std::string&) const override { return false; }
+  bool storageExists(const std::string& name) const override { return fs::is_regular_file(fs::path(dir_) / name); }
+  bool storageDelete(const std::string& name) override { return fs::remove(fs::path(dir_) / name); }
+  std::unique_ptr<IniFile> openIni(const std::string& name) override {
+    return std::make_unique<sdl::IniDocument>((fs::path(dir_) / name).string());
+  }
+
+ private:
+  std::string dir_;
+};
+
 // A program killed while it writes the save leaves a whole save: the old one
 // or the new one, never a mix or a broken file.
 TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
@@ -182,11 +199,14 @@ TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
 
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> pauseUs(0, 20000);
+  bool sawB = false;  // some child got to write
   for (int kill = 0; kill < 50; ++kill) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      sdl::StorageFiles files("", dir_.string());
+      // The writes of a StorageFiles, made at once on this thread: a child of
+      // a program with threads must start none (ThreadSanitizer ends one that does).
+      OneThreadFiles files(dir_.string());
       for (long n = 0; n < 1000000; ++n) writeSave(files, n % 2 ? a : b);
       _exit(0);
     }
@@ -196,8 +216,10 @@ TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
 
     GlobalState read;
-    readSave(*files_, read);
+    OneThreadFiles disk(dir_.string());  // reads the disk (a storage keeps what it last read)
+    readSave(disk, read);
     const GlobalState& expected = read.board.uname == a.board.uname ? a : b;
+    sawB = sawB || &expected == &b;
     ASSERT_TRUE(read.board.uname == a.board.uname || read.board.uname == b.board.uname) << "kill " << kill << ": " << read.board.uname;
     ASSERT_EQ(read.options.muted, expected.options.muted) << "kill " << kill;
     ASSERT_EQ(read.board.credits, expected.board.credits) << "kill " << kill;
@@ -209,6 +231,7 @@ TEST_F(SaveFileTest, AKillDuringWritingLeavesOneWholeSave) {
     ASSERT_EQ(read.run.random_number, expected.run.random_number) << "kill " << kill;
     ASSERT_EQ(read.run.random_level, expected.run.random_level) << "kill " << kill;
   }
+  EXPECT_TRUE(sawB) << "no child got to write a save before it was killed: nothing was tested";
   // The next start clears the temporary files the kills left half-written.
   files_ = std::make_unique<sdl::StorageFiles>("", dir_.string());
   for (const auto& entry : fs::directory_iterator(dir_))

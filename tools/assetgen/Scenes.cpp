@@ -321,10 +321,10 @@ class Scene {
   // little over one another. A decoy in front of a hidden object hides part
   // of it, never its position nor more than the least share in view allows.
   void placeDecoys(const std::vector<Thing>& decoys, int wanted) {
-    std::map<const Thing*, int> uses;  // a small decoy shows up twice at most, a bigger one once
+    std::map<const Thing*, int> uses;  // a small decoy shows up three times at most, a medium one twice, a bigger one once
     const auto pick = [&]() -> const Thing& { return decoys[rng_.range(0, static_cast<int>(decoys.size()) - 1)]; };
     const auto tryPlace = [&](const Thing& thing, const Placed* near) {
-      if (uses[&thing] >= (thing.size <= kSmall ? 2 : 1)) return false;
+      if (uses[&thing] >= (thing.size <= kSmall ? 3 : thing.size == kMedium ? 2 : 1)) return false;
       Placed p;
       if (!candidate(thing, rng_.uniform(-12, 12), p, near) || !inBand(p.box) || !clearOfDecor(p.box)) return false;
       std::vector<std::pair<Placed*, std::vector<int>>> hides;
