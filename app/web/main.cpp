@@ -47,6 +47,12 @@ EM_JS(void, hog_page_event, (const char* what), {
   if (Module.hogEvent) Module.hogEvent(name);
 });
 
+// The game could not start: the page says why (a file of the game missing or damaged, no renderer).
+EM_JS(void, hog_page_failed, (const char* why), {
+  const said = document.querySelector('#failed p');
+  if (said) said.textContent = 'The game could not start: ' + UTF8ToString(why) + '.';
+});
+
 std::optional<std::string> pageOption(const char* name) {
   char* value = hog_page_option(name);
   if (!value) return std::nullopt;
@@ -112,6 +118,7 @@ bool WebGame::start() {
   if (!platform->ok()) {
     log.echo = true;
     log.line(platform->error());
+    hog_page_failed(platform->error().c_str());
     return false;
   }
   platform->sprites().reportUnknownTo([this](const std::string& name) { log.line("unknown sprite: " + name); });
@@ -126,6 +133,7 @@ bool WebGame::start() {
   if (!rooms.load(o.assetDir + "/rooms", &roomError, [this](std::string_view kind) { return registry.has(kind); })) {
     log.echo = true;
     log.line("cannot load the rooms: " + roomError);
+    hog_page_failed(("cannot load the rooms: " + roomError).c_str());
     return false;
   }
   game = std::make_unique<hog::Game>(services(), registry, rooms, platform->sprites(),

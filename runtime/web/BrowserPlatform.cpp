@@ -10,6 +10,7 @@
 #include <set>
 
 #include "runtime/pictures/AssetPictures.h"
+#include "runtime/sdl/SdlDraw.h"
 
 namespace {
 
@@ -107,7 +108,11 @@ BrowserPlatform::BrowserPlatform(const BrowserOptions& options)
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
+  // The game's own files, as the desktop checks them before its window opens.
   sprites_.load(options_.assetDir, pictures::decodeAssetFile);
+  error_ = sprites_.checkSheets(pictures::checkAssetFile);
+  if (error_.empty()) error_ = sdl::SdlDraw::checkFonts(options_.assetDir);
+  if (!error_.empty()) return;
   error_ = stage_.drawWith(options_.assetDir, sprites_);
   web_ = std::make_unique<FetchWeb>(*stage_.backend);
   listen();
