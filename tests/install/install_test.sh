@@ -58,11 +58,14 @@ fi
 # From another folder, without --assets: the installed assets, not the build's.
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
-"$prefix/bin/hog" --help | grep -qF "(default: $prefix/share/hog)" || fail "hog does not take the installed assets"
+# The help is read whole first: grep -q leaving early would end the writer on a broken pipe.
+help=$("$prefix/bin/hog" --help)
+grep -qF "(default: $prefix/share/hog)" <<< "$help" || fail "hog does not take the installed assets"
 state=$(printf 'wait 3\nstate\n' | "$prefix/bin/hog" --headless --data-dir "$scratch/data")
 grep -q '"room":"Main_Screen"' <<< "$state" || fail "the installed game did not reach the main screen: $state"
 
-"$prefix/bin/hog-server" --help | grep -qF "($prefix/share/hog/promo)" || fail "hog-server does not take the installed promotion site"
+help=$("$prefix/bin/hog-server" --help)
+grep -qF "($prefix/share/hog/promo)" <<< "$help" || fail "hog-server does not take the installed promotion site"
 # On the installed settings file, its addresses made loopback ones of any free port.
 "$prefix/bin/hog-server" --config "$conf" --address 127.0.0.1 --port 0 --admin-address 127.0.0.1:0 \
   --data-dir "$scratch/server" > "$scratch/server.log" 2>&1 &
