@@ -72,7 +72,11 @@ test('a first visit downloads each file once, within 1.05 of what it needs; a se
     for (const path of kept.filter((p) => /^\/(hog\.[0-9a-f]{16}\.(js|wasm)|[\w-]+\.[0-9a-f]{16}\.data)$/.test(p)))
       assert.equal(sent.get(path)?.requests, 1, `${path} downloaded once`);
     let needed = await sentBytes(`${served.server.url}/sw.js`);
-    for (const path of kept) needed += await sentBytes(`${served.server.url}${path}`);
+    for (const path of kept) {
+      const once = await sentBytes(`${served.server.url}${path}`);
+      needed += once;
+      assert.ok((sent.get(path)?.bytes ?? 0) <= once, `the bytes of ${path} came once`);
+    }
     const wire = proxy.wireBytes();
     assert.ok(wire <= 1.05 * needed, `${wire} bytes on the wire for ${needed} needed`);
     await first.page.close();
