@@ -108,4 +108,13 @@ std::string Metrics::text() const {
   return out;
 }
 
+std::string Metrics::gauge(std::string_view name, std::string_view help, const std::vector<Sample>& samples) {
+  if (samples.empty()) return {};
+  std::string out = "# HELP " + std::string(name) + " " + std::string(help) + "\n# TYPE " + std::string(name) + " gauge\n";
+  for (const Sample& sample : samples)
+    out += std::string(name) + (sample.labels.empty() ? "" : "{" + sample.labels + "}") + " " +
+           std::to_string(sample.value) + "\n";
+  return out;
+}
+
 }  // namespace hog::server

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hog::server {
 
@@ -36,6 +37,15 @@ class Metrics {
 
   // Everything counted, in Prometheus's text format (version 0.0.4).
   std::string text() const;
+
+  // A gauge of the moment in the same format: its HELP and TYPE lines and
+  // a sample for each of `samples` (its labels, as `key="value",...` or
+  // empty, and its value); nothing when there are none.
+  struct Sample {
+    std::string labels;
+    long long value = 0;
+  };
+  static std::string gauge(std::string_view name, std::string_view help, const std::vector<Sample>& samples);
 
   static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
                                                       0.05,   0.1,   0.25,   0.5,   1,    2.5};  // seconds

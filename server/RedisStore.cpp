@@ -7,6 +7,7 @@
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -641,6 +643,50 @@ std::map<std::string, std::string> fieldsOf(const redisReply* entry) {
   return fields;
 }
 
+// The replicas in a primary's INFO replication: each "slaveN:" line's
+// ip, port and offset (`key=value` by commas) against master_repl_offset,
+// and its lag (seconds since its last acknowledgement).
+std::vector<ReplicaLag> lagsOf(std::string_view info) {
+  struct Listed {
+    std::string replica;
+    long long offset = 0, seconds = 0;
+  };
+  std::vector<Listed> listed;
+  long long primaryOffset = 0;
+  auto number = [](std::string_view text) {
+    long long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  while (!info.empty()) {
+    std::string_view line = info.substr(0, info.find('\n'));
+    info.remove_prefix(std::min(info.size(), line.size() + 1));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, colon);
+    std::string_view value = line.substr(colon + 1);
+    if (key == "master_repl_offset") primaryOffset = number(value);
+    if (!key.starts_with("slave") || key.size() == 5 ||
+        key.find_first_not_of("0123456789", 5) != std::string_view::npos)
+      continue;
+    std::map<std::string_view, std::string_view> fields;
+    while (!value.empty()) {
+      std::string_view field = value.substr(0, value.find(','));
+      value.remove_prefix(std::min(value.size(), field.size() + 1));
+      if (const std::size_t equals = field.find('='); equals != std::string_view::npos)
+        fields[field.substr(0, equals)] = field.substr(equals + 1);
+    }
+    const std::string ip(fields["ip"]);
+    listed.push_back({(ip.find(':') != std::string::npos ? "[" + ip + "]" : ip) + ":" + std::string(fields["port"]),
+                      number(fields["offset"]), number(fields["lag"])});
+  }
+  std::vector<ReplicaLag> lags;
+  for (const Listed& replica : listed)
+    lags.push_back({replica.replica, std::max(0LL, primaryOffset - replica.offset), replica.seconds});
+  return lags;
+}
+
 }  // namespace
 
 // Asks the Sentinels in turn for the primary named `primaryName` and its
@@ -805,6 +851,23 @@ class RedisStore::Client {
 
   // From now on, failures are an outage's.
   void serve() { serving_ = true; }
+
+  // The primary's replicas as its INFO replication lists them, asked at
+  // most once a second; none when it does not answer (within the 2 s of
+  // any reply).
+  std::vector<ReplicaLag> replicaLags() {
+    std::lock_guard lock(lagsMutex_);
+    if (Clock::now() < lagsAskedAt_ + std::chrono::seconds(1)) return lags_;
+    try {
+      lags_ = lagsOf(ask<std::string>({"INFO", "replication"}, [](const redisReply* reply) {
+        return std::string(reply->str ? reply->str : "", reply->str ? reply->len : 0);
+      }));
+    } catch (const std::exception&) {
+      lags_.clear();
+    }
+    lagsAskedAt_ = Clock::now();
+    return lags_;
+  }
 
   // One line of the log, whole.
   void report(const std::string& line) {
@@ -1015,6 +1078,11 @@ class RedisStore::Client {
   std::string why_;
   Clock::time_point outSince_, retryAt_;
   long long failedMeanwhile_ = 0;
+
+  // The replicas' lag, as last asked.
+  std::mutex lagsMutex_;
+  Clock::time_point lagsAskedAt_;
+  std::vector<ReplicaLag> lags_;
 };
 
 namespace {
@@ -1238,6 +1306,8 @@ void RedisStore::askRecords(long long rows, std::optional<long long> player, The
                  return records;
                }));
 }
+
+std::vector<ReplicaLag> RedisStore::replicaLags() { return client_->replicaLags(); }
 
 void RedisStore::askModerate(Moderation action, long long target, Then<bool> then) {
   static constexpr const char* kActions[] = {"hide", "unhide", "remove", "ban", "unban"};

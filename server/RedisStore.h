@@ -100,6 +100,9 @@ class RedisStore : public Store {
   void askImport(std::vector<Submission> submissions, Done done) override;
   void askRecords(long long rows, std::optional<long long> player, Then<std::vector<Record>> then) override;
   void askModerate(Moderation action, long long target, Then<bool> then) override;
+  // The primary's INFO replication, asked at most once a second (else
+  // the last answer given again); none while the primary doesn't answer.
+  std::vector<ReplicaLag> replicaLags() override;
 
  private:
   class Client;

@@ -75,6 +75,13 @@ template <typename T>
 using Then = std::function<void(std::exception_ptr, T)>;
 using Done = std::function<void(std::exception_ptr)>;
 
+// How far a replica is behind the primary, as the primary lists it.
+struct ReplicaLag {
+  std::string replica;    // HOST:PORT
+  long long bytes = 0;    // of the primary's replication stream it has not taken
+  long long seconds = 0;  // since it last said how far it is
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -128,6 +135,11 @@ class Store {
   void import(std::vector<Submission> submissions);
   std::vector<Record> records(long long rows, std::optional<long long> player = std::nullopt);
   bool moderate(Moderation action, long long target);
+
+  // The replicas the primary has now, and their lag (none without
+  // replicas); for /metrics, which may wait for it (a bounded time), so
+  // never on a thread that answers requests.
+  virtual std::vector<ReplicaLag> replicaLags() { return {}; }
 };
 
 // What a Redis must keep of an acknowledged submission to be used

@@ -155,16 +155,24 @@ int main(int argc, char** argv) {
     if (!settings.adminAddress.empty()) {
       const bool sqlite = settings.store.empty() || settings.store == "sqlite";
       const std::filesystem::path wal = settings.dataDir / "leaderboard.sqlite3-wal";
-      admin.emplace(metrics, *store, [&server, sqlite, wal] {
-        std::string lines = "# HELP hog_open_connections Connections open now.\n"
-                            "# TYPE hog_open_connections gauge\n"
-                            "hog_open_connections " + std::to_string(server.openConnections()) + "\n";
-        std::error_code missing;
-        std::uintmax_t walBytes = std::filesystem::file_size(wal, missing);
-        if (sqlite)
-          lines += "# HELP hog_sqlite_wal_bytes Size of the SQLite write-ahead log.\n"
-                   "# TYPE hog_sqlite_wal_bytes gauge\n"
-                   "hog_sqlite_wal_bytes " + std::to_string(missing ? 0 : walBytes) + "\n";
+      admin.emplace(metrics, *store, [&server, &store, sqlite, wal] {
+        std::string lines = Metrics::gauge("hog_open_connections", "Connections open now.",
+                                           {{"", static_cast<long long>(server.openConnections())}});
+        if (sqlite) {
+          std::error_code missing;
+          std::uintmax_t walBytes = std::filesystem::file_size(wal, missing);
+          lines += Metrics::gauge("hog_sqlite_wal_bytes", "Size of the SQLite write-ahead log.",
+                                  {{"", missing ? 0 : static_cast<long long>(walBytes)}});
+        }
+        std::vector<Metrics::Sample> bytes, seconds;
+        for (const ReplicaLag& lag : store->replicaLags()) {
+          bytes.push_back({"replica=\"" + lag.replica + "\"", lag.bytes});
+          seconds.push_back({"replica=\"" + lag.replica + "\"", lag.seconds});
+        }
+        lines += Metrics::gauge("hog_store_replica_lag_bytes",
+                                "Replication stream a replica of the Redis primary has yet to take.", bytes);
+        lines += Metrics::gauge("hog_store_replica_lag_seconds",
+                                "Time since a replica of the Redis primary last said how far it is.", seconds);
         return lines;
       });
       auto [host, wanted] = splitHostPort(settings.adminAddress);

@@ -15,21 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The port of the "operations on http://127.0.0.1:PORT/" line, the line
-// after the listening one; -1 without it.
-int operationsPort(ChildServer& server) {
-  const std::string prefix = "operations on http://127.0.0.1:";
-  std::string line = server.firstLine();
-  return line.starts_with(prefix) ? std::stoi(line.substr(prefix.size())) : -1;
-}
-
-// The value of the sample `name` (with its labels) in a metrics text, or -1.
-double sample(const std::string& metrics, const std::string& name) {
-  std::size_t at = metrics.find("\n" + name + " ");
-  if (at == std::string::npos) return -1;
-  return std::stod(metrics.substr(at + name.size() + 2));
-}
-
 std::vector<std::string> linesOf(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   std::ifstream in(file);

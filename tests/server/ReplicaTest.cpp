@@ -77,6 +77,48 @@ TEST_F(ReplicaTest, ReplicaGoneLeavesItsReadsToThePrimary) {
   EXPECT_EQ(post(port, "f=gr&u=" + u(2) + "&gi=1").text, "2") << "the primary answers the reads";
 }
 
+// /metrics lists each replica the primary has, with how far behind it is:
+// none once caught up with the primary's offset, a paused one by what it
+// has yet to take, and a stopped one not at all.
+TEST_F(ReplicaTest, MetricsShowEachReplicasLag) {
+  ChildServer server(serverArgs(primary_.url(), {"--replica", first_.url(), "--replica", second_.url(),
+                                                 "--redis-wait-replicas", "1", "--admin-address", "127.0.0.1:0"}));
+  const int port = server.waitUntilListening();
+  ASSERT_GT(port, 0) << server.errors();
+  const int admin = operationsPort(server);
+  ASSERT_GT(admin, 0);
+  for (long long player = 1; player <= 10; ++player)
+    ASSERT_EQ(post(port, submit("si", "P" + std::to_string(player), 100 + player, player)).text, "1");
+  auto lag = [&](const char* unit, const RedisProcess& replica) {
+    return sample(get(admin, "/metrics").text, std::string("hog_store_replica_lag_") + unit + "{replica=\"127.0.0.1:" +
+                                                   std::to_string(replica.port()) + "\"}");
+  };
+  EXPECT_TRUE(within(5s, [&] { return lag("bytes", first_) == 0 && lag("bytes", second_) == 0; }))
+      << get(admin, "/metrics").text;
+  for (const auto* replica : {&first_, &second_}) {
+    EXPECT_GE(lag("seconds", *replica), 0);
+    EXPECT_LE(lag("seconds", *replica), 2);
+  }
+
+  // A replica that takes nothing more for a while (the primary's link to
+  // it still up) falls behind by the writes since.
+  const std::string info = redisCommand(second_.port(), {"INFO", "server"});
+  const pid_t paused = std::stoi(info.substr(info.find("process_id:") + 11));
+  ASSERT_EQ(::kill(paused, SIGSTOP), 0);
+  for (long long player = 11; player <= 30; ++player)
+    ASSERT_EQ(post(port, submit("si", "P" + std::to_string(player), 100 + player, player)).text, "1");
+  EXPECT_TRUE(within(3s, [&] { return lag("bytes", second_) > 0 && lag("seconds", second_) >= 1; }))
+      << get(admin, "/metrics").text;
+  EXPECT_TRUE(within(3s, [&] { return lag("bytes", first_) == 0; })) << "the other one keeps up";
+  ::kill(paused, SIGCONT);
+  EXPECT_TRUE(within(5s, [&] { return lag("bytes", second_) == 0; })) << "caught up again";
+
+  second_.kill();
+  EXPECT_TRUE(within(5s, [&] { return lag("bytes", second_) < 0 && lag("seconds", second_) < 0; }))
+      << get(admin, "/metrics").text;
+  EXPECT_GE(lag("bytes", first_), 0) << "still listed: " << get(admin, "/metrics").text;
+}
+
 TEST(SentinelTest, PrimaryKilledUnderLoadLosesNoAcknowledgedSubmission) {
   ScratchDir dir;
   RedisProcess primary(dir.path() / "primary"), first(dir.path() / "first"), second(dir.path() / "second");
