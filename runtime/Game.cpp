@@ -45,6 +45,10 @@ void Game::frame(const InputState& input) {
   const bool resumed = background_;
   if (resumed) services_.sound->setPaused(false);
   background_ = false;
+  if (waiting_) {
+    if (!roomReady_(pendingRoom_->name)) return;
+    applyPendingRoom();
+  }
   graveyard_.clear();
   ++frame_;
   input_ = input;
@@ -324,6 +328,8 @@ void Game::end() { ended_ = true; }
 void Game::resetView() { view_ = View{}; }
 
 void Game::applyPendingRoom() {
+  waiting_ = pending_ == Pending::Room && roomReady_ && !roomReady_(pendingRoom_->name);
+  if (waiting_) return;
   const Pending pending = pending_;
   pending_ = Pending::None;
   if (pending == Pending::None) return;

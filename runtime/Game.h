@@ -144,6 +144,14 @@ class Game {
   void gotoNextRoom();
   void restart();                      // the whole game again from its first room, as at launch
   void end();                          // ends the program after this frame
+  // A platform whose rooms' files may still be on their way (the browser's
+  // packs) says which rooms can be entered now. A room change waits at the
+  // end of its frame until its room is ready: until then no frame runs (the
+  // game stands still, as the last frame showed it) and waitingForRoom()
+  // names the room; once ready it is entered and the frame runs on in it.
+  // Without a gate every room is ready at once.
+  void setRoomGate(std::function<bool(const std::string& room)> ready) { roomReady_ = std::move(ready); }
+  const std::string* waitingForRoom() const { return waiting_ ? &pendingRoom_->name : nullptr; }
   View& view() { return view_; }
   void resetView();
 
@@ -192,6 +200,8 @@ class Game {
   SaveNotice saveNotice_;
   enum class Pending { None, Room, Restart } pending_ = Pending::None;
   const RoomDef* pendingRoom_ = nullptr;
+  std::function<bool(const std::string&)> roomReady_;
+  bool waiting_ = false;  // a room change waits for its room to be ready
   View view_;
   InputState input_;
   std::string empty_;

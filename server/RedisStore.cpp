@@ -88,29 +88,30 @@ local function setAsideKey(key, why)
 end
 
 -- What a request's check of a name (server/Validation.cpp) finds wrong
--- with `name`, or nothing.
+-- with `name`, or nothing. Most names are short and printable ASCII.
+local longestName = )lua" + std::to_string(wire::kMaxNameChars) + R"lua(
+local lowBits, smallest = {128, 32, 16, 8}, {0, 0x80, 0x800, 0x10000}
 local function nameFault(name)
   if name == '' then return 'name is empty' end
+  if #name <= longestName and not string.find(name, '[^ -~]') then return nil end
   local chars, at = 0, 1
   while at <= #name do
     local lead = string.byte(name, at)
     local extra = lead >= 0xF0 and 3 or lead >= 0xE0 and 2 or lead >= 0xC0 and 1 or lead >= 0x80 and -1 or 0
     if extra < 0 or lead > 0xF4 or at + extra > #name then return 'name is not UTF-8' end
-    local code = lead % ({128, 32, 16, 8})[extra + 1]
+    local code = lead % lowBits[extra + 1]
     for i = at + 1, at + extra do
       local byte = string.byte(name, i)
       if byte < 0x80 or byte > 0xBF then return 'name is not UTF-8' end
       code = code * 64 + byte - 0x80
     end
-    if code < ({0, 0x80, 0x800, 0x10000})[extra + 1] or code > 0x10FFFF or (code >= 0xD800 and code <= 0xDFFF) then
+    if code < smallest[extra + 1] or code > 0x10FFFF or (code >= 0xD800 and code <= 0xDFFF) then
       return 'name is not UTF-8'
     end
     if code < 0x20 or (code >= 0x7F and code <= 0x9F) then return 'name holds a control character' end
     chars, at = chars + 1, at + extra + 1
   end
-  if chars > )lua" + std::to_string(wire::kMaxNameChars) + R"lua( then
-    return 'name is longer than )lua" + std::to_string(wire::kMaxNameChars) + R"lua( characters'
-  end
+  if chars > longestName then return 'name is longer than ' .. longestName .. ' characters' end
 end
 
 -- The record `member`'s player, name and score, or nothing and what is
@@ -146,17 +147,28 @@ local function setAside(member, why, own)
   return true
 end
 
+-- Sets aside the player's set `own`, which is no sorted set.
+local function setAsideOwn(own)
+  setAsideKey(own, 'it is a ' .. redis.call('TYPE', own).ok .. ', not a sorted set')
+end
+
 -- The player's set `own`, set aside if it is no sorted set.
 local function checkOwn(own)
   local kind = redis.call('TYPE', own).ok
-  if kind ~= 'zset' and kind ~= 'none' then setAsideKey(own, 'it is a ' .. kind .. ', not a sorted set') end
+  if kind ~= 'zset' and kind ~= 'none' then setAsideOwn(own) end
 end
 
--- The sound record at place `at` (from 0) of the sorted set `set`, those
+-- The sound record at place `at` (from 0) of the sorted set `set` (the
+-- board, or the player's `own`, set aside if it is no sorted set), those
 -- damaged before it set aside: its member and fields, or nothing.
 local function soundAt(set, at, own)
   while true do
-    local found = redis.call('ZREVRANGE', set, at, at, 'WITHSCORES')
+    local found = redis.pcall('ZREVRANGE', set, at, at, 'WITHSCORES')
+    if found.err then
+      if set ~= own then error(found.err) end
+      setAsideOwn(own)
+      return nil
+    end
     if #found == 0 then return nil end
     local fields, why = record(found[1], found[2])
     if fields then return found[1], fields end
@@ -172,7 +184,6 @@ struct Script {
 
 // ARGV[2] player, ARGV[3] name, ARGV[4] score.
 const Script kSingle{kPrelude + R"lua(
-checkOwn(KEYS[3])
 local best, fields = soundAt(KEYS[3], 0, KEYS[3])
 if not best then
   insert(KEYS[3], ARGV[2], ARGV[3], ARGV[4])
@@ -194,7 +205,6 @@ return answer(1)
 
 // ARGV[5] the row of the player's own, from 1.
 const Script kReplace{kPrelude + R"lua(
-checkOwn(KEYS[3])
 local found = soundAt(KEYS[3], tonumber(ARGV[5]) - 1, KEYS[3])
 if not found then return answer(0) end
 local wasHidden = isHidden(found)
@@ -233,7 +243,6 @@ return answer(found and fields[3])
 )lua"};
 
 const Script kBest{kPrelude + R"lua(
-checkOwn(KEYS[3])
 local found, fields = soundAt(KEYS[3], 0, KEYS[3])
 return answer(found and fields[3])
 )lua"};
@@ -241,7 +250,6 @@ return answer(found and fields[3])
 // The place of the player's best record on the board, from 0: the best
 // one, unless a moderator keeps it off the board.
 const Script kRank{kPrelude + R"lua(
-checkOwn(KEYS[3])
 if redis.call('SISMEMBER', banned, string.sub(KEYS[3], #players + 1)) == 1 then return answer(false) end
 local at = 0
 while true do

@@ -3,6 +3,7 @@
 #include "server/EventLoop.h"
 
 #include "server/AccessLog.h"
+#include "server/ClientAddress.h"
 #include "server/Metrics.h"
 
 // Asio's headers of this Boost use std::exchange without including <utility>.
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -250,6 +252,8 @@ class LeaderboardServer::Impl {
   asio::thread_pool& workers() { return workers_; }
   int tlsPort() const { return tlsPort_; }
   RateLimiter& requests() { return requests_; }
+  const ProxySettings& proxies() const { return proxies_; }
+  void trustProxies(ProxySettings proxies) { proxies_ = std::move(proxies); }
   Metrics* metrics() const { return metrics_; }
   AccessLog* log() const { return log_; }
   void observe(Metrics* metrics, AccessLog* log) {
@@ -278,6 +282,7 @@ class LeaderboardServer::Impl {
   const Routes& routes_;
   HttpLimits limits_;
   RateLimiter requests_;  // of each client
+  ProxySettings proxies_;
   Metrics* metrics_ = nullptr;
   AccessLog* log_ = nullptr;
   std::vector<std::unique_ptr<asio::io_context>> io_;  // one thread each; io_[0] also accepts
@@ -337,25 +342,22 @@ class Session : public Connection {
   // `socket` belongs to `io`, whose one thread runs everything of the
   // session. `tls`: the TLS context of a TLS session. `redirects`: every
   // request is answered with a redirect to the server's TLS port.
+  // `peer`: the address the connection comes from; `fromProxy`: a trusted
+  // proxy's, which may say whom it forwards.
   Session(LeaderboardServer::Impl& server, asio::io_context& io, tcp::socket socket, std::string client, bool overCap,
-          std::shared_ptr<asio::ssl::context> tls, bool redirects)
-      : Connection(server, io, std::move(client), overCap),
+          std::shared_ptr<asio::ssl::context> tls, bool redirects, IpAddress peer, bool fromProxy)
+      : Connection(server, io, client, overCap),
         tls_(std::move(tls)),
         stream_(streamOver(std::move(socket), tls_.get())),
         pause_(io),
-        redirects_(redirects) {}
+        redirects_(redirects),
+        address_(peer),
+        addressKey_(std::move(client)),
+        fromProxy_(fromProxy) {}
 
   void start() {
-    auto time = overCap_ ? std::min(server_.limits().headerTime, kOverCapTime) : server_.limits().headerTime;
-    if constexpr (kTls) {
-      lowest().expires_after(time);
-      stream_.async_handshake(asio::ssl::stream_base::server, [self = self(), time](error_code error) {
-        if (error) return self->close();
-        self->readHeader(time);
-      });
-    } else {
-      readHeader(time);
-    }
+    if (fromProxy_ && server_.proxies().proxyProtocol) return readProxyHeader();
+    begin();
   }
 
   void stop() override {
@@ -376,11 +378,70 @@ class Session : public Connection {
     }
   }
   std::shared_ptr<Session> self() { return std::static_pointer_cast<Session>(shared_from_this()); }
+
+  std::chrono::milliseconds firstHeaderTime() const {
+    return overCap_ ? std::min(server_.limits().headerTime, kOverCapTime) : server_.limits().headerTime;
+  }
+
+  // The TLS handshake (over what is read already), then the first request.
+  void begin() {
+    auto time = firstHeaderTime();
+    if constexpr (kTls) {
+      lowest().expires_after(time);
+      stream_.async_handshake(asio::ssl::stream_base::server, buffer_.data(), [self = self(), time](error_code error,
+                                                                                                     std::size_t used) {
+        self->buffer_.consume(used);
+        if (error) return self->close();
+        self->readHeader(time);
+      });
+    } else {
+      readHeader(time);
+    }
+  }
+
+  // A trusted proxy's connection under the PROXY protocol starts with its
+  // header, which names the client (within the first header's deadline); a
+  // connection without one is closed. What follows it is the connection's
+  // own (TLS or HTTP) and stays in the buffer.
+  void readProxyHeader() {
+    lowest().expires_after(firstHeaderTime());
+    auto bytes = buffer_.data();
+    ProxyHeader header = parseProxyHeader({static_cast<const char*>(bytes.data()), bytes.size()});
+    if (header.state == ProxyHeader::State::invalid) return close();
+    if (header.state == ProxyHeader::State::complete) {
+      buffer_.consume(header.length);
+      if (header.source) {
+        address_ = *header.source;
+        addressKey_ = keyOf(address_);
+      }
+      return begin();
+    }
+    std::size_t room = std::min<std::size_t>(kMostProxyHeader, buffer_.max_size() - buffer_.size());
+    lowest().async_read_some(buffer_.prepare(room), [self = self()](error_code error, std::size_t got) {
+      self->buffer_.commit(got);
+      if (error) return self->close();
+      self->readProxyHeader();
+    });
+  }
+
+  // The client a request comes from: the connection's address, or, from a
+  // trusted proxy, the one its X-Forwarded-For names.
+  std::string clientOf(const http::request<http::string_body>& message) const {
+    const ProxySettings& proxies = server_.proxies();
+    if (proxies.trusted.empty() || !proxies.trusted.trusts(address_)) return addressKey_;
+    std::string forwardedFor;
+    for (auto [field, end] = message.equal_range("X-Forwarded-For"); field != end; ++field) {
+      if (!forwardedFor.empty()) forwardedFor += ',';
+      forwardedFor += view(field->value());
+    }
+    return keyOf(forwardedClient(proxies.trusted, address_, forwardedFor));
+  }
   beast::tcp_stream& lowest() { return beast::get_lowest_layer(stream_); }
 
   void readHeader(std::chrono::milliseconds time) {
     if (closing_) return close();
     state_ = State::waiting;
+    requestClient_ = addressKey_;  // until its header names another
     parser_.emplace();
     parser_->header_limit(kMaxHeader);
     parser_->body_limit(kMaxBody);
@@ -485,12 +546,13 @@ class Session : public Connection {
   void answer() {
     state_ = State::answering;
     const auto& message = parser_->get();
+    requestClient_ = clientOf(message);
     Request request{view(message.method_string()),
                     pathOf(view(message.target())),
                     view(message[http::field::content_type]),
                     view(message[http::field::accept_encoding]),
                     message.body(),
-                    client_,
+                    requestClient_,
                     view(message[http::field::if_none_match]),
                     view(message[http::field::if_modified_since]),
                     view(message[http::field::range]),
@@ -500,7 +562,7 @@ class Session : public Connection {
     // A client past its rate of requests is told to wait, and its next
     // request is not read before then, so that a flood costs no more than
     // its rate and a refusal a second on each connection.
-    if (!server_.requests().take(client_)) {
+    if (!server_.requests().take(requestClient_)) {
       if (Metrics* metrics = server_.metrics()) metrics->refused(Metrics::Refusal::requestRate);
       pauseNext_ = true;
       Response response = textResponse(429, "too many requests from this address; try again later");
@@ -586,14 +648,20 @@ class Session : public Connection {
       if (leaderboard && response.status == 429) metrics->refused(Metrics::Refusal::submissionRate);
       if (leaderboard && response.status == 503) metrics->refused(Metrics::Refusal::storeUnavailable);
     }
-    if (log) log->write(client_, operation, response.status, took);
+    if (log) log->write(requestClient_, operation, response.status, took);
   }
 
-  // After a refusal for the rate: the next request waits out its Retry-After.
+  // After a refusal for the rate: the next request waits out its
+  // Retry-After, give or take half of it. The spread keeps a flood's
+  // connections, refused together, from coming back together: they take
+  // the tokens that come one at a time, not all in a burst that would hold
+  // up everyone else's replies each second.
   void pauseThenReadHeader() {
     pauseNext_ = false;
     state_ = State::waiting;
-    pause_.expires_after(kPauseAfterRefusal);
+    thread_local std::minstd_rand random{std::random_device{}()};
+    auto half = std::chrono::duration_cast<std::chrono::milliseconds>(kPauseAfterRefusal) / 2;
+    pause_.expires_after(half + std::chrono::milliseconds(random() % (2 * half.count() + 1)));
     pause_.async_wait([self = self()](error_code error) {
       if (error || self->closing_) return self->close();
       self->readHeader(self->server_.limits().keepAliveTime);
@@ -648,6 +716,10 @@ class Session : public Connection {
   http::response<ReplyBody> reply_;
   std::array<char, 4096> drained_;
   std::chrono::steady_clock::time_point received_;  // when the request's header was in
+  IpAddress address_;          // the connection's client: its peer, or whom its PROXY header names
+  std::string addressKey_;     // its key (keyOf())
+  std::string requestClient_;  // the key of the client of the request in hand
+  const bool fromProxy_;       // its peer is a trusted proxy
   State state_ = State::waiting;
   int served_ = 0;
   bool closing_ = false;
@@ -770,6 +842,8 @@ void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket, co
   auto peer = socket.remote_endpoint(error);
   if (error) return;
   std::string client = keyOf(peer.address());
+  // A trusted proxy carries many clients: only the cap in all holds it.
+  const bool fromProxy = proxies_.trusted.trusts(peer.address());
   std::shared_ptr<asio::ssl::context> tls;
   if (listener.tls) {
     std::lock_guard lock(tlsMutex_);
@@ -779,30 +853,32 @@ void LeaderboardServer::Impl::admit(asio::io_context& io, tcp::socket socket, co
   std::shared_ptr<Session<PlainStream>> plain;
   {
     std::lock_guard lock(sessionsMutex_);
-    int& fromClient = perClient_[client];
+    static int none = 0;
+    int& fromClient = fromProxy ? none : perClient_[client];
     bool overCap = static_cast<int>(sessions_.size()) - overCap_ >= limits_.connections ||
-                   fromClient >= limits_.connectionsPerAddress;
+                   (!fromProxy && fromClient >= limits_.connectionsPerAddress);
     if (overCap) {
       if (metrics_)
         metrics_->refused(fromClient >= limits_.connectionsPerAddress ? Metrics::Refusal::clientConnections
                                                                       : Metrics::Refusal::connections);
-      if (fromClient == 0) perClient_.erase(client);
+      if (!fromProxy && fromClient == 0) perClient_.erase(client);
       if (overCap_ >= kOverCapAtOnce) {
         if (metrics_) metrics_->refused(Metrics::Refusal::closedAtOnce);
         return;  // the socket closes as it goes
       }
       ++overCap_;
-    } else {
+    } else if (!fromProxy) {
       ++fromClient;
     }
     socket.set_option(tcp::no_delay(true), error);
     std::shared_ptr<Connection> session;
     if (tls) {
       session = secure =
-          std::make_shared<Session<TlsStream>>(*this, io, std::move(socket), client, overCap, tls, false);
+          std::make_shared<Session<TlsStream>>(*this, io, std::move(socket), client, overCap, tls, false, peer.address(),
+                                               fromProxy);
     } else {
       session = plain = std::make_shared<Session<PlainStream>>(*this, io, std::move(socket), client, overCap,
-                                                               nullptr, listener.redirects);
+                                                               nullptr, listener.redirects, peer.address(), fromProxy);
     }
     sessions_.emplace(session.get(), session);
   }
@@ -832,6 +908,7 @@ bool LeaderboardServer::run() { return impl_->run(); }
 void LeaderboardServer::stop() { impl_->stop(); }
 bool LeaderboardServer::running() const { return impl_->running(); }
 void LeaderboardServer::observe(Metrics* metrics, AccessLog* log) { impl_->observe(metrics, log); }
+void LeaderboardServer::trustProxies(ProxySettings proxies) { impl_->trustProxies(std::move(proxies)); }
 std::size_t LeaderboardServer::openConnections() const { return impl_->openConnections(); }
 
 }  // namespace hog::server

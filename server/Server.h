@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/ClientAddress.h"
 #include "server/RateLimit.h"
 #include "server/Routes.h"
 
@@ -21,6 +22,15 @@ class Metrics;
 class Connection;
 template <class Stream>
 class Session;
+
+// Clients behind proxies of the operator's own (server/ClientAddress.h):
+// from a trusted peer, a request's client is the one its X-Forwarded-For
+// names, or, with `proxyProtocol`, the one the PROXY header that starts the
+// connection names (a trusted peer must then send one).
+struct ProxySettings {
+  TrustedProxies trusted;
+  bool proxyProtocol = false;
+};
 
 // What one client may take of the server.
 struct HttpLimits {
@@ -73,6 +83,8 @@ class LeaderboardServer {
   void stop();
   bool running() const;
 
+  // Before run(): the proxies whose word on their clients is taken.
+  void trustProxies(ProxySettings proxies);
   // Before run(): where each reply is counted and logged (either may be null).
   void observe(Metrics* metrics, AccessLog* log);
   // Connections open now (those only refused included).

@@ -42,6 +42,15 @@ std::chrono::milliseconds seconds(const std::string& key, const std::string& tex
   return std::chrono::seconds(number(key, text, 1, 3600));
 }
 
+bool yes(const std::string& key, const std::string& text) {
+  if (text == "true" || text == "yes" || text == "1") return true;
+  if (text == "false" || text == "no" || text == "0") return false;
+  throw std::invalid_argument(key + " must be true or false");
+}
+
+// The flags that stand alone, meaning "true" (--proxy-protocol).
+bool standsAlone(const std::string& key) { return key == "proxy_protocol"; }
+
 int count(const std::string& key, const std::string& text, long long high) {
   return static_cast<int>(number(key, text, 1, high));
 }
@@ -82,6 +91,8 @@ const std::map<std::string, Setter>& setters() {
       {"player_burst", [](Settings& s, const std::string& v) { s.submissions.perPlayer.burst = number("player_burst", v, 1, 1'000'000); }},
       {"address_rate", [](Settings& s, const std::string& v) { s.submissions.perAddress.perSecond = number("address_rate", v, 0, 1'000'000); }},
       {"address_burst", [](Settings& s, const std::string& v) { s.submissions.perAddress.burst = number("address_burst", v, 1, 1'000'000); }},
+      {"trusted_proxy", [](Settings& s, const std::string& v) { s.proxies.trusted.add(v); }},
+      {"proxy_protocol", [](Settings& s, const std::string& v) { s.proxies.proxyProtocol = yes("proxy_protocol", v); }},
       {"admin_address", [](Settings& s, const std::string& v) { splitHostPort(v); s.adminAddress = v; }},
       {"access_log", [](Settings& s, const std::string& v) { s.accessLog = v; }},
       {"request_rate", [](Settings& s, const std::string& v) { s.http.requestsPerClient.perSecond = number("request_rate", v, 0, 1'000'000); }},
@@ -164,7 +175,9 @@ Settings parseSettings(int argc, const char* const* argv) {
     std::ranges::replace(key, '-', '_');
     if (key != "config" && !setters().contains(key))
       throw std::invalid_argument("unknown option " + arg.substr(0, arg.find('=')));
-    if (eq == std::string::npos) {
+    if (eq == std::string::npos && standsAlone(key)) {
+      value = "true";
+    } else if (eq == std::string::npos) {
       if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
       value = argv[++i];
     }
@@ -176,6 +189,8 @@ Settings parseSettings(int argc, const char* const* argv) {
     if (key != "config") apply(settings, key, value);
   if (settings.tls.certificate.empty() != settings.tls.key.empty())
     throw std::invalid_argument("--tls-cert and --tls-key go together");
+  if (settings.proxies.proxyProtocol && settings.proxies.trusted.empty())
+    throw std::invalid_argument("--proxy-protocol takes the header from trusted proxies: it needs --trusted-proxy");
   if (settings.redirectPort >= 0 && settings.tls.certificate.empty())
     throw std::invalid_argument("--redirect-port redirects to HTTPS: it needs --tls-cert and --tls-key");
   return settings;
@@ -236,6 +251,10 @@ std::string usage() {
          "                    any letter case and with or without accents (none)\n"
          "  --threads N       worker threads answering requests for files (" + n(d.threads) + ")\n"
          "  --io-threads N    threads carrying the connections (one per core)\n"
+         "  --trusted-proxy CIDR  a proxy (a balancer) whose X-Forwarded-For names its\n"
+         "                    clients: an address or a network, IPv4 or IPv6, repeatable\n"
+         "  --proxy-protocol  trusted proxies start each connection with a PROXY header\n"
+         "                    (v1 or v2) naming the client\n"
          "  --admin-address HOST:PORT  serve /healthz, /readyz and /metrics there, apart\n"
          "                    from the public port (none)\n"
          "  --access-log FILE append a JSON line a reply to FILE, opened again on SIGHUP\n"

@@ -35,6 +35,7 @@ struct Settings {
   // A command run instead of serving, with its arguments: "backup FILE",
   // "admin ACTION ..." (server/AdminCommand.h); empty: serve.
   std::vector<std::string> command;
+  ProxySettings proxies;            // the proxies trusted to name their clients
   std::string adminAddress;         // HOST:PORT of /healthz, /readyz, /metrics; empty: none
   std::filesystem::path accessLog;  // a JSON line a reply; empty: none
   bool help = false;

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     int ioThreads = settings.ioThreads > 0 ? settings.ioThreads : static_cast<int>(std::thread::hardware_concurrency());
     LeaderboardServer server(routes, limits, std::max(1, ioThreads), settings.threads);
     server.observe(&metrics, accessLog ? &*accessLog : nullptr);
+    server.trustProxies(settings.proxies);
     const bool tls = !settings.tls.certificate.empty();
     if (tls) server.serveTls(settings.tls);
     int port = server.bind(settings.address, settings.port);

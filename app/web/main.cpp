@@ -11,9 +11,13 @@
 // point of the port inside the first live KIND, where the headless
 // `tap-instance` taps, as window.hogPointInside(KIND)), hog_back() (the
 // browser's Back), hog_set_in_front(0|1) (page hidden or shown, phone turned),
-// hog_time_frames(N) (N frames back to back, in ms, for the benchmark).
+// hog_rooms_ahead() (the scene rooms of the coming levels, the next first:
+// the order the page fetches their packs in), hog_time_frames(N) (N frames
+// back to back, in ms, for the benchmark). The page says whether a room's
+// files are in (Module.hogRoomReady): a room change waits until they are.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -24,11 +28,14 @@
 #include "app/GameKinds.h"
 #include "runtime/FrameClock.h"
 #include "runtime/Game.h"
+#include "runtime/pictures/AssetPictures.h"
+#include "runtime/sdl/SdlDraw.h"
 #include "runtime/sim/Script.h"
 #include "runtime/sim/SimAdNetwork.h"
 #include "runtime/web/BrowserPlatform.h"
 #include "runtime/web/HtmlDialogs.h"
 #include "shell/GlobalState.h"
+#include "shell/RunLayout.h"
 
 namespace {
 
@@ -40,6 +47,10 @@ EM_JS(char*, hog_page_option, (const char* name), {
 EM_JS(int, hog_browser_is_ios, (), {
   return /iPad|iPhone|iPod/.test(navigator.userAgent) ||
          (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1) ? 1 : 0;
+});
+
+EM_JS(int, hog_room_ready, (const char* room), {
+  return !Module.hogRoomReady || Module.hogRoomReady(UTF8ToString(room)) ? 1 : 0;
 });
 
 EM_JS(void, hog_page_event, (const char* what), {
@@ -138,6 +149,7 @@ bool WebGame::start() {
   }
   game = std::make_unique<hog::Game>(services(), registry, rooms, platform->sprites(),
                                      [] { return std::make_unique<hog::GlobalState>(); });
+  game->setRoomGate([](const std::string& room) { return hog_room_ready(room.c_str()) != 0; });
   game->start();
   return true;
 }
@@ -199,6 +211,49 @@ EMSCRIPTEN_KEEPALIVE const char* hog_point_inside(const char* kind) {
   const auto [x, y] = hog::sim::toPort(*app->game, p->first, p->second);
   json = nlohmann::json::array({x, y}).dump();
   return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hog_rooms_ahead() {
+  static std::string json;
+  nlohmann::json rooms = nlohmann::json::array();
+  if (app && app->game) {
+    hog::GlobalState ahead = app->game->state<hog::GlobalState>();
+    const size_t band = ahead.run.random_level.size() - 1;  // levels of a band: each scene room once
+    for (size_t n = 0; n < band; ++n, ++ahead.run.level) {
+      const auto room = hog::roomForLevel(ahead);
+      if (room && std::find(rooms.begin(), rooms.end(), *room) == rooms.end()) rooms.push_back(*room);
+    }
+  }
+  json = rooms.dump();
+  return json.c_str();
+}
+
+// A pack's files (a JSON list of paths under the asset folder) once the page
+// has put them in place, checked as the start checked the files that were
+// there: a damaged sheet or font stops the game, and the page names it.
+EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
+  if (!app || !app->game) return;
+  const nlohmann::json paths = nlohmann::json::parse(files, nullptr, false);
+  if (!paths.is_array()) return;
+  std::string why;
+  bool fonts = false;
+  for (const auto& path : paths) {
+    const std::string file = path.is_string() ? path.get<std::string>() : std::string();
+    const std::string place = "/assets/" + file;
+    if (file.starts_with("sprites/") && file.ends_with(".png")) {
+      if (const std::string fault = hog::pictures::checkAssetFile(place); !fault.empty()) why = place + " " + fault;
+    } else if (file.ends_with(".ttf")) {
+      fonts = true;
+    }
+    if (!why.empty()) break;
+  }
+  if (why.empty() && fonts) why = hog::sdl::SdlDraw::checkFonts("/assets");
+  if (why.empty()) return;
+  app->log.echo = true;
+  app->log.line(why);
+  hog_page_failed(why.c_str());
+  hog_page_event("failed");
+  emscripten_cancel_main_loop();
 }
 
 EMSCRIPTEN_KEEPALIVE void hog_back() {

@@ -1,16 +1,26 @@
-// The game's page: loads the game (hog.js) onto the canvas and does what a
-// page does for a game on a phone. The game stops while the page is hidden
-// or the phone is held upright (it asks to be turned); the browser's Back is
-// the phone's Back key (closing an open dialog first); nothing opens a menu
-// or zooms under the fingers; the first tap on a phone asks for full screen;
-// a service worker keeps the game for offline play. window.hogState() gives
+// The game's page: loads the game onto the canvas and does what a page does
+// for a game on a phone. The game stops while the page is hidden or the
+// phone is held upright (it asks to be turned); the browser's Back is the
+// phone's Back key (closing an open dialog first); nothing opens a menu or
+// zooms under the fingers; the first tap on a phone asks for full screen; a
+// service worker keeps the game for offline play. window.hogState() gives
 // the game's state, as the headless runner's `state` command prints it, and
 // window.hogPointInside(KIND) the port point where its `tap-instance` taps.
+//
+// The download: the bundle's table (in index.html, made by Bundle.mjs) names
+// the game's code and the packs of the asset folder. The code and the `main`
+// pack come first, under a progress bar; the other packs once the main screen
+// is up, the next level's room first, one after another; a room whose packs
+// are not in yet waits under a loading card (the game stands still) while
+// they are fetched at once. Every file is kept in the browser's cache as it
+// downloads (the worker answers from the same cache), so one download serves
+// the page and the offline play, and a later visit downloads nothing.
 'use strict';
 
 (function() {
   const $ = function(id) { return document.getElementById(id); };
   const upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+  const bundle = JSON.parse($('bundle').textContent);
   let running = false;
 
   const notices = {
@@ -21,10 +31,19 @@
     canvas: $('canvas'),
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
-    setStatus: function(text) {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (m) $('loaded').style.width = (100 * m[1] / m[2]) + '%';
+    instantiateWasm: function(imports, receive) {
+      wasm.then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
+          .then(function(made) { receive(made.instance, made.module); }, cannotLoad);
+      return {};
     },
+    preRun: [function() {
+      Module.addRunDependency('main pack');
+      mainPack.then(function(bytes) {
+        install('main', bytes);
+        Module.removeRunDependency('main pack');
+      }, cannotLoad);
+    }],
+    hogRoomReady: roomReady,
     hogNotice: function(kind) {
       $('notice-text').textContent = notices[kind] || kind;
       $('notice').hidden = false;
@@ -37,6 +56,10 @@
       } else if (what === 'main-screen') {
         $('loading').hidden = true;
         window.hogMainScreenAt = performance.now();
+        setTimeout(inBackground);  // after the game's frame
+        if ('serviceWorker' in navigator) {  // its few files after the first download
+          navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no offline play: ' + e); });
+        }
       } else if (what === 'ended') {
         $('ended').hidden = false;
       } else if (what === 'failed') {
@@ -51,6 +74,139 @@
       };
     },
   };
+
+  // ---- the download ----------------------------------------------------------------
+
+  const sleep = function(ms) { return new Promise(function(resolve) { setTimeout(resolve, ms); }); };
+  const cache = 'caches' in window ? caches.open('hog-bundle').catch(function() { return null; }) : Promise.resolve(null);
+
+  // The bytes of a file of the bundle: the kept copy, or the network's, kept
+  // as it arrives; `progress` is told of every piece that comes.
+  async function download(file, progress) {
+    const kept = await cache;
+    const hit = kept && await kept.match(file).catch(function() { return undefined; });
+    const response = hit || await fetch(file);
+    if (!response.ok) throw new Error(file + ': ' + response.status);
+    if (kept && !hit) kept.put(file, response.clone()).catch(function() {});
+    const reader = response.body.getReader();
+    const pieces = [];
+    let length = 0;
+    for (;;) {
+      const piece = await reader.read();
+      if (piece.done) break;
+      pieces.push(piece.value);
+      length += piece.value.length;
+      progress(piece.value.length);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const piece of pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    return bytes;
+  }
+
+  // Every pack: its file and size, the bytes come so far, whether it is in.
+  const packs = {};
+  for (const name in bundle.packs) packs[name] = {file: bundle.packs[name].file, bytes: bundle.packs[name].bytes, got: 0};
+
+  // A pack: a little-endian 32-bit length, a JSON list of [path, bytes], the files' bytes in that order.
+  // A pack that comes after the game started has its files checked by the game.
+  function install(name, bytes) {
+    const length = new DataView(bytes.buffer, bytes.byteOffset, 4).getUint32(0, true);
+    const list = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    let at = 4 + length;
+    for (const [file, size] of list) {
+      const place = '/assets/' + file;
+      Module.FS.mkdirTree(place.slice(0, place.lastIndexOf('/')));
+      Module.FS.writeFile(place, bytes.subarray(at, at + size));
+      at += size;
+    }
+    packs[name].in = true;
+    if (running) Module.ccall('hog_check_pack', null, ['string'], [JSON.stringify(list.map(function(f) { return f[0]; }))]);
+  }
+
+  // The first download: the game's code and the main screen's pack, at once.
+  const first = {got: 0, bytes: bundle.code.js.bytes + bundle.code.wasm.bytes + packs.main.bytes};
+  const firstProgress = function(bytes) {
+    first.got += bytes;
+    $('loaded').style.width = (100 * first.got / first.bytes) + '%';
+  };
+  const wasm = download(bundle.code.wasm.file, firstProgress);
+  const mainPack = download(packs.main.file, function(bytes) { packs.main.got += bytes; firstProgress(bytes); });
+  download(bundle.code.js.file, firstProgress).then(function(bytes) {
+    const code = document.createElement('script');
+    code.textContent = new TextDecoder().decode(bytes);
+    document.body.appendChild(code);
+  }, cannotLoad);
+
+  function cannotLoad(error) {
+    console.warn('the game could not be downloaded: ' + error);
+    $('loading').hidden = true;
+    $('failed-text').textContent = 'The game could not be downloaded. Check the connection and try again.';
+    $('failed').hidden = false;
+  }
+
+  // A pack fetched and put in place once; after a failure, again no sooner than 3 s later.
+  function load(name) {
+    const pack = packs[name];
+    if (!pack.loading && !(pack.failedAt > performance.now() - 3000)) {
+      pack.got = 0;
+      pack.loading = download(pack.file, function(bytes) {
+        pack.got += bytes;
+        showWaiting();
+      }).then(function(bytes) { install(name, bytes); }, function(error) {
+        pack.loading = null;
+        pack.failedAt = performance.now();
+        showWaiting();
+        throw error;
+      });
+    }
+    return pack.loading || Promise.reject(new Error(name + ' failed a moment ago'));
+  }
+
+  // After the main screen, one after another: the packs of the next level's
+  // room, then those of the rooms that are no scene (the level map's, the
+  // help's), then those of the coming levels' rooms, then any other; none
+  // begins while a room waits for its own.
+  async function inBackground() {
+    const ahead = JSON.parse(Module.UTF8ToString(Module._hog_rooms_ahead()));  // no ccall: the game may be waiting on a question
+    const rooms = Object.keys(bundle.needs);
+    const order = [];
+    for (const room of ahead.slice(0, 1).concat(rooms.filter(function(r) { return ahead.indexOf(r) < 0; }), ahead, rooms))
+      for (const name of bundle.needs[room]) if (order.indexOf(name) < 0) order.push(name);
+    for (const name of order) {
+      while (!packs[name].in) {
+        while (waitingFor !== null) await sleep(100);
+        await load(name).catch(function() { return sleep(3000); });
+      }
+    }
+  }
+
+  // The room a room change waits for: ready once its packs are in; until
+  // then they are fetched at once, under the loading card.
+  let waitingFor = null;
+  function roomReady(room) {
+    const missing = (bundle.needs[room] || []).filter(function(name) { return !packs[name].in; });
+    waitingFor = missing.length ? room : null;
+    for (const name of missing) load(name).catch(function() {});
+    showWaiting();
+    return missing.length === 0;
+  }
+
+  function showWaiting() {
+    $('waiting').hidden = waitingFor === null;
+    if (waitingFor === null) return;
+    const names = bundle.needs[waitingFor];
+    const got = names.reduce(function(sum, name) { return sum + (packs[name].in ? packs[name].bytes : packs[name].got); }, 0);
+    const bytes = names.reduce(function(sum, name) { return sum + packs[name].bytes; }, 0);
+    $('waited').style.width = (100 * got / bytes) + '%';
+    const failed = names.some(function(name) { return !packs[name].in && !packs[name].loading; });
+    $('waiting-text').textContent = failed ? 'Waiting for the network\u2026' : 'Loading the scene\u2026';
+  }
+
+  // ---- the page ------------------------------------------------------------------------
 
   // The game runs only while a player can see it.
   function inFront() {
@@ -85,10 +241,4 @@
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function() {});
   }, true);
-
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no offline play: ' + e); });
-    });
-  }
 })();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "runtime/pictures/AssetPictures.h"
@@ -108,10 +109,15 @@ BrowserPlatform::BrowserPlatform(const BrowserOptions& options)
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
-  // The game's own files, as the desktop checks them before its window opens.
+  // The game's own files that are here, as the desktop checks them before its
+  // window opens; sheets and fonts not here yet come in the packs after the
+  // main screen and are checked as their pack arrives (app/web, hog_check_pack).
   sprites_.load(options_.assetDir, pictures::decodeAssetFile);
-  error_ = sprites_.checkSheets(pictures::checkAssetFile);
+  error_ = sprites_.checkSheets([](const std::string& path) {
+    return std::filesystem::exists(path) ? pictures::checkAssetFile(path) : std::string();
+  });
   if (error_.empty()) error_ = sdl::SdlDraw::checkFonts(options_.assetDir);
+  if (error_.ends_with(".ttf is missing")) error_.clear();
   if (!error_.empty()) return;
   error_ = stage_.drawWith(options_.assetDir, sprites_);
   web_ = std::make_unique<FetchWeb>(*stage_.backend);

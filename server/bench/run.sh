@@ -134,7 +134,7 @@ read -r zrank_rps zrank_p50 zrank_p99 < <(redis-benchmark -p "$redis_port" -c "$
 row "redis-benchmark ZREVRANK, 1M" "${zrank_rps%.*}" "$zrank_p50" "$zrank_p99" "-"
 
 # ---- hog-server on each store -----------------------------------------------
-declare -A rps p99 startup memory private wal nginx_rps nginx_p99 quick integrity
+declare -A rps p99 startup memory private wal nginx_rps nginx_p99 quick integrity script_us
 for store in sqlite redis; do
   for n in "${records[@]}"; do
     # The floor again just before, for the ratios on a shared machine.
@@ -161,7 +161,11 @@ for store in sqlite redis; do
     start_server "$data" --store "$where"
     startup[$store-$n]=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
     for operation in gr tr si; do
+      [ "$store" = redis ] && redis-cli -p "$redis_port" config resetstat >/dev/null
       read -r r p50 p bad < <(load "$port" "$operation" "$n")
+      # Redis's own time for one run of the operation's script.
+      [ "$store" = redis ] && script_us[$n-$operation]=$(redis-cli -p "$redis_port" info commandstats |
+        sed -n 's/^cmdstat_evalsha:.*usec_per_call=\([0-9.]*\).*/\1/p' | tr -d '\r')
       rps[$store-$n-$operation]=$r
       p99[$store-$n-$operation]=$p
       row "  $store, $n records, $operation" "$r" "$p50" "$p" "$bad"
@@ -230,7 +234,8 @@ for n in "${records[@]}"; do
   done
   echo "  sqlite: the WAL after si ${wal[$n]} MB; the start's integrity_check ${integrity[$n]} ms," \
        "$(ratio "${integrity[$n]}" "${quick[$n]}") x quick_check's ${quick[$n]} ms"
-  echo "  redis: gr $(ratio "${rps[redis-$n-gr]}" "$zrank_rps") x redis-benchmark's ZREVRANK on 1M"
+  echo "  redis: gr $(ratio "${rps[redis-$n-gr]}" "$zrank_rps") x redis-benchmark's ZREVRANK on 1M;" \
+       "Redis's time a script: gr ${script_us[$n-gr]:-?} us, tr ${script_us[$n-tr]:-?} us, si ${script_us[$n-si]:-?} us"
 done
 echo "redis: gr from two replicas $(ratio "${replica_rps[two]}" "${replica_rps[one]}") x gr from the primary alone, at $n records"
 echo "Redis holds $redis_memory at the end (the floor's 1M sorted set and the last board)"

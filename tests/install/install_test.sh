@@ -2,8 +2,9 @@
 # `cmake --install` into a temporary prefix, as a desktop user installs the
 # game: both programs, the assets, the desktop entry and the icon in the XDG
 # layout; then the installed game, started from another folder without
-# --assets, plays on its own assets, and the installed server serves its own
-# promotion site.
+# --assets, plays on its own assets, and the installed server, on the
+# installed settings file, serves its own promotion site; the server's
+# service unit is checked.
 # Usage: install_test.sh BUILD_DIR VERSION PACKAGE_ID
 set -euo pipefail
 build=$1 version=$2 id=$3
@@ -36,18 +37,38 @@ for size in 192 512; do
   [ "${header:32:16}" = "$dims" ] || fail "the $size icon is not $size x $size"
 done
 
+# The server's service unit names the installed program and settings file;
+# systemd-analyze, where there is one, finds nothing wrong with it (it
+# reports what it ignores but still exits with 0).
+unit="$prefix/lib/systemd/system/hog-server.service"
+conf="$prefix/etc/hog-server/hog-server.conf"
+[ -f "$unit" ] && [ -f "$conf" ] || fail "no service unit or settings file under the prefix"
+grep -qF "ExecStart=$prefix/bin/hog-server --config $conf " "$unit" || fail "the unit does not start the installed server"
+for setting in DynamicUser=yes StateDirectory=hog-server ProtectSystem=strict NoNewPrivileges=yes; do
+  grep -qx "$setting" "$unit" || fail "the unit lacks $setting"
+done
+if command -v systemd-analyze > /dev/null; then
+  complaints=$(systemd-analyze verify "$unit" 2>&1) || fail "systemd-analyze verify: $complaints"
+  [ -z "$complaints" ] || fail "systemd-analyze verify: $complaints"
+fi
+
 [ "$("$prefix/bin/hog" --version)" = "hog $version" ] || fail "hog --version"
 [ "$("$prefix/bin/hog-server" --version)" = "hog-server $version" ] || fail "hog-server --version"
 
 # From another folder, without --assets: the installed assets, not the build's.
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
-"$prefix/bin/hog" --help | grep -qF "(default: $prefix/share/hog)" || fail "hog does not take the installed assets"
+# The help is read whole first: grep -q leaving early would end the writer on a broken pipe.
+help=$("$prefix/bin/hog" --help)
+grep -qF "(default: $prefix/share/hog)" <<< "$help" || fail "hog does not take the installed assets"
 state=$(printf 'wait 3\nstate\n' | "$prefix/bin/hog" --headless --data-dir "$scratch/data")
 grep -q '"room":"Main_Screen"' <<< "$state" || fail "the installed game did not reach the main screen: $state"
 
-"$prefix/bin/hog-server" --help | grep -qF "($prefix/share/hog/promo)" || fail "hog-server does not take the installed promotion site"
-"$prefix/bin/hog-server" --address 127.0.0.1 --port 0 --data-dir "$scratch/server" > "$scratch/server.log" 2>&1 &
+help=$("$prefix/bin/hog-server" --help)
+grep -qF "($prefix/share/hog/promo)" <<< "$help" || fail "hog-server does not take the installed promotion site"
+# On the installed settings file, its addresses made loopback ones of any free port.
+"$prefix/bin/hog-server" --config "$conf" --address 127.0.0.1 --port 0 --admin-address 127.0.0.1:0 \
+  --data-dir "$scratch/server" > "$scratch/server.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do grep -q "listening on" "$scratch/server.log" && break; sleep 0.05; done
 port=$(sed -n 's|^listening on http://127.0.0.1:\([0-9]*\).*|\1|p' "$scratch/server.log" | head -1)

@@ -2,6 +2,8 @@
 // deferred room changes, instance change, restart, the app in the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/Recording.h"
 #include "tests/runtime/EngineFixture.h"
 
@@ -244,6 +246,47 @@ TEST_F(FrameModel, InTheBackgroundTheGameStandsStillWithItsSoundsHeld) {
   EXPECT_EQ(take(), (std::vector<std::string>{"A:alarm0", "A:step after a pause", "A:step"}));
   EXPECT_EQ(e.game->frameCount(), 3);
   EXPECT_EQ(sound.log(), (std::vector<std::string>{"pause", "resume"}));
+}
+
+// A room whose files are not there yet: the change waits at the end of its
+// frame, no frame runs (no alarm, input, step or drawing; the frame count
+// stands) and the game names the room it waits for; once the room is ready
+// it is entered and that frame runs in it, as a change without waiting would.
+TEST_F(FrameModel, ARoomChangeWaitsForItsRoomToBeReadyWithTheGameStandingStill) {
+  struct Leaver : Recorder {
+    Leaver() : Recorder("L") {}
+    void onCreate() override { alarm[0] = 1; }
+    void onAlarm(int) override { game().gotoRoom("Scene"); }
+    void onDraw() override {}
+  };
+  e.registry.add("L", [] { return std::make_unique<Leaver>(); });
+  e.rooms.add(room("Menu", {"L"}));
+  e.rooms.add(room("Scene", {"A"}));
+  bool ready = false;
+  std::vector<std::string> asked;
+  e.start();
+  e.game->setRoomGate([&](const std::string& name) {
+    asked.push_back(name);
+    return ready;
+  });
+  e.frames(1);
+  take();
+  ASSERT_NE(e.game->waitingForRoom(), nullptr);
+  EXPECT_EQ(*e.game->waitingForRoom(), "Scene");
+  EXPECT_EQ(e.game->roomName(), "Menu");
+  InputState press;
+  press.touch[0].pressed = press.touch[0].down = true;
+  e.frames(5, press);
+  EXPECT_EQ(take(), std::vector<std::string>{});
+  EXPECT_EQ(e.game->frameCount(), 1);
+  EXPECT_EQ(e.game->roomName(), "Menu");
+  ready = true;
+  e.frames(1);
+  EXPECT_EQ(take(), (std::vector<std::string>{"L:roomend", "A:create", "A:step", "A:draw"}));
+  EXPECT_EQ(e.game->roomName(), "Scene");
+  EXPECT_EQ(e.game->frameCount(), 2);
+  EXPECT_EQ(e.game->waitingForRoom(), nullptr);
+  EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](const std::string& n) { return n == "Scene"; }));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// The real server under a crowd that does nothing useful: 10,000 idle
+// The real server under crowds: one that does nothing useful (10,000 idle
 // connections and 1,000 clients sending a header byte a second, from many
-// loopback addresses (each under its share of connections). Requests of
-// players beside them are answered as if they were alone.
+// loopback addresses, each under its share of connections), beside which
+// players are answered as if they were alone; and thousands of players
+// behind one address, none of whom is refused.
 #include <fcntl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "ChildServer.h"
 
@@ -104,6 +107,62 @@ TEST(CrowdTest, IdleAndSlowClientsLeaveOthersAnsweredQuickly) {
   EXPECT_LT(p99, 10.0) << "p50 " << milliseconds[milliseconds.size() / 2] << " ms, max " << milliseconds.back()
                        << " ms over " << milliseconds.size() << " requests";
   EXPECT_EQ(stillOpen, kIdle);
+}
+
+// Players behind one address, as behind a carrier's NAT: 2,000 of them
+// arrive over 20 s (three times the pace of 2,000 players each at a level
+// map once a minute), each on a connection of its own that it keeps open as
+// the game's HTTP client does, and each asks what the level map asks (the
+// lowest score of the board, a submission, the board, its rank). The
+// server's default limits refuse none of them.
+TEST(CrowdTest, TwoThousandPlayersBehindOneAddressAreNeverRefused) {
+  constexpr int kPlayers = 2'000;
+  constexpr auto kArrivals = 20s;
+  constexpr int kThreads = 40;
+  if (!allowOpenFiles(kPlayers + 1000)) GTEST_SKIP() << "the limit of open files is below " << kPlayers;
+  ScratchDir dir;
+  ChildServer server({"--port", "0", "--data-dir", (dir.path() / "data").string()});
+  int port = server.waitUntilListening();
+  ASSERT_GT(port, 0);
+
+  auto request = [](const std::string& body) {
+    return "POST " + std::string(wire::kEndpoint) + "? HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+  };
+  std::atomic<int> answered = 0, refused = 0;
+  std::mutex mutex;
+  std::map<int, int> statuses;  // of the replies that were not 200
+  const auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      std::vector<std::unique_ptr<RawClient>> kept;  // open till the end, as the game's client keeps them
+      for (int player = t; player < kPlayers; player += kThreads) {
+        std::this_thread::sleep_until(start + kArrivals * player / kPlayers);
+        auto client = std::make_unique<RawClient>(port);
+        const std::string visit[] = {"f=ls&gi=1", submit("si", "P" + std::to_string(player), 100 + player, player + 1),
+                                     "f=tr&l=10&gi=1", "f=gr&u=" + u(player + 1) + "&gi=1"};
+        for (const std::string& body : visit) {
+          int status = client->send(request(body)) ? statusOf(client->readReply()) : -1;
+          if (status == 200) {
+            ++answered;
+            continue;
+          }
+          ++refused;
+          std::lock_guard lock(mutex);
+          ++statuses[status];
+        }
+        kept.push_back(std::move(client));
+      }
+    });
+  for (auto& thread : threads) thread.join();
+
+  std::string seen;
+  for (auto [status, count] : statuses) seen += " " + std::to_string(count) + " x " + std::to_string(status);
+  EXPECT_EQ(refused, 0) << "not answered 200:" << seen;
+  EXPECT_EQ(answered, 4 * kPlayers);
+  EXPECT_EQ(post(port, "f=cr").text, std::to_string(kPlayers));
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST(RequestRateTest, AClientPastItsRateWaitsAndOthersGoOn) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(server.post("f=cr").status, 200) << i;
 
   // Over its rate: 429, and the next request on the connection is read only
-  // once the Retry-After has passed.
+  // about when the Retry-After has passed (half a second to one and a half).
   std::string keptAlive = "POST " + kPath + "? HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                           "Content-Length: 4\r\n\r\nf=cr";
   RawClient flood(server.port());
@@ -317,7 +317,7 @@ TEST(RequestRateTest, AClientPastItsRateWaitsAndOthersGoOn) {
   EXPECT_LT(firstTook, 500ms);
   std::string second = flood.readReply(3s);
   EXPECT_EQ(statusOf(second), 429) << second;
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
 
   // Another address has its own share, files included.
   RawClient other(server.port(), "127.0.0.9");

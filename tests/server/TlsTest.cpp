@@ -36,7 +36,10 @@ class TlsClient {
  public:
   // `newest`: the newest version the client offers (TLS1_1_VERSION to try
   // an old one, which this OpenSSL offers only at security level 0).
-  TlsClient(int port, const fs::path& ca, int newest = 0) : socket_(port) {
+  // `from`: the loopback address to connect from; `preamble`: bytes sent
+  // before the handshake (a balancer's PROXY header).
+  TlsClient(int port, const fs::path& ca, int newest = 0, const char* from = nullptr, const std::string& preamble = "")
+      : socket_(port, from) {
     context_ = SSL_CTX_new(TLS_client_method());
     if (newest) {
       SSL_CTX_set_security_level(context_, 0);
@@ -51,6 +54,7 @@ class TlsClient {
     if (!socket_.connected()) return;
     timeval limit{5, 0};
     setsockopt(socket_.fd(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (!preamble.empty() && !socket_.send(preamble)) return;
     SSL_set_fd(ssl_, socket_.fd());
     secure_ = SSL_connect(ssl_) == 1 && SSL_get_verify_result(ssl_) == X509_V_OK;
     ERR_clear_error();
@@ -265,6 +269,29 @@ TEST_F(TlsTest, SighupReadsANewCertificateForNewConnectionsWhileOpenOnesGoOn) {
   EXPECT_TRUE(later.secure());
   EXPECT_EQ(later.fingerprint(), after);
   EXPECT_TRUE(server.running());
+}
+
+// Behind a balancer that passes TCP through, its PROXY header comes first
+// and the handshake right after it, often in the same packet.
+TEST_F(TlsTest, AProxyHeaderFromATrustedProxyComesBeforeTheHandshake) {
+  const fs::path log = dir_.path() / "access.log";
+  ChildServer server(tlsArgs({"--trusted-proxy", "127.0.0.2", "--proxy-protocol", "--access-log", log.string()}));
+  int port = server.waitUntilListening();
+  ASSERT_GT(port, 0) << server.errors();
+  TlsClient proxied(port, certs() / "ca.pem", 0, "127.0.0.2", "PROXY TCP4 198.51.100.7 127.0.0.1 5000 443\r\n");
+  ASSERT_TRUE(proxied.secure());
+  EXPECT_EQ(bodyOf(proxied.exchange(postRequest("f=cr"))), "0");
+  TlsClient direct(port, certs() / "ca.pem");  // from an untrusted peer: no header
+  ASSERT_TRUE(direct.secure());
+  EXPECT_EQ(statusOf(direct.exchange(postRequest("f=cr"))), 200);
+  std::string lines;
+  for (int i = 0; i < 100 && std::count(lines.begin(), lines.end(), '\n') < 2; ++i) {
+    std::this_thread::sleep_for(50ms);
+    std::ifstream in(log);
+    lines.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(lines.find("\"client\":\"198.51.100.7\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\"client\":\"127.0.0.1\""), std::string::npos) << lines;
 }
 
 TEST_F(TlsTest, RefusesTlsBefore12) {

@@ -13,16 +13,29 @@ const file = '/assets/sprites/hud.png';
 let bundle, server, browser;
 
 before(async () => {
-  // The bundle again, with one byte of the sheet's pixels changed in its packed files.
+  // The bundle again, with one byte of the sheet's pixels changed in the pack
+  // that holds it (and the pack's compressed forms gone, so that the server
+  // sends the damaged one).
   bundle = temporaryFolder('damaged');
   fs.cpSync(paths.web, bundle, {recursive: true});
-  const loader = fs.readFileSync(path.join(bundle, 'hog.js'), 'utf8');
-  const m = new RegExp(`"filename":"${file}","start":(\\d+),"end":(\\d+)`).exec(loader);
-  assert.ok(m, `${file} is not in the bundle`);
-  const data = fs.readFileSync(path.join(bundle, 'hog.data'));
-  const middle = Math.floor((Number(m[1]) + Number(m[2])) / 2);
-  data[middle] ^= 0x40;
-  fs.writeFileSync(path.join(bundle, 'hog.data'), data);
+  const html = fs.readFileSync(path.join(bundle, 'index.html'), 'utf8');
+  const table = JSON.parse(/<script id="bundle" type="application\/json">(.*?)<\/script>/s.exec(html)[1]);
+  let damaged = false;
+  for (const {file: pack} of Object.values(table.packs)) {
+    const data = fs.readFileSync(path.join(bundle, pack));
+    const length = data.readUInt32LE(0);
+    let at = 4 + length;
+    for (const [name, size] of JSON.parse(data.subarray(4, at).toString())) {
+      if (`/assets/${name}` === file) {
+        data[at + Math.floor(size / 2)] ^= 0x40;
+        fs.writeFileSync(path.join(bundle, pack), data);
+        for (const form of ['br', 'gz']) fs.rmSync(path.join(bundle, `${pack}.${form}`), {force: true});
+        damaged = true;
+      }
+      at += size;
+    }
+  }
+  assert.ok(damaged, `${file} is not in the bundle`);
   server = await startServer({web: bundle});
   browser = await launchBrowser();
 });

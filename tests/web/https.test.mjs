@@ -46,9 +46,12 @@ test('over https under a LAN name the game installs and reloads offline', async 
   assert.match(headers.hsts ?? '', /^max-age=\d+/);
   assert.equal(headers.cache, 'no-cache');
 
+  // Ready once a worker is active; activated once it has cleared the files of an earlier bundle.
   const worker = await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
-    return {scope: registration.scope, active: registration.active?.state};
+    const active = registration.active;
+    if (active.state === 'activating') await new Promise((resolve) => active.addEventListener('statechange', resolve));
+    return {scope: registration.scope, active: active.state};
   });
   assert.equal(worker.scope, `https://game.test:${port}/`);
   assert.equal(worker.active, 'activated');

@@ -1,10 +1,11 @@
-// The game installed and played without a network: after one visit the
-// service worker keeps the bundle, so with the server gone and the network
-// cut the game still starts and plays.
+// The game installed and played without a network: once one visit has
+// every pack in, the service worker keeps the bundle, so with the server
+// gone and the network cut the game still starts and plays.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {GamePage} from './lib/browser.mjs';
+import {allKept} from './lib/bundle.mjs';
 import {levelReady} from './lib/level.mjs';
 import {servedGame} from './lib/suite.mjs';
 
@@ -20,7 +21,7 @@ test('after one visit the game starts and plays offline', async () => {
   });
   assert.equal(manifest.display, 'fullscreen');
   assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
-  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  await allKept(game);
 
   await served.server.stop();
   await game.page.setOfflineMode(true);

@@ -19,7 +19,7 @@ export const paths = {
 // The bundle and the browser's driver must be there; a test run without
 // them (a build without scripts/setup-web) skips, unless HOG_REQUIRE_WEB says not to.
 export function requireBundle() {
-  const missing = [path.join(paths.web, 'hog.wasm'), path.join(root, 'tests/web/node_modules/puppeteer-core')]
+  const missing = [path.join(paths.web, 'index.html'), path.join(root, 'tests/web/node_modules/puppeteer-core')]
                       .filter((p) => !fs.existsSync(p));
   if (missing.length === 0) return;
   console.error(`missing ${missing.join(', ')}: run scripts/setup-web`);
