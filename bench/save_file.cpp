@@ -132,7 +132,9 @@ void FirstSavePointAfterLargeSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(FirstSavePointAfterLargeSave)->Arg(0)->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond);
+// A fixed count: each iteration's start-up, untimed, reads the whole file.
+BENCHMARK(FirstSavePointAfterLargeSave)
+    ->Arg(0)->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

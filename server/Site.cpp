@@ -142,16 +142,16 @@ struct Part {
 Part partOf(std::string_view header, std::uint64_t size) {
   header = trim(header);
   if (header.size() < 6 || !equalsIgnoringCase(header.substr(0, 6), "bytes=")) return {};
-  std::string_view spec = trim(header.substr(6));
-  std::size_t dash = spec.find('-');
-  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return {};
+  std::string_view wanted = trim(header.substr(6));
+  std::size_t dash = wanted.find('-');
+  if (dash == std::string_view::npos || wanted.find(',') != std::string_view::npos) return {};
   auto number = [](std::string_view text) -> std::optional<std::uint64_t> {
     std::uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
   };
-  std::string_view from = trim(spec.substr(0, dash)), to = trim(spec.substr(dash + 1));
+  std::string_view from = trim(wanted.substr(0, dash)), to = trim(wanted.substr(dash + 1));
   if (from.empty()) {  // the last N bytes
     auto last = number(to);
     if (!last) return {};
