@@ -66,6 +66,9 @@ TEST_F(ReplicaTest, ReplicaGoneLeavesItsReadsToThePrimary) {
   const int port = server.waitUntilListening();
   ASSERT_GT(port, 0) << server.errors();
   ASSERT_EQ(post(port, submit("si", "Ann", 500, 1)).text, "1");
+  // One replica's confirmation was asked for, and it may have been the
+  // second's: the first is to hold the record too before the second goes.
+  ASSERT_TRUE(within(5s, [&] { return redisCommand(first_.port(), {"ZCARD", "hog:board"}) == "1"; }));
   second_.kill();
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(post(port, "f=gr&u=" + u(1) + "&gi=1").text, "1") << i;
