@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ChildServer.h"
+#include "SqliteTamper.h"
 
 namespace hog::server::test {
 namespace {
@@ -130,18 +131,6 @@ TEST(StoreDamageTest, ANewStoreIsMadeOnlyWhereNoFileIs) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.sqlite3.new"));
   EXPECT_EQ(ask(file, "SELECT name FROM records"), "Ann");
-}
-
-// Runs `sql` on the file as another program would, past every constraint.
-void tamper(const std::filesystem::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, ("PRAGMA ignore_check_constraints = 1;" + sql).c_str(), nullptr, nullptr, &error),
-            SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
 }
 
 // A record with the last id SQLite can give would make every later raise

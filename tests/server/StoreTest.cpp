@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "StoreKinds.h"
+#include "SqliteTamper.h"
 
 namespace hog::server::test {
 namespace {
@@ -131,18 +132,6 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreModelTest, ::testing::Values(StoreKind::sq
 
 namespace hog::server::test {
 namespace {
-
-// Runs `sql` on the file as another program would, past every constraint.
-void tamper(const std::filesystem::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, ("PRAGMA ignore_check_constraints = 1;" + sql).c_str(), nullptr, nullptr, &error),
-            SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 TEST(StoreTest, RecordsThatBreakTheRulesAreSetAsideAndReported) {
   ScratchDir dir;
