@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {test} from 'node:test';
 
-import {GamePage, phone, sleep} from './lib/browser.mjs';
+import {GamePage, phone, sleep, waitFor} from './lib/browser.mjs';
 import {clearLevel, levelReady} from './lib/level.mjs';
 import {readPng} from './lib/png.mjs';
 import {servedGame} from './lib/suite.mjs';
@@ -43,15 +43,6 @@ const controls = [
   {kind: 'Code_Refresh_LevelMap', before: clicks, acted: async (g, n) => (await clicks(g)) > n},
   {kind: 'objPlayerName', before: async () => null, acted: dialogOpen},
 ];
-
-async function waitFor(what, test, timeoutMs = 5000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    if (await test()) return;
-    await sleep(50);
-  }
-  assert.fail(`waited ${timeoutMs} ms for ${what}`);
-}
 
 const corners = (r) => [[r[0] + 1, r[1] + 1], [r[2] - 1, r[3] - 1]];
 const beyond = (r) => {

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {GamePage, launchBrowser, sleep} from './lib/browser.mjs';
+import {GamePage, launchBrowser, sleep, waitFor} from './lib/browser.mjs';
 import {levelReady, listed} from './lib/level.mjs';
 import {requireBundle, startServer} from './lib/programs.mjs';
 
@@ -48,15 +48,6 @@ function listenToSpeakers() {
 
 const audioState = (game) => game.read(() => window.Module.SDL2.audioContext.state);
 const heard = (game, sound) => game.read((name) => window.Module.hogSoundsHeard(name), sound);
-
-async function waitFor(what, test, timeoutMs = 5000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    if (await test()) return;
-    await sleep(50);
-  }
-  assert.fail(`waited ${timeoutMs} ms for ${what}`);
-}
 
 async function opened() {
   const context = await browser.createBrowserContext();

@@ -39,6 +39,16 @@ export async function launchBrowser(more = []) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Waits until `test` answers true, polling every 50 ms; fails the test after `timeoutMs`.
+export async function waitFor(what, test, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    if (await test()) return;
+    await sleep(50);
+  }
+  throw new Error(`waited ${timeoutMs} ms for ${what}`);
+}
+
 export class GamePage {
   constructor(page) {
     this.page = page;
