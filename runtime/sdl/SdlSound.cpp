@@ -79,13 +79,17 @@ void SdlSound::music(const std::string& name) { switchLoop(tune_, name, &Mixer::
 
 void SdlSound::ambience(const std::string& name) { switchLoop(ambience_, name, &Mixer::setAmbience); }
 
-void SdlSound::switchLoop(Loop& loop, const std::string& name, void (Mixer::*set)(Mixer::Stream*, std::size_t)) {
+void SdlSound::switchLoop(Loop& loop, const std::string& name, Setter set) {
   if (name == loop.name) return;
   loop.name = name;
+  startLoop(loop, set);
+}
+
+void SdlSound::startLoop(Loop& loop, Setter set) {
   if (!device_) return;
   std::unique_ptr<MusicStream> next;
-  if (!name.empty())
-    next = MusicStream::open((std::filesystem::path(assetDir_) / "sounds" / (name + ".ogg")).string(), kRate, kChannels);
+  if (!loop.name.empty())
+    next = MusicStream::open((std::filesystem::path(assetDir_) / "sounds" / (loop.name + ".ogg")).string(), kRate, kChannels);
   SDL_LockAudioDevice(device_);
   (mixer_.*set)(next.get(), kLoopFadeIn);
   SDL_UnlockAudioDevice(device_);

@@ -47,7 +47,9 @@ class SdlSound : public Sound {
     std::string name;
     std::unique_ptr<MusicStream> stream;
   };
-  void switchLoop(Loop& loop, const std::string& name, void (Mixer::*set)(Mixer::Stream*, std::size_t));
+  using Setter = void (Mixer::*)(Mixer::Stream*, std::size_t);
+  void switchLoop(Loop& loop, const std::string& name, Setter set);  // starts it unless it plays already
+  void startLoop(Loop& loop, Setter set);  // from its start (none when it cannot be read)
 
   std::string assetDir_;
   unsigned device_ = 0;  // SDL_AudioDeviceID, 0: none

@@ -14,8 +14,8 @@
 namespace assetgen {
 
 constexpr int kMusicRate = 44100;
-// Vorbis quality of the tunes: about 100 to 130 kbit/s in stereo.
-constexpr float kMusicQuality = 0.3f;
+// Vorbis quality of the tunes: about 95 to 115 kbit/s in stereo.
+constexpr float kMusicQuality = 0.35f;
 // Loudness of a whole tune: well under the effects, so that they stand out.
 constexpr double kMusicLoudness = -27;
 // A tune lasts at least this long (seconds) before it repeats.
