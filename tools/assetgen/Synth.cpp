@@ -72,53 +72,6 @@ std::array<Biquad, 2> kWeighting(int rate) {
   return {shelf, highPass};
 }
 
-}  // namespace
-
-float midiToHz(float note) { return 440.f * std::pow(2.f, (note - 69) / 12.f); }
-
-void addNote(Samples& out, int rate, const Voice& v, float start, float length, float freq, float gain) {
-  const int first = static_cast<int>(std::lround(start * rate));
-  const int n = static_cast<int>((length + v.release) * rate);
-  grow(out, static_cast<size_t>(first + n));
-  const SineTable& table = sine();
-  const float dt = 1.f / rate;
-  struct Running {
-    std::uint32_t phase = 0, step;
-    float level, env = 1, fall;
-  };
-  std::vector<Running> parts;
-  for (const Partial& p : v.partials)
-    if (freq * p.ratio < 0.45f * rate)  // nothing above what the rate can carry
-      parts.push_back({0, SineTable::step(freq * p.ratio / rate), p.level, 1, std::exp(-v.decay * p.fade * dt)});
-  const bool bends = v.glide != 0 || v.vibrato > 0;
-  const std::uint32_t vibratoStep = SineTable::step(v.vibratoRate / rate);
-  std::uint32_t vibratoPhase = 0;
-  const int attack = std::max(1, static_cast<int>(v.attack * rate)), held = static_cast<int>(length * rate);
-  const float release = std::max(v.release * rate, 1.f);
-  for (int i = 0; i < n; ++i) {
-    float env = i < attack ? static_cast<float>(i) / attack : 1.f;
-    if (i > held) env *= std::max(0.f, 1 - (i - held) / release);
-    float bend = 1;
-    if (bends) {
-      const float t = i * dt;
-      if (v.glide != 0) bend = std::exp2(v.glide * t / (length + v.release));
-      if (v.vibrato > 0) {
-        vibratoPhase += vibratoStep;
-        const float depth = v.vibrato * std::clamp((t - 0.15f) / 0.2f, 0.f, 1.f);
-        bend *= 1 + depth * (table(vibratoPhase));
-      }
-    }
-    float sum = 0;
-    for (Running& r : parts) {
-      r.phase += bends ? static_cast<std::uint32_t>(r.step * bend) : r.step;
-      sum += r.level * r.env * table(r.phase);
-      r.env *= r.fall;
-    }
-    out[first + i] += gain * env * sum;
-  }
-}
-
-namespace {
 
 constexpr double kTurnsPerRadian = 4294967296.0 / kTau;
 
@@ -190,6 +143,39 @@ struct Lcg {
 };
 
 }  // namespace
+
+float midiToHz(float note) { return 440.f * std::pow(2.f, (note - 69) / 12.f); }
+
+void addNote(Samples& out, int rate, const Voice& v, float start, float length, float freq, float gain) {
+  const int first = static_cast<int>(std::lround(start * rate));
+  const int n = static_cast<int>((length + v.release) * rate);
+  grow(out, static_cast<size_t>(first + n));
+  const SineTable& table = sine();
+  const float dt = 1.f / rate;
+  struct Running {
+    std::uint32_t phase = 0, step;
+    float level, env = 1, fall;
+  };
+  std::vector<Running> parts;
+  for (const Partial& p : v.partials)
+    if (freq * p.ratio < 0.45f * rate)  // nothing above what the rate can carry
+      parts.push_back({0, SineTable::step(freq * p.ratio / rate), p.level, 1, std::exp(-v.decay * p.fade * dt)});
+  const bool bends = v.glide != 0 || v.vibrato > 0;
+  Envelope env(rate, v.attack, 0, length, v.release);  // each partial decays at its own rate
+  Vibrato vibrato(rate, v.vibrato, v.vibratoRate);
+  for (int i = 0; i < n; ++i) {
+    float bend = vibrato(i);
+    if (v.glide != 0) bend *= std::exp2(v.glide * i * dt / (length + v.release));
+    float sum = 0;
+    for (Running& r : parts) {
+      r.phase += bends ? static_cast<std::uint32_t>(r.step * bend) : r.step;
+      sum += r.level * r.env * table(r.phase);
+      r.env *= r.fall;
+    }
+    out[first + i] += gain * env(i) * sum;
+  }
+}
+
 
 void addFm(Samples& out, int rate, const FmVoice& v, float start, float length, float freq, float gain) {
   const int first = static_cast<int>(std::lround(start * rate));
@@ -333,10 +319,9 @@ void addNoise(Samples& out, int rate, float start, float length, float decay, fl
   const float dt = 1.f / rate, rc = 1.f / (kTau * (200 + 9000 * brightness));
   const float a = rc / (rc + dt), fall = std::exp(-decay * dt);
   float y = 0, previous = 0, env = 1;
-  std::uint32_t state = seed * 2654435761u + 1;
+  Lcg noise(seed);
   for (int i = 0; i < n; ++i) {
-    state = state * 1664525u + 1013904223u;
-    const float x = static_cast<float>(state >> 8) / (1 << 23) - 1;
+    const float x = noise();
     y = a * (y + x - previous);
     previous = x;
     const float attack = std::min(1.f, i * dt / 0.002f), tail = std::min(1.f, (n - i) * dt / 0.01f);
