@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -31,14 +32,15 @@ inline constexpr std::string_view kOpenableSchemes[] = {"http", "https", "market
 
 // An address pictures may be fetched from.
 inline bool isWebAddress(std::string_view url) {
-  return std::ranges::find(kWebSchemes, scheme(url)) != std::end(kWebSchemes);
+  return std::find(std::begin(kWebSchemes), std::end(kWebSchemes), scheme(url)) != std::end(kWebSchemes);
 }
 
 // An address the device opens: of an openable scheme, every byte printable
 // ASCII (no space, no control character, nothing beyond ASCII).
 inline bool isOpenable(std::string_view url) {
-  const bool printable = std::ranges::all_of(url, [](unsigned char c) { return c > 0x20 && c < 0x7F; });
-  return printable && std::ranges::find(kOpenableSchemes, scheme(url)) != std::end(kOpenableSchemes);
+  const bool printable = std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c < 0x7F; });
+  return printable &&
+         std::find(std::begin(kOpenableSchemes), std::end(kOpenableSchemes), scheme(url)) != std::end(kOpenableSchemes);
 }
 
 }  // namespace hog::rules
