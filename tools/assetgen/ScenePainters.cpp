@@ -238,6 +238,52 @@ void cooker(Image& img, float x0, float x1, float back, float front, float floor
   }
 }
 
+// A rail along the front of a shelf, a little above its plank, on posts: in
+// the front layer, across the foot of what stands there.
+void frontRail(Image& front, float x0, float x1, float y, Color metal) {
+  const float ry = y - 11;
+  const int posts = std::max(2, static_cast<int>(std::lround((x1 - x0) / 70)) + 1);
+  for (float x : spaced(x0 + 4, x1 - 4, posts))
+    fill(front, roundRect(x - 1.6f, ry, x + 1.6f, y + 2, 1), linear(x - 2, 0, lighter(metal, 0.35f), x + 2, 0, darker(metal, 0.35f)), x - 3, ry - 1,
+         x + 3, y + 3);
+  fill(front, capsule(x0, ry, x1, ry, 1.7f), linear(0, ry - 2, lighter(metal, 0.45f), 0, ry + 2, darker(metal, 0.3f)), x0 - 3, ry - 3, x1 + 3, ry + 3);
+}
+
+// Panelling on the lower wall: a rail at y0, framed panels down to y1.
+void wainscot(Image& img, Rng& rng, float x0, float x1, float y0, float y1, Color wood) {
+  fill(img, roundRect(x0, y0, x1, y1, 0), linear(0, y0, wood, 0, y1, darker(wood, 0.18f)), x0, y0, x1, y1);
+  texture(img, x0, y0, x1, y1, 0.05f, 8, rng.range(1, 1 << 20));
+  const int panels = std::max(1, static_cast<int>((x1 - x0) / 100));
+  const float pw = (x1 - x0) / panels;
+  for (int i = 0; i < panels; ++i) {
+    const float px0 = x0 + i * pw + 10, px1 = x0 + (i + 1) * pw - 10;
+    stroke(img, roundRect(px0, y0 + 16, px1, y1 - 12, 2), 3, darker(wood, 0.35f), px0 - 3, y0 + 12, px1 + 3, y1 - 8);
+    fill(img, roundRect(px0 + 2, y0 + 18, px1 - 2, y0 + 20, 0), solid(withAlpha(lighter(wood, 0.4f), 0.5f)), px0, y0 + 16, px1, y0 + 22);
+  }
+  woodPanel(img, rng, x0 - 2, y0 - 6, x1 + 2, y0 + 5, lighter(wood, 0.12f));
+  shadowRamp(img, x0, y0 + 5, x1, y0 + 16, 0, 1, 0.3f, 0);
+}
+
+// A hanging lamp: its cord from the top of the picture, the shade, and the
+// pool of light it throws.
+void pendantLamp(Image& img, float x, float y, float w, Color shade) {
+  fill(img, roundRect(x - 1.2f, 0, x + 1.2f, y, 0), solid(rgb(40, 36, 32)), x - 2, 0, x + 2, y);
+  glow(img, x, y + 26, w * 2.6f, {1, 0.9f, 0.65f, 0.22f});
+  fill(img, ellipse(x, y + 20, w * 0.45f, 5), solid(rgb(255, 246, 210)), x - w, y + 12, x + w, y + 28);
+  fill(img, polygon({{x - w * 0.2f, y}, {x + w * 0.2f, y}, {x + w * 0.5f, y + 20}, {x - w * 0.5f, y + 20}}),
+       linear(x - w * 0.5f, 0, lighter(shade, 0.25f), x + w * 0.5f, 0, darker(shade, 0.35f)), x - w, y - 1, x + w, y + 22);
+}
+
+// An oval rug on the floor, with a border and a medallion.
+void rug(Image& img, float cx, float cy, float rx, float ry, Color field, Color border) {
+  fillSoft(img, ellipse(cx + 4, cy + 4, rx + 4, ry + 3), {0, 0, 0, 0.25f}, 6, cx - rx - 12, cy - ry - 10, cx + rx + 14, cy + ry + 14);
+  fill(img, ellipse(cx, cy, rx, ry), solid(field), cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1);
+  stroke(img, ellipse(cx, cy, rx * 0.92f, ry * 0.84f), 5, border, cx - rx, cy - ry, cx + rx, cy + ry);
+  stroke(img, ellipse(cx, cy, rx * 0.86f, ry * 0.74f), 1.5f, withAlpha(border, 0.7f), cx - rx, cy - ry, cx + rx, cy + ry);
+  fill(img, ellipse(cx, cy, rx * 0.3f, ry * 0.36f), solid(withAlpha(border, 0.55f)), cx - rx, cy - ry, cx + rx, cy + ry);
+  fill(img, ellipse(cx, cy, rx * 0.18f, ry * 0.2f), solid(withAlpha(darker(field, 0.3f), 0.8f)), cx - rx, cy - ry, cx + rx, cy + ry);
+}
+
 // ---- the rooms ---------------------------------------------------------------------
 
 Backdrop kitchen(Rng& rng) {
@@ -474,6 +520,7 @@ Backdrop workshop(Rng& rng) {
   windowView(img, rng, 40, 124, 200, 250, rgb(150, 180, 210), rgb(210, 220, 230), rgb(120, 100, 80), rgb(120, 110, 90));
   b.add(line("window ledge", 26, 214, 270, 0.9f));
   shelf(img, rng, 22, 262, 350, rgb(104, 78, 52));
+  frontRail(b.front, 26, 258, 346, rgb(110, 110, 116));
   b.add(line("left shelf", 34, 250, 346));
   // Pegboard with two rows of pegs.
   fill(img, roundRect(290, 112, 670, 318, 4), solid(rgb(206, 176, 126)), 290, 112, 670, 318);
@@ -492,6 +539,7 @@ Backdrop workshop(Rng& rng) {
   b.add(hooks("pegboard middle", lower, 220));
   for (float y : {196.f, 300.f}) {
     shelf(img, rng, 700, 934, y, rgb(104, 78, 52));
+    frontRail(b.front, 704, 930, y - 4, rgb(110, 110, 116));
     b.add(line(y < 200 ? "upper shelf" : "lower shelf", 712, 922, y - 4));
   }
   // Concrete floor, the workbench on the right, the lamp over it.
@@ -502,11 +550,23 @@ Backdrop workshop(Rng& rng) {
   shadowRamp(img, 0, 432, kW, 460, 0, 1, 0.4f, 0);
   table(img, rng, 430, 940, 368, 392, 520, rgb(172, 122, 72));
   woodPanel(img, rng, 450, 470, 920, 480, rgb(120, 84, 50));
-  b.add(top("workbench", 452, 918, 372, 390, 0.98f, 1.02f));
+  // A vice bolted to the bench's left end, its jaws over the edge.
+  const Color iron = rgb(70, 92, 110);
+  fill(img, roundRect(436, 344, 470, 372, 3), linear(0, 344, lighter(iron, 0.2f), 0, 372, darker(iron, 0.3f)), 432, 340, 474, 376);
+  fill(img, roundRect(428, 336, 440, 374, 2), solid(darker(iron, 0.15f)), 426, 334, 442, 376);
+  fill(img, capsule(420, 386, 478, 386, 2.2f), solid(rgb(170, 170, 176)), 416, 382, 482, 390);
+  fillSoft(img, roundRect(440, 372, 478, 378, 2), {0, 0, 0, 0.35f}, 3, 434, 368, 484, 382);
+  b.add(top("workbench", 480, 918, 372, 390, 0.98f, 1.02f));
   b.add(line("bench shelf", 470, 900, 469, 0.95f));
-  glow(img, 680, 330, 220, {1, 0.9f, 0.6f, 0.18f});
+  // Shavings and sawdust under the bench.
+  for (int i = 0; i < 40; ++i) {
+    const float x = rng.uniform(440, 930), y = rng.uniform(500, 540);
+    fill(img, ellipse(x, y, rng.uniform(2, 6), rng.uniform(1, 2)), solid(withAlpha(rgb(226, 190, 130), 0.6f)), x - 7, y - 3, x + 7, y + 3);
+  }
+  pendantLamp(img, 685, 300, 48, rgb(60, 110, 90));
   b.add(floorArea("floor", 20, 410, 446, 527, 1.0f, 1.12f));
-  b.add(air("above the bench", 500, 900, 310, 350, 0.9f));
+  b.add(floorArea("under the bench", 450, 920, 512, 527, 1.08f, 1.12f)).maxSize = kMedium;
+  b.add(air("above the bench", 730, 900, 312, 350, 0.9f));
   b.add(wallArea("window glass", 50, 190, 134, 240)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sparkle, 0, K::Wall}, {D::Flap, 0x1FAB0, K::Air}}};
   beam(img, 50, 190, 256, 0.5f, 1, 200, {1, 0.93f, 0.75f, 0.18f});
@@ -525,20 +585,35 @@ Backdrop library(Rng& rng) {
   bookcase(img, rng, 656, 92, 944, 452, rgb(110, 70, 40), 5, tops);
   for (size_t i = 0; i < tops.size(); ++i)
     b.add(line((i < 5 ? "left shelf " : "right shelf ") + std::to_string(i % 5 + 1), i < 5 ? 34.f : 674.f, i < 5 ? 286.f : 926.f, tops[i], 0.95f));
+  // A gallery rail of brass along each shelf, across the foot of the books and things there.
+  for (size_t i = 0; i < tops.size(); ++i) frontRail(b.front, i < 5 ? 26.f : 666.f, i < 5 ? 294.f : 934.f, tops[i], rgb(200, 160, 80));
+  wainscot(img, rng, 304, 656, 330, 440, rgb(92, 56, 34));
   windowView(img, rng, 400, 124, 560, 268, rgb(24, 32, 80), rgb(80, 84, 146), rgb(96, 64, 42), rgb(40, 92, 62));
-  b.add(wallArea("wall", 330, 630, 300, 348, 0.9f));
+  for (int i = 0; i < 14; ++i) {  // stars in the night outside
+    const float x = rng.uniform(408, 552), y = rng.uniform(130, 200);
+    fill(img, circle(x, y, rng.uniform(0.8f, 1.6f)), solid({1, 1, 0.9f, 0.8f}), x - 3, y - 3, x + 3, y + 3);
+  }
+  b.add(wallArea("wall", 330, 630, 296, 324, 0.9f));
   floorBoards(img, rng, 444, rgb(124, 82, 50));
-  fill(img, ellipse(480, 566, 400, 70), solid(rgb(150, 42, 42)), 70, 490, 890, 640);
-  stroke(img, ellipse(480, 566, 370, 58), 6, rgb(222, 182, 92), 100, 500, 860, 630);
+  for (float x : {16.f, 656.f}) shadowRamp(img, x, 452, x + 300, 480, 0, 1, 0.45f, 0);  // the bookcases' shadow on the boards
+  rug(img, 480, 566, 400, 70, rgb(150, 42, 42), rgb(222, 182, 92));
   texture(img, 70, 490, 890, 640, 0.08f, 5, 52);
   table(img, rng, 320, 640, 372, 398, 500, rgb(118, 72, 40));
+  // Library steps before the right bookcase: their top tread takes small things.
+  const Color oak = rgb(140, 92, 52);
+  fillSoft(img, roundRect(806, 514, 916, 524, 4), {0, 0, 0, 0.4f}, 6, 796, 506, 926, 532);
+  fill(img, polygon({{816, 456}, {858, 456}, {906, 520}, {810, 520}}), linear(810, 0, darker(oak, 0.1f), 906, 0, darker(oak, 0.45f)), 806, 452, 910, 522);
+  woodPanel(img, rng, 810, 452, 862, 462, lighter(oak, 0.15f));
+  woodPanel(img, rng, 806, 486, 894, 496, lighter(oak, 0.1f));
+  fill(img, roundRect(810, 462, 862, 466, 0), solid({0, 0, 0, 0.3f}), 808, 460, 864, 468);
+  b.add(line("library steps", 814, 858, 453, 1.04f));
   b.add(top("desk", 340, 580, 376, 396, 0.98f, 1.02f));
   // A reading lamp on the desk, its pool of light.
   glow(img, 600, 360, 240, {1, 0.85f, 0.5f, 0.24f});
   fill(img, roundRect(596, 330, 602, 376, 2), solid(rgb(60, 50, 40)), 590, 326, 606, 380);
   fill(img, polygon({{576, 336}, {622, 336}, {612, 310}, {586, 310}}), linear(0, 310, rgb(40, 110, 60), 0, 336, rgb(20, 70, 40)), 570, 306, 628, 340);
   fillSoft(img, ellipse(600, 378, 40, 8), {1, 0.9f, 0.6f, 0.3f}, 10, 550, 366, 650, 392);
-  b.add(floorArea("floor", 40, 920, 466, 527, 1.02f, 1.12f));
+  b.add(floorArea("floor", 40, 920, 466, 527, 1.02f, 1.12f)).keepOut = {{800, 450, 920, 530}};
   b.add(wallArea("window glass", 410, 550, 134, 258)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sparkle, 0, K::Wall}, {D::Sparkle, 0, K::Wall}}};
   return b;
@@ -551,6 +626,8 @@ Backdrop bedroom(Rng& rng) {
   b.ambient = rgb(255, 238, 230);
   wallpaper(img, rng, 430, rgb(206, 218, 236), rgb(190, 204, 228), 0);
   texture(img, 0, 0, kW, 430, 0.04f, 22, 61);
+  wainscot(img, rng, 0, kW, 318, 424, rgb(236, 236, 240));
+  floorBoards(img, rng, 440, rgb(174, 124, 82));
   windowView(img, rng, 60, 122, 250, 276, rgb(250, 168, 120), rgb(255, 222, 172), rgb(250, 250, 250), rgb(150, 110, 180));
   b.add(line("windowsill", 44, 266, 288, 0.95f));
   const std::vector<float> upper = spaced(320, 520, 5), lower = spaced(320, 520, 5);
@@ -560,10 +637,20 @@ Backdrop bedroom(Rng& rng) {
   b.add(hooks("lower hooks", lower, 252));
   // The bed with its headboard, quilt and pillows; a shelf over it.
   shelf(img, rng, 620, 900, 186, rgb(200, 160, 120));
+  frontRail(b.front, 624, 896, 182, rgb(220, 190, 140));
   b.add(line("bed shelf", 632, 888, 182));
   fill(img, roundRect(570, 214, 930, 380, 26), linear(0, 214, rgb(124, 84, 62), 0, 380, rgb(82, 52, 40)), 570, 214, 930, 380);
   fill(img, polygon({{556, 336}, {944, 336}, {956, 402}, {544, 402}}), linear(0, 336, rgb(120, 158, 224), 0, 402, rgb(76, 108, 184)), 540, 330, 960, 410);
   fill(img, roundRect(540, 398, 960, 470, 10), linear(0, 398, rgb(84, 116, 190), 0, 470, rgb(54, 80, 150)), 540, 396, 960, 470);
+  // A patchwork quilt hanging over the bed's side, stitched.
+  for (float x = 540, k = 0; x < 960; x += 42, ++k)
+    for (float y = 404, j = 0; y < 466; y += 22, ++j)
+      if (static_cast<int>(k + j) % 2)
+        fill(img, roundRect(x + 2, y, x + 40, y + 20, 3), solid(withAlpha(rgb(250, 220, 150), 0.28f)), x, y, x + 42, y + 22);
+  for (float y = 426; y < 466; y += 22)
+    for (float x = 546; x < 956; x += 8) fill(img, roundRect(x, y - 0.6f, x + 4, y + 0.6f, 0), solid({1, 1, 1, 0.35f}), x, y - 2, x + 4, y + 2);
+  for (float x : {548.f, 930.f}) fill(img, roundRect(x, 468, x + 16, 488, 2), solid(rgb(90, 58, 42)), x, 466, x + 16, 490);  // the bed's feet
+  fillSoft(img, roundRect(548, 484, 952, 494, 4), {0, 0, 0, 0.3f}, 6, 540, 478, 960, 500);
   texture(img, 540, 336, 960, 470, 0.06f, 8, 62);
   for (float x : {600.f, 770.f}) fill(img, roundRect(x, 292, x + 140, 346, 22), linear(0, 292, rgb(255, 255, 255), 0, 346, rgb(212, 212, 226)), x, 292, x + 140, 346);
   b.add(top("bed", 580, 930, 352, 398, 0.95f, 1.0f));
@@ -571,7 +658,6 @@ Backdrop bedroom(Rng& rng) {
   fill(img, polygon({{40, 364}, {300, 364}, {306, 380}, {34, 380}}), solid(rgb(206, 166, 124)), 30, 360, 310, 382);
   cabinetFront(img, rng, 36, 380, 304, 470, rgb(232, 212, 192));
   b.add(top("dresser", 48, 292, 366, 378, 0.96f, 1.0f));
-  floorBoards(img, rng, 440, rgb(174, 124, 82));
   // A nightstand with a lamp between the dresser and the bed.
   fill(img, polygon({{322, 404}, {430, 404}, {436, 416}, {316, 416}}), solid(rgb(196, 150, 110)), 314, 402, 438, 418);
   cabinetFront(img, rng, 318, 416, 434, 486, rgb(214, 176, 136));
@@ -579,7 +665,7 @@ Backdrop bedroom(Rng& rng) {
   fill(img, roundRect(404, 364, 410, 406, 2), solid(rgb(120, 100, 80)), 400, 360, 414, 408);
   fill(img, polygon({{388, 370}, {428, 370}, {420, 340}, {396, 340}}), linear(0, 340, rgb(255, 240, 210), 0, 370, rgb(236, 206, 160)), 384, 338, 432, 372);
   b.add(top("nightstand", 326, 386, 406, 414, 1, 1));
-  fill(img, ellipse(400, 560, 300, 56), solid(rgb(232, 192, 122)), 100, 500, 700, 620);
+  rug(img, 400, 560, 300, 56, rgb(232, 192, 122), rgb(190, 110, 90));
   texture(img, 100, 500, 700, 620, 0.08f, 5, 63);
   b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f));
   b.add(wallArea("wall", 620, 900, 112, 160, 0.9f));

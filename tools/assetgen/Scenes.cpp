@@ -25,7 +25,7 @@ using Kind = Surface::Kind;
 
 // A thing's longer side at scale 1, by its size in life: the sizes are
 // squeezed (a bicycle is not twenty rings long) but keep their order.
-constexpr float kSizePx[6] = {0, 34, 44, 58, 88, 116};
+constexpr float kSizePx[6] = {0, 34, 44, 58, 88, 128};
 // The play rules: a hidden object is at least this big on its short side,
 // or, when elongated, at least this across and this long.
 constexpr int kMinShort = 32, kMinNarrow = 24, kMinLong = 48;
@@ -274,6 +274,9 @@ std::vector<int> newlyCovered(const Placed& back, const Placed& front) {
   return out;
 }
 
+// How far a thing is turned at most: a key lies at any angle, a chair or a bicycle stands nearly upright.
+float maxTilt(const Thing& thing) { return thing.size <= kSmall ? 14.f : thing.size == kMedium ? 10.f : thing.size == kLarge ? 6.f : 4.f; }
+
 bool belongs(const Thing& thing, const Surface& s) { return (thing.places & s.accepts) && thing.size <= s.maxSize; }
 
 bool keptOut(const Surface& s, float x, float y) {
@@ -288,7 +291,7 @@ class Scene {
   // from the other hidden objects, its position clear of all of them and of
   // the room's front layer, most of it in view.
   bool placeHidden(const Thing& thing) {
-    const float tilt = rng_.uniform(-14, 14);
+    const float tilt = rng_.uniform(-1, 1) * maxTilt(thing);
     constexpr int kAttempts = 400;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       const float limit = 0.04f + 0.18f * attempt / kAttempts;  // of the smaller one's area
@@ -326,7 +329,7 @@ class Scene {
     const auto tryPlace = [&](const Thing& thing, const Placed* near) {
       if (uses[&thing] >= (thing.size <= kSmall ? 3 : thing.size == kMedium ? 2 : 1)) return false;
       Placed p;
-      if (!candidate(thing, rng_.uniform(-12, 12), p, near) || !inBand(p.box) || !clearOfDecor(p.box)) return false;
+      if (!candidate(thing, rng_.uniform(-1, 1) * maxTilt(thing) * 0.85f, p, near) || !inBand(p.box) || !clearOfDecor(p.box)) return false;
       std::vector<std::pair<Placed*, std::vector<int>>> hides;
       for (Placed& o : hidden_) {
         if (apart(p.box, o.box)) continue;
