@@ -2,6 +2,7 @@
 // a floor in perspective, furniture, a window or a lamp and the light they
 // cast) and says where things can be in it.
 #include <cmath>
+#include <functional>
 
 #include "Backdrop.h"
 #include "Painters.h"
@@ -144,9 +145,11 @@ void sunAndSky(Image& img, Rng& rng, float horizon, Color top, Color bottom, flo
   clouds(img, rng, 5, horizon * 0.35f, horizon * 0.75f, 0.85f);
 }
 
-void grassTufts(Image& img, Rng& rng, float y0, float y1, int count, Color c) {
+// Tufts of grass over the ground from y0 to y1, none where `bare` says (a path).
+void grassTufts(Image& img, Rng& rng, float y0, float y1, int count, Color c, const std::function<bool(float, float)>& bare = {}) {
   for (int i = 0; i < count; ++i) {
     const float x = rng.uniform(0, kW), y = rng.uniform(y0, y1), depth = (y - y0) / (y1 - y0), h = (6 + 12 * depth) * rng.uniform(0.7f, 1.2f);
+    if (bare && bare(x, y)) continue;
     for (int k = -2; k <= 2; ++k)
       fill(img, capsule(x, y, x + k * 2.5f + rng.uniform(-2, 2), y - h, 0.6f + depth), solid(withAlpha(mix(c, rgb(40, 80, 30), rng.uniform(0, 0.5f)), 0.8f)),
            x - 12, y - h - 2, x + 12, y + 2);
@@ -439,18 +442,24 @@ Backdrop garden(Rng& rng) {
   soilBed(img, rng, 650, 920, 458, 512, 14);
   for (float y = 468; y < 510; y += 14) fill(img, roundRect(660, y, 910, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.35f}), 650, y, 920, y + 4);
   b.add(top("vegetable patch", 664, 904, 464, 510, 1.02f, 1.1f)).accepts = kGrow;
-  woodPanel(img, rng, 560, 384, 740, 396, rgb(150, 100, 60));
-  woodPanel(img, rng, 556, 414, 744, 428, rgb(170, 116, 70));
-  for (float x : {570.f, 722.f}) fill(img, roundRect(x, 428, x + 10, 454, 2), solid(rgb(90, 60, 40)), x, 428, x + 10, 454);
-  fillSoft(img, roundRect(560, 450, 750, 458, 3), {0, 0, 0, 0.3f}, 6, 550, 444, 760, 464);
-  b.add(top("bench", 570, 732, 410, 416, 1, 1)).accepts = kShelf | kPerch;
-  grassTufts(img, rng, 350, 620, 200, rgb(56, 128, 42));
+  for (float x : {548.f, 752.f}) fill(img, roundRect(x, 380, x + 8, 416, 2), solid(rgb(110, 74, 46)), x - 1, 378, x + 9, 418);
+  woodPanel(img, rng, 536, 382, 772, 394, rgb(150, 100, 60));
+  woodPanel(img, rng, 530, 414, 778, 428, rgb(170, 116, 70));
+  for (float x : {544.f, 754.f}) fill(img, roundRect(x, 428, x + 10, 454, 2), solid(rgb(90, 60, 40)), x, 428, x + 10, 454);
+  fillSoft(img, roundRect(536, 450, 786, 458, 3), {0, 0, 0, 0.3f}, 6, 526, 444, 796, 464);
+  b.add(top("bench", 544, 764, 410, 416, 1, 1)).accepts = kShelf | kPerch;
+  b.add(perch("bench back", 544, 764, 383, 1));
+  const auto onPath = [](float x, float y) {
+    const float t = (y - 360) / 280;
+    return t >= 0 && x > 440 - 140 * t - 8 && x < 510 + 150 * t + 8;
+  };
+  grassTufts(img, rng, 350, 620, 200, rgb(56, 128, 42), onPath);
   // Blades of grass and leaves in front of what stands in the lawn and the beds.
-  grassTufts(b.front, rng, 360, 528, 60, rgb(60, 136, 46));
+  grassTufts(b.front, rng, 360, 528, 60, rgb(60, 136, 46), onPath);
   for (float x = 196; x < 750; x += rng.uniform(34, 70)) bush(b.front, rng, x, 350, 9, rgb(64, 140, 56));
   for (float x = 676; x < 900; x += rng.uniform(40, 70)) bush(b.front, rng, x, 512, 8, rgb(70, 146, 60));
   b.add(floorArea("lawn", 20, 940, 360, 527, 0.78f, 1.1f)).keepOut = {
-      {30, 420, 372, 522}, {556, 380, 750, 432}, {640, 450, 930, 530}, {420, 356, 530, 420}, {380, 420, 580, 480}, {340, 480, 620, 530}};
+      {30, 420, 372, 522}, {526, 380, 786, 432}, {640, 450, 930, 530}, {420, 356, 530, 420}, {380, 420, 580, 480}, {340, 480, 620, 530}};
   b.add(air("sky", 260, 740, 112, 200, 0.85f));
   b.decor = {{{D::Sway, 0x1F33E, K::Floor}, {D::Sparkle, 0, K::Water}}};
   return b;

@@ -40,6 +40,9 @@ constexpr int kDecorDepth = 150;
 // The least share of a hidden object's own pixels that stays in view when
 // things stand in front of it (the play rule's bound is half).
 constexpr float kMinVisible = 0.6f;
+// How far apart (pixels, centre to centre) two of one decoy stand: clutter,
+// not a pair set out side by side.
+constexpr float kRepeatApart = 300;
 // How much the picture's edges are darkened, the things there with them.
 constexpr float kVignette = 0.3f;
 
@@ -327,7 +330,7 @@ class Scene {
     std::map<const Thing*, int> uses;  // a small decoy shows up three times at most, a medium one twice, a bigger one once
     const auto pick = [&]() -> const Thing& { return decoys[rng_.range(0, static_cast<int>(decoys.size()) - 1)]; };
     const auto tryPlace = [&](const Thing& thing, const Placed* near) {
-      if (uses[&thing] >= (thing.size <= kSmall ? 3 : thing.size == kMedium ? 2 : 1)) return false;
+      if (uses[&thing] >= (thing.size <= kSmall ? 3 : 1)) return false;
       Placed p;
       if (!candidate(thing, rng_.uniform(-1, 1) * maxTilt(thing) * 0.85f, p, near) || !inBand(p.box) || !clearOfDecor(p.box)) return false;
       std::vector<std::pair<Placed*, std::vector<int>>> hides;
@@ -341,8 +344,10 @@ class Scene {
           return false;
         }
       }
-      for (const Placed& o : decoys_)
+      for (const Placed& o : decoys_) {
         if (!apart(p.box, o.box) && shared(p, o) > 0.28f * std::min(p.item->area, o.item->area)) return false;
+        if (o.thing == &thing && std::hypot(p.box.l + p.box.r - o.box.l - o.box.r, p.box.t + p.box.b - o.box.t - o.box.b) < 2 * kRepeatApart) return false;
+      }
       for (auto& [o, pixels] : hides) hide(*o, pixels, true);
       claim(p);
       ++uses[&thing];
