@@ -1,6 +1,7 @@
 // The ten scene rooms' backdrops: each paints its room (back wall or sky,
 // a floor in perspective, furniture, a window or a lamp and the light they
 // cast) and says where things can be in it.
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -600,13 +601,14 @@ Backdrop workshop(Rng& rng) {
   shadowRamp(img, 0, 432, kW, 460, 0, 1, 0.4f, 0);
   table(img, rng, 430, 940, 368, 392, 520, rgb(172, 122, 72));
   woodPanel(img, rng, 450, 470, 920, 480, rgb(120, 84, 50));
-  // A vice bolted to the bench's left end, its jaws over the edge.
-  const Color iron = rgb(70, 92, 110);
-  fill(img, roundRect(436, 344, 470, 372, 3), linear(0, 344, lighter(iron, 0.2f), 0, 372, darker(iron, 0.3f)), 432, 340, 474, 376);
-  fill(img, roundRect(428, 336, 440, 374, 2), solid(darker(iron, 0.15f)), 426, 334, 442, 376);
-  fill(img, capsule(420, 386, 478, 386, 2.2f), solid(rgb(170, 170, 176)), 416, 382, 482, 390);
-  fillSoft(img, roundRect(440, 372, 478, 378, 2), {0, 0, 0, 0.35f}, 3, 434, 368, 484, 382);
-  b.add(top("workbench", 480, 918, 372, 390, 0.98f, 1.02f));
+  // Offcuts of board leaning on the wall by the bench (no tool: the workshop hides its tools).
+  for (int k = 0; k < 3; ++k) {
+    const float x = 404 + k * 12.f, top = 236 + k * 22.f;
+    fill(img, polygon({{x, top}, {x + 13, top - 1}, {x + 26, 432}, {x + 13, 433}}), linear(x, 0, rgb(214, 172, 110), x + 26, 0, rgb(150, 108, 64)), x - 2,
+         top - 3, x + 28, 436);
+    fill(img, polygon({{x + 13, top - 1}, {x + 16, top}, {x + 29, 432}, {x + 26, 432}}), solid({0, 0, 0, 0.3f}), x + 10, top - 3, x + 32, 436);
+  }
+  b.add(top("workbench", 452, 918, 372, 390, 0.98f, 1.02f));
   b.add(line("bench shelf", 470, 900, 469, 0.95f));
   // Shavings and sawdust under the bench.
   for (int i = 0; i < 40; ++i) {
@@ -652,11 +654,13 @@ Backdrop library(Rng& rng) {
   // Library steps before the right bookcase: their top tread takes small things.
   const Color oak = rgb(140, 92, 52);
   fillSoft(img, roundRect(806, 514, 916, 524, 4), {0, 0, 0, 0.4f}, 6, 796, 506, 926, 532);
-  fill(img, polygon({{816, 456}, {858, 456}, {906, 520}, {810, 520}}), linear(810, 0, darker(oak, 0.1f), 906, 0, darker(oak, 0.45f)), 806, 452, 910, 522);
-  woodPanel(img, rng, 810, 452, 862, 462, lighter(oak, 0.15f));
-  woodPanel(img, rng, 806, 486, 894, 496, lighter(oak, 0.1f));
-  fill(img, roundRect(810, 462, 862, 466, 0), solid({0, 0, 0, 0.3f}), 808, 460, 864, 468);
-  b.add(line("library steps", 814, 858, 453, 1.04f));
+  for (const auto& [x0, x1, y0, y1] : {std::array<float, 4>{806, 904, 486, 520}, std::array<float, 4>{810, 864, 454, 486}}) {  // two steps, each a box
+    fill(img, roundRect(x0, y0 + 8, x1, y1, 2), linear(0, y0, oak, 0, y1, darker(oak, 0.3f)), x0 - 1, y0, x1 + 1, y1 + 1);
+    fill(img, polygon({{x1, y0 + 8}, {x1 + 8, y0}, {x1 + 8, y1 - 6}, {x1, y1}}), solid(darker(oak, 0.45f)), x1 - 1, y0 - 1, x1 + 9, y1 + 1);
+    woodPanel(img, rng, x0, y0, x1 + 8, y0 + 9, lighter(oak, 0.15f));
+    stroke(img, roundRect(x0 + 8, y0 + 14, x1 - 8, y1 - 6, 2), 2, withAlpha(darker(oak, 0.6f), 0.7f), x0, y0, x1, y1);
+  }
+  b.add(line("library steps", 814, 860, 455, 1.04f));
   b.add(top("desk", 340, 580, 376, 396, 0.98f, 1.02f));
   // A reading lamp on the desk, its pool of light.
   glow(img, 600, 360, 240, {1, 0.85f, 0.5f, 0.24f});

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -43,6 +44,9 @@ constexpr float kMinVisible = 0.6f;
 // How far apart (pixels, centre to centre) two of one decoy stand: clutter,
 // not a pair set out side by side.
 constexpr float kRepeatApart = 300;
+// How many times a room is painted and laid out afresh, from another seed,
+// when some thing of it finds no place.
+constexpr int kLayouts = 4;
 // How much the picture's edges are darkened, the things there with them.
 constexpr float kVignette = 0.3f;
 
@@ -710,25 +714,7 @@ std::string findListName(int room, int n) {
 }
 
 bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
-  Rng rng(0x5CE9E000ull + room * 7919ull);
   const RoomTheme& theme = kThemes[room - 1];
-  Backdrop b = paintScene(room, rng);
-  Scene scene(b, rng);
-
-  // The two decorations first; the hidden objects and then the decoys keep clear of them.
-  struct Decor {
-    std::vector<Image> frames;
-    int x = 0, y = 0;
-    std::string surface;
-  };
-  std::array<Decor, 2> decor;
-  for (int k = 0; k < 2; ++k) {
-    decor[k].frames = decorFrames(b.decor[k], rng);
-    if (!scene.placeDecor(b.decor[k].on, decor[k].frames[0], decor[k].x, decor[k].y, decor[k].surface)) {
-      std::fprintf(stderr, "assetgen: no place in room %d for decoration %d\n", room, k + 1);
-      return false;
-    }
-  }
   // The hidden objects, those with the fewest places to be first, then the biggest.
   std::vector<int> order(kObjectsPerRoom);
   for (int n = 0; n < kObjectsPerRoom; ++n) order[n] = n;
@@ -739,14 +725,41 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     if (choices(x) != choices(y)) return choices(x) < choices(y);
     return x.size > y.size;
   });
+  struct Decor {
+    std::vector<Image> frames;
+    int x = 0, y = 0;
+    std::string surface;
+  };
+  std::array<Decor, 2> decor;
   std::vector<int> placedAt(kObjectsPerRoom);
-  for (int n : order) {
-    if (!scene.placeHidden(theme.objects[n])) {
-      std::fprintf(stderr, "assetgen: no place in room %d for %s\n", room, std::string(theme.objects[n].name).c_str());
-      return false;
+  // The room painted and laid out from its seed: the two decorations first,
+  // then the hidden objects, clear of them. When something finds no place,
+  // from the next seed again, a few times at most.
+  std::unique_ptr<Rng> rng;
+  std::unique_ptr<Backdrop> painted;
+  std::unique_ptr<Scene> laidOut;
+  std::string missing;
+  for (int layout = 0; layout < kLayouts && (layout == 0 || !missing.empty()); ++layout) {
+    rng = std::make_unique<Rng>(0x5CE9E000ull + room * 7919ull + layout * 0x9E3779B97F4A7C15ull);
+    painted = std::make_unique<Backdrop>(paintScene(room, *rng));
+    laidOut = std::make_unique<Scene>(*painted, *rng);
+    missing.clear();
+    for (int k = 0; k < 2 && missing.empty(); ++k) {
+      decor[k].frames = decorFrames(painted->decor[k], *rng);
+      if (!laidOut->placeDecor(painted->decor[k].on, decor[k].frames[0], decor[k].x, decor[k].y, decor[k].surface))
+        missing = "decoration " + std::to_string(k + 1);
     }
-    placedAt[n] = static_cast<int>(scene.hidden().size()) - 1;
+    for (size_t i = 0; i < order.size() && missing.empty(); ++i) {
+      if (!laidOut->placeHidden(theme.objects[order[i]])) missing = theme.objects[order[i]].name;
+      placedAt[order[i]] = static_cast<int>(laidOut->hidden().size()) - 1;
+    }
   }
+  if (!missing.empty()) {
+    std::fprintf(stderr, "assetgen: no place in room %d for %s\n", room, missing.c_str());
+    return false;
+  }
+  Backdrop& b = *painted;
+  Scene& scene = *laidOut;
   scene.placeDecoys(theme.decoys, 64);
   scene.paintDecoys();
 
