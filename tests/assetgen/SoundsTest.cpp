@@ -262,6 +262,12 @@ TEST(Sounds, EverySceneRoomHasItsOwnTuneAndAnAmbienceUnderIt) {
     EXPECT_GE(ambience.sound.seconds, 15) << "a loop so short that it is heard to repeat";
     EXPECT_LE(ambience.figures.loudness, tune.figures.loudness - 4) << "it covers the tune";
     EXPECT_GE(ambience.figures.loudness, tune.figures.loudness - 16) << "too faint to be heard";
+    const auto loudest = [](const assetgen::Decoded& d) {
+      assetgen::Samples mid(d.sound.size());
+      for (size_t i = 0; i < mid.size(); ++i) mid[i] = (d.sound.left[i] + d.sound.right[i]) / 2;
+      return assetgen::loudness(mid, d.rate);
+    };
+    EXPECT_LT(loudest(ambience.sound), loudest(tune.sound) - 3) << "a moment of it stands out over the tune";
   }
   EXPECT_EQ(tunes.size(), 10u);
 }

@@ -79,7 +79,7 @@ void clock(Scene& s, float beat, float pitch, float at, float gain, bool big) {
     const float t = static_cast<float>(kAmbienceSeconds * k / strikes);
     const float hz = pitch * (k % 2 ? 0.8f : 1.f);
     addNote(p, kRate, big ? kBigTick : kTick, t, 0.04f, hz, 0.6f);
-    addBandNoise(p, kRate, t, 0.02f, 0.0005f, 250, hz * 2.2f, 1.5f, 0.25f, s.seed());
+    addBandNoise(p, kRate, t, 0.02f, 0.0005f, 250, 5000, 1, 0.3f, s.seed());  // the escapement's click
   }
   s.part(std::move(p), at, gain, 0.5f);
 }
@@ -232,7 +232,7 @@ const Room kRoomAmbience[10] = {
     {"Ambience_Kitchen", 0xA1, [](Scene& s) {
        clock(s, 1, 1900, 0.55f, 0.35f, false);
        simmer(s, 9, 0.25f);
-       s.bed(120, 2500, 0.05f);
+       s.bed(120, 6000, 0.05f);
      }, 0.3f},
     {"Ambience_Garden", 0xA2, [](Scene& s) {
        s.bed(250, 3000, 0.12f, [](double t) { return slowSwell(t, 8, 0.7f) * slowSwell(t, 3, 0.3f); });
@@ -250,7 +250,7 @@ const Room kRoomAmbience[10] = {
     {"Ambience_Library", 0xA5, [](Scene& s) {
        clock(s, 1.5f, 900, -0.5f, 0.4f, true);
        pages(s, 3, 0.15f);
-       s.bed(80, 1500, 0.04f);
+       s.bed(80, 5000, 0.04f);
      }, 0.6f},
     {"Ambience_Bedroom", 0xA6, [](Scene& s) {
        rain(s, 35, 0.9f, 0.35f);

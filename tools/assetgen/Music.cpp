@@ -37,7 +37,7 @@ const Analog kOboe{0.6f, 0.4f, 1, 0, 5, 3, 0.6f, 0.03f, 0.15f, 0.08f, 0.005f, 5.
 const Analog kAccordion{0.5f, 0.5f, 2, 0.005f, 4, 2, 0.3f, 0.03f, 0, 0.06f};
 const Analog kFiddle{1, 0, 1, 0, 7, 3, 0.3f, 0.05f, 0.1f, 0.1f, 0.007f, 5.5f};
 const Analog kCello{1, 0, 1, 0, 4, 2, 0.3f, 0.09f, 0.1f, 0.15f, 0.006f, 5};
-const Analog kStrings{1, 0, 5, 0.007f, 4, 4, 0.1f, 0.35f, 0, 0.5f, 0.003f, 5};
+const Analog kStrings{1, 0, 3, 0.006f, 4, 4, 0.1f, 0.35f, 0, 0.5f, 0.003f, 5};
 const Analog kBassoon{0.3f, 0.7f, 1, 0, 2.5f, 2, 0.3f, 0.02f, 0.6f, 0.06f};
 
 // True for the instruments whose sound is held as long as the note (a
@@ -336,7 +336,7 @@ std::vector<Section> form(const Style& s) {
 
 // ---- performing ----------------------------------------------------------------
 
-// Each part's level (dB, against the lead while it plays), place between
+// Each part's level (dB, against the lead, both while they play), place between
 // left and right, and share sent to the hall.
 struct Mixing {
   double level;
@@ -346,22 +346,6 @@ constexpr Mixing kMixing[kTracks] = {
     {0, 0.05f, 0.35f},   {-5, 0.45f, 0.4f},  {-7, -0.4f, 0.3f},  {-14, -0.75f, 0.55f}, {-14, 0.75f, 0.55f},
     {-5, 0, 0.05f},      {-8, 0, 0.05f},     {-12, -0.15f, 0.25f}, {-14, 0.35f, 0.15f}, {-13, -0.35f, 0.25f},
 };
-
-// The loudness of a part while it plays: over its blocks of 0.4 s that are
-// not silent, so that a part heard in half the sections is levelled by them.
-double playingLoudness(const Samples& part) {
-  const size_t block = kMusicRate * 2 / 5;
-  std::vector<double> levels;
-  for (size_t at = 0; at + block <= part.size(); at += block) {
-    const Samples piece(part.begin() + static_cast<std::ptrdiff_t>(at), part.begin() + static_cast<std::ptrdiff_t>(at + block));
-    const double l = loudness(piece, kMusicRate, true);
-    if (l > -70) levels.push_back(std::pow(10.0, l / 10));
-  }
-  if (levels.empty()) return -120;
-  double sum = 0;
-  for (double p : levels) sum += p;
-  return 10 * std::log10(sum / static_cast<double>(levels.size()));
-}
 
 class Performance {
  public:
@@ -476,11 +460,11 @@ class Performance {
     out.resize(length);
     Samples send(length, 0.f);
     for (Samples& t : tracks_) fold(t, length);
-    const double lead = playingLoudness(tracks_[kLead]);
+    const double lead = loudnessWhilePlaying(tracks_[kLead], kMusicRate);
     for (int t = 0; t < kTracks; ++t) {
       Samples& part = tracks_[t];
-      const double l = playingLoudness(part);
-      if (l < -100) continue;
+      const double l = loudnessWhilePlaying(part, kMusicRate);
+      if (l < -100) continue;  // a part this tune has not
       const float gain = static_cast<float>(std::pow(10.0, (lead + kMixing[t].level - l) / 20));
       place(out, part, kMixing[t].place, gain);
       for (size_t i = 0; i < length; ++i) send[i] += gain * kMixing[t].send * part[i];

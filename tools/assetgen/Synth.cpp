@@ -362,9 +362,11 @@ void loopReverb(Stereo& out, const Samples& send, int rate, float wet, float siz
     std::vector<Line> combs, allPasses;
     for (int c : kCombs) combs.push_back({std::vector<float>(static_cast<size_t>((c + spread) * scale), 0.f)});
     for (int a : kAllPasses) allPasses.push_back({std::vector<float>(static_cast<size_t>((a + spread) * scale), 0.f)});
-    // Twice through: the second pass hears the first's echoes, as a loop does.
+    // The loop's last seconds, then the loop: it starts hearing the echoes
+    // of its own end, as a loop does (they die away well within that time).
+    const size_t warm = std::min(send.size(), static_cast<size_t>(4 * rate));
     for (int pass = 0; pass < 2; ++pass)
-      for (size_t i = 0; i < send.size(); ++i) {
+      for (size_t i = pass ? 0 : send.size() - warm; i < send.size(); ++i) {
         const float in = send[i] * 0.015f;
         float sum = 0;
         for (Line& c : combs) {
@@ -451,6 +453,20 @@ double loudness(const Samples& samples, int rate, bool whole) {
     best = std::max(best, sum);
   }
   return 10 * std::log10(std::max(best / window, 1e-12)) - 0.691;
+}
+
+double loudnessWhilePlaying(const Samples& samples, int rate) {
+  const std::vector<double> power = weightedPower(samples, rate);
+  const size_t block = static_cast<size_t>(rate) * 2 / 5;
+  double sum = 0;
+  size_t heard = 0;
+  for (size_t at = 0; at + block <= power.size(); at += block) {
+    double mean = 0;
+    for (size_t i = at; i < at + block; ++i) mean += power[i];
+    mean /= static_cast<double>(block);
+    if (10 * std::log10(std::max(mean, 1e-30)) - 0.691 > -70) sum += mean, ++heard;
+  }
+  return heard ? 10 * std::log10(sum / static_cast<double>(heard)) - 0.691 : -120;
 }
 
 void levelTo(Samples& samples, int rate, double target, bool whole) {

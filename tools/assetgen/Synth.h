@@ -111,6 +111,10 @@ void loopReverb(Stereo& out, const Samples& send, int rate, float wet, float siz
 double loudness(const Samples& samples, int rate, bool whole = false);
 // Scales the sound to a loudness.
 void levelTo(Samples& samples, int rate, double target, bool whole = false);
+// The loudness of a part while it plays: over its blocks of 0.4 s that are
+// not silent (above -70), so that a part heard in half a tune's sections is
+// measured by them. Below -100 when it is silent throughout.
+double loudnessWhilePlaying(const Samples& samples, int rate);
 // The whole loudness of two channels: the mean of theirs by power (a mono
 // sound in both reads as the sound itself).
 double loudness(const Stereo& sound, int rate);
