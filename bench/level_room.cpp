@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/sdl/Platform.h"
+#include "runtime/desktop/DesktopPlatform.h"
 #include "tests/harness/Harness.h"
 
 namespace {
