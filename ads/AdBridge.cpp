@@ -1,4 +1,4 @@
-#include "ads/Code_LoadAD.h"
+#include "ads/AdBridge.h"
 
 #include <string_view>
 
@@ -48,9 +48,9 @@ void apply(const EventRule& rule, bool ok, GlobalState& g, DebugLog& log) {
 
 }  // namespace
 
-Code_LoadAD::Code_LoadAD() { persistent = true; }
+AdBridge::AdBridge() { persistent = true; }
 
-void Code_LoadAD::onCreate() {
+void AdBridge::onCreate() {
   GlobalState& g = globals(*this);
   g.ads.ad_loaded = g.ads.video_loaded = g.ads.reward_loaded = false;
   pausefixer = game().device().isIos() ? 1 : 0;
@@ -58,7 +58,7 @@ void Code_LoadAD::onCreate() {
   checker = 1;
 }
 
-void Code_LoadAD::onStep() {
+void AdBridge::onStep() {
   resumeFix();
   if (checker == 1) {
     checker = 0;
@@ -66,7 +66,7 @@ void Code_LoadAD::onStep() {
   }
 }
 
-void Code_LoadAD::resumeFix() {
+void AdBridge::resumeFix() {
   if (pausefixer == 0) return;
   if (game().input().appPaused) {
     pausefixer = kPauseCountdown;
@@ -76,7 +76,7 @@ void Code_LoadAD::resumeFix() {
   }
 }
 
-void Code_LoadAD::onAlarm(int n) {
+void AdBridge::onAlarm(int n) {
   const GlobalState& g = globals(*this);
   if (n == kInitAlarm) {
     if (adsAllowed(g)) game().ads().initialise(game().settings().publisherId, g.edition.test == TestMode::On ? 1 : 0);
@@ -86,7 +86,7 @@ void Code_LoadAD::onAlarm(int n) {
   }
 }
 
-void Code_LoadAD::reloadMissing() {
+void AdBridge::reloadMissing() {
   const GlobalState& g = globals(*this);
   if (!adsAllowed(g)) return;
   AdNetwork& ads = game().ads();
@@ -95,7 +95,7 @@ void Code_LoadAD::reloadMissing() {
   if (!g.ads.reward_loaded) ads.loadRewarded();
 }
 
-void Code_LoadAD::onAdEvent(const AdEvent& event) {
+void AdBridge::onAdEvent(const AdEvent& event) {
   DebugLog& log = game().log();
   if (!event.hasData) {
     log.line("Ad network event data corrupted");

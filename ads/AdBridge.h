@@ -7,10 +7,10 @@
 
 namespace hog {
 
-class Code_LoadAD : public Instance {
+class AdBridge : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_LoadAD";
-  Code_LoadAD();
+  AdBridge();
   void onCreate() override;
   void onStep() override;
   void onAlarm(int n) override;

@@ -1,4 +1,4 @@
-#include "ads/ADs_Variables_NEVER_DELETE.h"
+#include "ads/AdsStartUp.h"
 
 #include <string>
 #include <utility>
@@ -7,9 +7,9 @@
 
 namespace hog {
 
-ADs_Variables_NEVER_DELETE::ADs_Variables_NEVER_DELETE() { persistent = true; }
+AdsStartUp::AdsStartUp() { persistent = true; }
 
-void ADs_Variables_NEVER_DELETE::onCreate() {
+void AdsStartUp::onCreate() {
   GlobalState& g = globals(*this);
   // This build: the ad-supported edition for the Play store, no test displays.
   g.edition = Edition{.free = true, .iap = false, .play = true, .amazon = false, .ios = false, .test = TestMode::Off};
@@ -21,7 +21,7 @@ void ADs_Variables_NEVER_DELETE::onCreate() {
   g.scene.cancelCountdownStop();
 }
 
-void ADs_Variables_NEVER_DELETE::onDrawScreen() {
+void AdsStartUp::onDrawScreen() {
   const GlobalState& g = globals(*this);
   if (g.edition.test != TestMode::On) return;
   Draw& draw = game().draw();

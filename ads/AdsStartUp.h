@@ -7,10 +7,10 @@
 
 namespace hog {
 
-class ADs_Variables_NEVER_DELETE : public Instance {
+class AdsStartUp : public Instance {
  public:
   static constexpr std::string_view kKind = "ADs_Variables_NEVER_DELETE";
-  ADs_Variables_NEVER_DELETE();
+  AdsStartUp();
   void onCreate() override;
   void onDrawScreen() override;
 };

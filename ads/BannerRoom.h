@@ -6,7 +6,7 @@
 
 namespace hog {
 
-class Code_ShowAD : public Instance {
+class BannerRoom : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_ShowAD";
   void onCreate() override;

@@ -8,10 +8,10 @@
 
 namespace hog {
 
-class Code_Hint : public Instance {
+class HintButton : public Instance {
  public:
   static constexpr std::string_view kKind = hud::kHint;
-  Code_Hint();
+  HintButton();
   void onCreate() override;
   void onEnter() override;
   void onLeave() override;

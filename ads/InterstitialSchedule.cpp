@@ -1,4 +1,4 @@
-#include "ads/Code_Show_Google.h"
+#include "ads/InterstitialSchedule.h"
 
 #include "ads/AdRules.h"
 
@@ -14,7 +14,7 @@ constexpr int kEntriesBeforeAd = 4;  // an ad comes once more entries than this 
 
 }  // namespace
 
-void Code_Show_Google::onCreate() {
+void InterstitialSchedule::onCreate() {
   GlobalState& g = globals(*this);
   roomname = game().roomName();
   if (roomname == "Help_Screen") {
@@ -28,7 +28,7 @@ void Code_Show_Google::onCreate() {
   if (adsAllowed(g)) game().ads().removeBanner();
 }
 
-void Code_Show_Google::onAlarm(int n) {
+void InterstitialSchedule::onAlarm(int n) {
   if (n == kAdMomentAlarm) {
     adMoment();
   } else if (n == kFallbackAlarm) {
@@ -36,7 +36,7 @@ void Code_Show_Google::onAlarm(int n) {
   }
 }
 
-void Code_Show_Google::adMoment() {
+void InterstitialSchedule::adMoment() {
   GlobalState& g = globals(*this);
   if (!adsAllowed(g)) return;
   if (g.ads.played > kEntriesBeforeAd && g.ads.google == AdMoment::Armed) {

@@ -10,7 +10,7 @@
 
 namespace hog {
 
-class Code_Show_Google : public Instance {
+class InterstitialSchedule : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Show_Google";
   void onCreate() override;

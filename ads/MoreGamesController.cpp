@@ -1,11 +1,11 @@
-#include "ads/oMoreGames.h"
+#include "ads/MoreGamesController.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "SpriteNames.h"
-#include "ads/oMoreGames_Exit.h"
-#include "ads/oMoreGames_Headers.h"
+#include "ads/MoreGamesExit.h"
+#include "ads/MoreGamesHeaders.h"
 #include "runtime/Game.h"
 #include "runtime/Sprites.h"
 #include "shell/GlobalState.h"
@@ -45,17 +45,17 @@ Size spriteSize(const Game& game, const char* name) {
 
 }  // namespace
 
-oMoreGames::oMoreGames() { depth = 1000; }
+MoreGamesController::MoreGamesController() { depth = 1000; }
 
-void oMoreGames::onCreate() {
+void MoreGamesController::onCreate() {
   GlobalState& g = globals(*this);
-  game().create(g.ads.switcher == MorePage::JustLaunched ? oMoreGames_Just_Launched::kKind : oMoreGames_Most_Played::kKind, 0, 0);
-  game().create<oMoreGames_Exit>(904, 0);
+  game().create(g.ads.switcher == MorePage::JustLaunched ? JustLaunchedHeader::kKind : MostPlayedHeader::kKind, 0, 0);
+  game().create<MoreGamesExit>(904, 0);
   g.ads.google = AdMoment::Idle;  // the ad schedule rests until a banner room is visited again
   requestPage();
 }
 
-void oMoreGames::requestPage() {
+void MoreGamesController::requestPage() {
   GlobalState& g = globals(*this);
   const PageFiles* pages = channelPages(g);
   if (!pages) return;
@@ -64,7 +64,7 @@ void oMoreGames::requestPage() {
   pageRequest_ = game().web().get(pageUrl_);
 }
 
-void oMoreGames::onWebResult(const WebResult& result) {
+void MoreGamesController::onWebResult(const WebResult& result) {
   if (result.id != pageRequest_ || result.status != 0) return;
   pageRequest_ = -1;
   for (moregames::Game& found : moregames::parse(result.text)) {
@@ -78,7 +78,7 @@ void oMoreGames::onWebResult(const WebResult& result) {
   }
 }
 
-void oMoreGames::onImageLoaded(const ImageLoaded& image) {
+void MoreGamesController::onImageLoaded(const ImageLoaded& image) {
   if (image.status < 0) return;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].handle != image.id) continue;
@@ -89,7 +89,7 @@ void oMoreGames::onImageLoaded(const ImageLoaded& image) {
 
 // The list shows once the last game's picture is there; our own entry is
 // taken out the first time, so the game never advertises itself.
-void oMoreGames::showList() {
+void MoreGamesController::showList() {
   visible_ = true;
   if (organised_) return;
   organised_ = true;
@@ -98,7 +98,7 @@ void oMoreGames::showList() {
   if (own != entries_.end()) entries_.erase(own);
 }
 
-void oMoreGames::onDraw() {
+void MoreGamesController::onDraw() {
   Draw& draw = game().draw();
   const double W = game().view().w, H = game().view().h;
   draw.rect(0, kTop, W, kTop + H, kBackground, false);
@@ -134,7 +134,7 @@ void oMoreGames::onDraw() {
 
 // A release near a row's play button opens that game's store page; only the
 // nearest button counts, so one tap never opens two pages.
-void oMoreGames::onGlobalRelease() {
+void MoreGamesController::onGlobalRelease() {
   if (!visible_) return;
   const Size button = spriteSize(game(), sprites::sPlay);
   const double W = game().view().w;
@@ -152,12 +152,12 @@ void oMoreGames::onGlobalRelease() {
   if (nearest && moregames::isStoreAddress(nearest->game.url)) game().device().openUrl(nearest->game.url);
 }
 
-void oMoreGames::freePictures() {
+void MoreGamesController::freePictures() {
   for (int handle : pictures_) game().draw().freePicture(handle);
   pictures_.clear();
 }
 
-void oMoreGames::onDestroy() { freePictures(); }
-void oMoreGames::onRoomEnd() { freePictures(); }
+void MoreGamesController::onDestroy() { freePictures(); }
+void MoreGamesController::onRoomEnd() { freePictures(); }
 
 }  // namespace hog

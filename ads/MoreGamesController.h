@@ -11,14 +11,14 @@
 
 namespace hog {
 
-class oMoreGames : public Instance {
+class MoreGamesController : public Instance {
  public:
   static constexpr std::string_view kKind = "oMoreGames";
   static constexpr const char* kThisGame = "myGame";  // our own entry on the shared pages
   static constexpr double kRowHeight = 116;           // a 106-pixel picture and a 10-pixel gap
   static constexpr double kPictureSize = 106;
 
-  oMoreGames();
+  MoreGamesController();
   void onCreate() override;
   void onDraw() override;
   void onGlobalRelease() override;

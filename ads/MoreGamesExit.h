@@ -5,10 +5,10 @@
 
 namespace hog {
 
-class oMoreGames_Exit : public Instance {
+class MoreGamesExit : public Instance {
  public:
   static constexpr std::string_view kKind = "oMoreGames_Exit";
-  oMoreGames_Exit();
+  MoreGamesExit();
   void onPress() override;
 };
 

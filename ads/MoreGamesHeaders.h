@@ -6,16 +6,16 @@
 
 namespace hog {
 
-class oMoreGames_Just_Launched : public Instance {
+class JustLaunchedHeader : public Instance {
  public:
   static constexpr std::string_view kKind = "oMoreGames_Just_Launched";
-  oMoreGames_Just_Launched() { sprite = sprites::spr_mg_just_launched; }
+  JustLaunchedHeader() { sprite = sprites::spr_mg_just_launched; }
 };
 
-class oMoreGames_Most_Played : public Instance {
+class MostPlayedHeader : public Instance {
  public:
   static constexpr std::string_view kKind = "oMoreGames_Most_Played";
-  oMoreGames_Most_Played() { sprite = sprites::spr_mg_most_played; }
+  MostPlayedHeader() { sprite = sprites::spr_mg_most_played; }
 };
 
 }  // namespace hog

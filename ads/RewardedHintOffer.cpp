@@ -1,10 +1,10 @@
-#include "ads/Code_Wrong_AD.h"
+#include "ads/RewardedHintOffer.h"
 
 #include "ads/AdRules.h"
 
 namespace hog {
 
-void Code_Wrong_AD::onStep() {
+void RewardedHintOffer::onStep() {
   GlobalState& g = globals(*this);
   if (adsAllowed(g) && g.ads.hintad == HintAd::Asked) {
     hint = game().dialogs().askAsync(kQuestion);
@@ -12,7 +12,7 @@ void Code_Wrong_AD::onStep() {
   }
 }
 
-void Code_Wrong_AD::onDialogResult(const DialogResult& result) {
+void RewardedHintOffer::onDialogResult(const DialogResult& result) {
   if (result.id != hint) return;
   GlobalState& g = globals(*this);
   if (result.status != 1) {

@@ -7,7 +7,7 @@
 
 namespace hog {
 
-class Code_Wrong_AD : public Instance {
+class RewardedHintOffer : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Wrong_AD";
   static constexpr const char* kQuestion = "Watch an AD to use Hint and get unlimited time?";

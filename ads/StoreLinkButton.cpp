@@ -1,21 +1,21 @@
-#include "ads/Code_More_Apps.h"
+#include "ads/StoreLinkButton.h"
 
 #include <string>
 
-#include "SpriteNames.h"
 #include "BuildSettings.h"
+#include "SpriteNames.h"
 #include "ads/AdRules.h"
 
 namespace hog {
 
-Code_More_Apps::Code_More_Apps() { sprite = sprites::spr_more_apps; }
+StoreLinkButton::StoreLinkButton() { sprite = sprites::spr_more_apps; }
 
-void Code_More_Apps::onCreate() {
+void StoreLinkButton::onCreate() {
   image_speed = 0.025;  // one image every 40 frames
   if (adsAllowed(globals(*this))) game().ads().removeBanner();
 }
 
-void Code_More_Apps::onRelease() {
+void StoreLinkButton::onRelease() {
   if (!game().dialogs().askModal(kQuestion)) return;
   const GlobalState& g = globals(*this);
   Device& device = game().device();

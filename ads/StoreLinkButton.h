@@ -6,12 +6,12 @@
 
 namespace hog {
 
-class Code_More_Apps : public Instance {
+class StoreLinkButton : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_More_Apps";
   static constexpr const char* kQuestion = "Do you wish to go to the app store to install our other games?";
 
-  Code_More_Apps();
+  StoreLinkButton();
   void onCreate() override;
   void onRelease() override;
 };

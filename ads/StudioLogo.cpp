@@ -1,20 +1,20 @@
-#include "ads/Logo_Corvane.h"
+#include "ads/StudioLogo.h"
 
 #include "SpriteNames.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
-Logo_Corvane::Logo_Corvane() {
+StudioLogo::StudioLogo() {
   sprite = sprites::spr_logo;
   depth = -110;
 }
 
-void Logo_Corvane::onCreate() {
+void StudioLogo::onCreate() {
   if (globals(*this).edition.free) alarm[0] = kShowFrames;
 }
 
-void Logo_Corvane::onAlarm(int n) {
+void StudioLogo::onAlarm(int n) {
   if (n == 0) destroy();
 }
 

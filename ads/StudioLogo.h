@@ -1,18 +1,18 @@
 // The studio logo shown at the top of a banner room before the banner comes.
 #pragma once
 
-#include "level/HOG_Manager.h"
+#include "level/LevelController.h"
 #include "runtime/Instance.h"
 
 namespace hog {
 
-class Logo_Corvane : public Instance {
+class StudioLogo : public Instance {
  public:
   static constexpr std::string_view kKind = kStudioLogoKind;
   static constexpr double kX = 480, kY = 10;  // where banner rooms place it
   static constexpr int kShowFrames = 150;
 
-  Logo_Corvane();
+  StudioLogo();
   void onCreate() override;
   void onAlarm(int n) override;
 };

@@ -1,17 +1,17 @@
-#include "leaderboard/Code_Best_Score_LM.h"
+#include "leaderboard/BestScorePanel.h"
 
 #include "leaderboard/GameSync.h"
+#include "leaderboard/LeaderboardController.h"
+#include "leaderboard/NamePanel.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
-#include "leaderboard/objGsController.h"
-#include "leaderboard/objPlayerName.h"
 #include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
-#include "shell/Level_Map_Texts.h"
+#include "shell/LevelMapTexts.h"
 
 namespace hog {
 
-void Code_Best_Score_LM::onCreate() {
+void BestScorePanel::onCreate() {
   GlobalState& g = globals(*this);
   g.board.bestscore_x = x;
   g.board.bestscore_y = y;
@@ -19,35 +19,35 @@ void Code_Best_Score_LM::onCreate() {
   if (newBest) g.board.credits = g.run.score;
   if (newBest && g.board.uname != kNoName) {
     submit(g.board.uname, g.run.score);
-  } else if (const auto pending = gamesync::readPending(game().files(), gsController(*this).syncFile())) {
+  } else if (const auto pending = gamesync::readPending(game().files(), leaderboardController(*this).syncFile())) {
     submit(pending->name, pending->score);
   }
 }
 
 // Always single-record: the best score replaces the player's record. The
 // board takes names of up to 14 characters.
-void Code_Best_Score_LM::submit(const std::string& name, std::int64_t score) {
+void BestScorePanel::submit(const std::string& name, std::int64_t score) {
   sent = {firstCharacters(name, wire::kMaxNameChars), score};
-  gamesync::writePending(game().files(), gsController(*this).syncFile(), sent);
+  gamesync::writePending(game().files(), leaderboardController(*this).syncFile(), sent);
   inss = gsInsert_Record_S(game(), sent.name, std::to_string(score), globals(*this).board.uid);
-  gsController(*this).submitted(inss);
+  leaderboardController(*this).submitted(inss);
 }
 
-void Code_Best_Score_LM::onStep() {
+void BestScorePanel::onStep() {
   if (globals(*this).board.refresh) destroy();
 }
 
-void Code_Best_Score_LM::onWebResult(const WebResult& result) {
+void BestScorePanel::onWebResult(const WebResult& result) {
   const SubmissionFate fate = gsInsert_Record_S_Result(result, inss);
   if (fate == SubmissionFate::refused)
     game().log().line("leaderboard: the best score " + std::to_string(sent.score) + " of \"" + sent.name +
                       "\" is refused for good (HTTP " + std::to_string(result.httpStatus) + ": " +
                       firstCharacters(result.text, 200) + "); it is no longer sent");
   if (fate == SubmissionFate::taken || fate == SubmissionFate::refused)
-    gamesync::clearPending(game().files(), gsController(*this).syncFile());
+    gamesync::clearPending(game().files(), leaderboardController(*this).syncFile());
 }
 
-void Code_Best_Score_LM::onDraw() {
+void BestScorePanel::onDraw() {
   drawFitted(game().draw(), x, y, std::to_string(globals(*this).board.credits), hudText(kWhite), kLevelMapValueWidth);
 }
 

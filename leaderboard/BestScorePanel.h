@@ -13,7 +13,7 @@
 
 namespace hog {
 
-class Code_Best_Score_LM : public Instance {
+class BestScorePanel : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Best_Score_LM";
   int inss = 0;  // the id of the submission sent

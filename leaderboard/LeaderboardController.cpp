@@ -1,4 +1,4 @@
-#include "leaderboard/objGsController.h"
+#include "leaderboard/LeaderboardController.h"
 
 #include "SpriteNames.h"
 #include "leaderboard/GameSync.h"
@@ -9,13 +9,13 @@ namespace hog {
 
 namespace {
 
-GsTable settingsTable() {
+SettingsTable settingsTable() {
   return {
       {0, "gameSync.ini"},  // the local leaderboard file
       {1, "null"},          // colour after the last row of table style 2
       {3, 25.0},            // frames from sending a score to leaving the room
       {{3, 1}, 50.0},       // frames a display waits before it shows "N/A"
-      {4, "Name"},          // the name that means "no name given yet" to objSubmitScore
+      {4, "Name"},          // the name that means "no name given yet" to ScoreSubmitter
       {5, 14.0},            // room when the score is not good enough for the board
       {6, 14.0},            // room after a score was submitted
       {7, 75.0},            // frames from the last web result to the table's first drawing
@@ -27,8 +27,8 @@ GsTable settingsTable() {
   };
 }
 
-GsTable layoutTable() {
-  GsTable t{
+SettingsTable layoutTable() {
+  SettingsTable t{
       {2, 250.0},      // x of the score column
       {3, 32.0},       // row height
       {{3, 1}, 1.0},   // row numbers on
@@ -52,7 +52,7 @@ GsTable layoutTable() {
   return t;
 }
 
-GsTable langTable() {
+SettingsTable langTable() {
   return {
       {0, "Rows in database: "},
       {1, "User ID = "},
@@ -70,8 +70,8 @@ GsTable langTable() {
   };
 }
 
-GsTable fontTable(const std::string& glyphFont) {
-  GsTable f{
+SettingsTable fontTable(const std::string& glyphFont) {
+  SettingsTable f{
       {{0, 0}, "default"}, {{0, 1}, kBlack}, {{0, 2}, kRed}, {{0, 3}, glyphFont},
       {{2, 0}, "default"}, {{2, 1}, kBlack},
       {{3, 1}, kBlue},
@@ -88,7 +88,7 @@ GsTable fontTable(const std::string& glyphFont) {
 
 }  // namespace
 
-void objGsController::onCreate() {
+void LeaderboardController::onCreate() {
   GlobalState& g = globals(*this);
   g.board.rowcount = 0;
   g.board.listc = g.board.listd = g.board.liste = 0;
@@ -108,24 +108,24 @@ void objGsController::onCreate() {
   }
 }
 
-void objGsController::onWebResult(const WebResult& result) { submissions_.erase(result.id); }
+void LeaderboardController::onWebResult(const WebResult& result) { submissions_.erase(result.id); }
 
 void BoardReader::askWhenReady() {
-  if (asked_ || gsController(*this).submissionPending()) return;
+  if (asked_ || leaderboardController(*this).submissionPending()) return;
   asked_ = true;
   ask();
 }
 
-TextStyle objGsController::fontRow(int row) const {
+TextStyle LeaderboardController::fontRow(int row) const {
   TextStyle style;
   style.font = font.text({row, 0});
   style.color = font.color({row, 1});
   return style;
 }
 
-objGsController& gsController(const Instance& inst) {
-  if (auto* controller = inst.game().first<objGsController>()) return *controller;
-  return *inst.game().create<objGsController>(0, 0);
+LeaderboardController& leaderboardController(const Instance& inst) {
+  if (auto* controller = inst.game().first<LeaderboardController>()) return *controller;
+  return *inst.game().create<LeaderboardController>(0, 0);
 }
 
 }  // namespace hog

@@ -7,15 +7,15 @@
 #include <set>
 #include <string>
 
-#include "leaderboard/GsTable.h"
+#include "leaderboard/SettingsTable.h"
 #include "runtime/Game.h"
 
 namespace hog {
 
-class objGsController : public Instance {
+class LeaderboardController : public Instance {
  public:
   static constexpr std::string_view kKind = "objGsController";
-  GsTable settings, table, Lang, font;
+  SettingsTable settings, table, Lang, font;
 
   void onCreate() override;
   void onWebResult(const WebResult& result) override;
@@ -47,6 +47,6 @@ class BoardReader : public Instance {
 
 // The room's controller; one is made when the room has none, so that the
 // tables and the player id exist before any leaderboard object reads them.
-objGsController& gsController(const Instance& inst);
+LeaderboardController& leaderboardController(const Instance& inst);
 
 }  // namespace hog

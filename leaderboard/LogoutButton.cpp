@@ -1,7 +1,7 @@
-#include "leaderboard/objLogout.h"
+#include "leaderboard/LogoutButton.h"
 
 #include "SpriteNames.h"
-#include "leaderboard/objGsController.h"
+#include "leaderboard/LeaderboardController.h"
 
 namespace hog {
 
@@ -11,25 +11,25 @@ constexpr double kLogoutHalfWidth = 50;  // the label's 96 and a little
 }
 
 // The label keeps its size; a finger takes it in an area as wide and finger-high.
-objLogout::objLogout() {
+LogoutButton::LogoutButton() {
   sprite = sprites::spr_logout;
   touchArea = {-kLogoutHalfWidth, kFingerArea.top, kLogoutHalfWidth, kFingerArea.bottom};
 }
 
-void objLogout::onPress() { pressed_ = true; }
+void LogoutButton::onPress() { pressed_ = true; }
 
 // Release over the control comes before the global release that ends the tap.
-void objLogout::onGlobalRelease() { pressed_ = false; }
+void LogoutButton::onGlobalRelease() { pressed_ = false; }
 
-void objLogout::onRelease() {
+void LogoutButton::onRelease() {
   if (!pressed_) return;
-  const std::string file = gsController(*this).syncFile();
+  const std::string file = leaderboardController(*this).syncFile();
   if (!game().files().storageExists(file)) return;
   game().files().storageDelete(file);
   alarm[0] = kRestartDelay;
 }
 
-void objLogout::onAlarm(int n) {
+void LogoutButton::onAlarm(int n) {
   if (n == 0) game().restart();
 }
 

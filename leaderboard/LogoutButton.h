@@ -8,10 +8,10 @@
 
 namespace hog {
 
-class objLogout : public Instance {
+class LogoutButton : public Instance {
  public:
   static constexpr std::string_view kKind = "objLogout";
-  objLogout();
+  LogoutButton();
   void onPress() override;
   void onRelease() override;
   void onGlobalRelease() override;

@@ -1,4 +1,4 @@
-#include "leaderboard/objPlayerName.h"
+#include "leaderboard/NamePanel.h"
 
 #include <algorithm>
 
@@ -15,9 +15,9 @@ constexpr double kNamedDy = 10;       // the greeting by name below the position
 constexpr double kLineWidth = 370;    // the panel's lines end inside the leaderboard card
 }  // namespace
 
-bool objPlayerName::named() const { return globals(*this).board.uname != kNoName; }
+bool NamePanel::named() const { return globals(*this).board.uname != kNoName; }
 
-void objPlayerName::onCreate() {
+void NamePanel::onCreate() {
   GlobalState& g = globals(*this);
   g.board.playername_x = x;
   g.board.playername_y = y;
@@ -29,7 +29,7 @@ void objPlayerName::onCreate() {
   touchArea = {0, -grow, width, height + grow};
 }
 
-void objPlayerName::onStep() {
+void NamePanel::onStep() {
   GlobalState& g = globals(*this);
   if (g.board.refresh) {
     destroy();
@@ -38,17 +38,17 @@ void objPlayerName::onStep() {
   g.board.uname = firstCharacters(g.board.uname, wire::kMaxNameChars);
 }
 
-void objPlayerName::onPress() {
+void NamePanel::onPress() {
   if (!named()) msg = game().dialogs().inputAsync("Enter your Name", "");
 }
 
-void objPlayerName::onDialogResult(const DialogResult& result) {
+void NamePanel::onDialogResult(const DialogResult& result) {
   if (!msg || result.id != *msg) return;
   msg.reset();
   if (result.status == 1 && !result.text.empty()) globals(*this).board.uname = result.text;
 }
 
-void objPlayerName::onDraw() {
+void NamePanel::onDraw() {
   const GlobalState& g = globals(*this);
   Draw& draw = game().draw();
   const TextStyle style = hudText(kBlack);

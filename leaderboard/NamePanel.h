@@ -12,7 +12,7 @@ namespace hog {
 
 inline constexpr const char* kNoName = "Enter Name";  // `uname` while no name is given
 
-class objPlayerName : public Instance {
+class NamePanel : public Instance {
  public:
   static constexpr std::string_view kKind = "objPlayerName";
   std::optional<int> msg;  // the open name dialog

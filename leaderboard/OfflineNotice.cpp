@@ -1,14 +1,14 @@
-#include "leaderboard/objNetworkError.h"
+#include "leaderboard/OfflineNotice.h"
 
+#include "leaderboard/LeaderboardController.h"
 #include "leaderboard/ScoreSubmission.h"
-#include "leaderboard/objGsController.h"
 
 namespace hog {
 
-void objNetworkError::onCreate() { game().destroyAll<objCompareScore>(); }
+void OfflineNotice::onCreate() { game().destroyAll<ScoreComparison>(); }
 
-void objNetworkError::onDraw() {
-  const objGsController& controller = gsController(*this);
+void OfflineNotice::onDraw() {
+  const LeaderboardController& controller = leaderboardController(*this);
   game().draw().text(x, y, controller.Lang.text({15, 0}), controller.fontRow(0));
 }
 

@@ -6,7 +6,7 @@
 
 namespace hog {
 
-class objNetworkError : public Instance {
+class OfflineNotice : public Instance {
  public:
   static constexpr std::string_view kKind = "objNetworkError";
   void onCreate() override;

@@ -1,13 +1,13 @@
-#include "leaderboard/Code_Refresh_LevelMap.h"
+#include "leaderboard/RefreshButton.h"
 
 #include "SpriteNames.h"
-#include "leaderboard/Code_Best_Score_LM.h"
+#include "leaderboard/BestScorePanel.h"
 #include "leaderboard/FetchingDisplays.h"
+#include "leaderboard/LeaderboardController.h"
+#include "leaderboard/NamePanel.h"
 #include "leaderboard/Protocol.h"
+#include "leaderboard/ScoreTable.h"
 #include "leaderboard/Texts.h"
-#include "leaderboard/objDrawScoreTable.h"
-#include "leaderboard/objGsController.h"
-#include "leaderboard/objPlayerName.h"
 #include "shell/Click.h"
 #include "shell/GlobalState.h"
 
@@ -22,26 +22,26 @@ constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or E
 constexpr double kOfflineScale = 0.75, kOfflineLineSep = 25;  // before scaling
 }  // namespace
 
-Code_Refresh_LevelMap::Code_Refresh_LevelMap() {
+RefreshButton::RefreshButton() {
   sprite = sprites::spr_refresh;
   touchArea = kFingerArea;
 }
 
-Rect Code_Refresh_LevelMap::rankBox() const {
+Rect RefreshButton::rankBox() const {
   return {x + kRankBox.left, y + kRankBox.top, x + kRankBox.right, y + kRankBox.bottom};
 }
 
-void Code_Refresh_LevelMap::onCreate() {
+void RefreshButton::onCreate() {
   image_speed = 0;
   globals(*this).board.refresh = false;
-  game().create<objDrawRank>(0, 0);
+  game().create<RankDisplay>(0, 0);
 }
 
-void Code_Refresh_LevelMap::onEnter() { xscale = yscale = kHighlight; }
+void RefreshButton::onEnter() { xscale = yscale = kHighlight; }
 
-void Code_Refresh_LevelMap::onLeave() { xscale = yscale = 1; }
+void RefreshButton::onLeave() { xscale = yscale = 1; }
 
-void Code_Refresh_LevelMap::onPress() {
+void RefreshButton::onPress() {
   xscale = yscale = 1;
   globals(*this).board.refresh = true;
   playClick(*this);
@@ -51,19 +51,19 @@ void Code_Refresh_LevelMap::onPress() {
 
 // The best-score panel comes first: a best it sends again goes before the
 // table and the rank display ask the board.
-void Code_Refresh_LevelMap::onAlarm(int n) {
+void RefreshButton::onAlarm(int n) {
   GlobalState& g = globals(*this);
   if (n == 0) {
     g.board.refresh = false;
   } else if (n == 1) {
-    game().create<Code_Best_Score_LM>(g.board.bestscore_x, g.board.bestscore_y);
-    game().create<objPlayerName>(g.board.playername_x, g.board.playername_y);
-    game().create<objDrawScoreTable>(g.board.leaderboard_x, g.board.leaderboard_y);
-    game().create<objDrawRank>(0, 0);
+    game().create<BestScorePanel>(g.board.bestscore_x, g.board.bestscore_y);
+    game().create<NamePanel>(g.board.playername_x, g.board.playername_y);
+    game().create<ScoreTable>(g.board.leaderboard_x, g.board.leaderboard_y);
+    game().create<RankDisplay>(0, 0);
   }
 }
 
-void Code_Refresh_LevelMap::onStep() {
+void RefreshButton::onStep() {
   const Rect box = rankBox();
   if (globals(*this).board.rank == kPending)
     loading_.show(game(), box.left + kRankPadding, (box.top + box.bottom) / 2 - lineHeight() / 2, kRankLabel,
@@ -72,13 +72,13 @@ void Code_Refresh_LevelMap::onStep() {
     loading_.hide(game());
 }
 
-double Code_Refresh_LevelMap::lineHeight() const {
+double RefreshButton::lineHeight() const {
   return game().draw().textHeight(hudText(kWhite).font, kRankLabel);
 }
 
 // The rank line stands in its box, beside the button, vertically centred:
 // the rank cut to the box's width, the offline message wrapped in two lines.
-void Code_Refresh_LevelMap::onDraw() {
+void RefreshButton::onDraw() {
   drawSelf();
   const std::string& rank = globals(*this).board.rank;
   const Rect box = rankBox();
@@ -86,7 +86,7 @@ void Code_Refresh_LevelMap::onDraw() {
   style.valign = VAlign::Middle;
   const double left = box.left + kRankPadding, middle = (box.top + box.bottom) / 2;
   const double width = box.right - box.left - 2 * kRankPadding;
-  if (rank == gsController(*this).Lang.text(8)) {
+  if (rank == leaderboardController(*this).Lang.text(8)) {
     style.wrapWidth = width / kOfflineScale;
     style.lineSep = kOfflineLineSep;
     style.xscale = style.yscale = kOfflineScale;

@@ -9,7 +9,7 @@
 
 namespace hog {
 
-class Code_Refresh_LevelMap : public Instance {
+class RefreshButton : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Refresh_LevelMap";
 
@@ -17,7 +17,7 @@ class Code_Refresh_LevelMap : public Instance {
   static constexpr Rect kRankBox{-345, -34, -20, 14};
   static constexpr double kRankPadding = 12;  // from the box's left and right edges to the text
 
-  Code_Refresh_LevelMap();
+  RefreshButton();
   void onCreate() override;
   void onEnter() override;
   void onLeave() override;

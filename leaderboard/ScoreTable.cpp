@@ -1,11 +1,11 @@
-#include "leaderboard/objDrawScoreTable.h"
+#include "leaderboard/ScoreTable.h"
 
 #include <algorithm>
 
 #include "SpriteNames.h"
+#include "leaderboard/LeaderboardController.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
-#include "leaderboard/objGsController.h"
 #include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
 
@@ -29,7 +29,7 @@ class TableDrawing {
  public:
   TableDrawing(const Instance& caller, const std::vector<std::string>& list, double x, double y, double scoreX,
                double rowHeight, int numbering, int alignment)
-      : draw_(caller.game().draw()), layout_(gsController(caller).table), list_(list), x_(x), y_(y),
+      : draw_(caller.game().draw()), layout_(leaderboardController(caller).table), list_(list), x_(x), y_(y),
         scoreX_(scoreX), rowHeight_(rowHeight), numbering_(numbering == 1), alignment_(alignment == 1) {}
 
   // The entry at a list position; empty beyond the list.
@@ -115,7 +115,7 @@ class TableDrawing {
   }
 
   Draw& draw_;
-  const GsTable& layout_;
+  const SettingsTable& layout_;
   const std::vector<std::string>& list_;
   double x_, y_, scoreX_, rowHeight_;
   bool numbering_, alignment_;
@@ -127,7 +127,7 @@ void gsDrawTable(const Instance& caller, const std::vector<std::string>& name_li
                  double scoreX, double rowHeight, int style, int numbering, int alignment) {
   if (style < 1 || style > 5) return;
   GlobalState& g = globals(caller);
-  const objGsController& controller = gsController(caller);
+  const LeaderboardController& controller = leaderboardController(caller);
   const int rows = controller.settings.whole(16);
   g.board.liste = static_cast<int>(name_list.size());
   const TableDrawing table(caller, name_list, x, y, scoreX, rowHeight, numbering, alignment);
@@ -140,7 +140,7 @@ void gsDrawTable(const Instance& caller, const std::vector<std::string>& name_li
   }
 }
 
-void objDrawScoreTable::onCreate() {
+void ScoreTable::onCreate() {
   GlobalState& g = globals(*this);
   g.board.leaderboard_x = x;
   g.board.leaderboard_y = y;
@@ -150,32 +150,32 @@ void objDrawScoreTable::onCreate() {
   askWhenReady();
 }
 
-void objDrawScoreTable::ask() { list = gsGet_List(game(), gsController(*this).settings.whole(16)); }
+void ScoreTable::ask() { list = gsGet_List(game(), leaderboardController(*this).settings.whole(16)); }
 
-void objDrawScoreTable::onAlarm(int n) {
+void ScoreTable::onAlarm(int n) {
   if (n == kDestroyCheckAlarm) destroycheck = 1;
   if (n == kFirstDrawAlarm) dt = 1;
 }
 
-void objDrawScoreTable::onStep() {
+void ScoreTable::onStep() {
   askWhenReady();
   if (destroycheck == 1 && globals(*this).board.refresh) destroy();
 }
 
 // Every web result, whichever request it answers, puts the first drawing
 // off: the table shows 75 frames after the last one.
-void objDrawScoreTable::onWebResult(const WebResult& result) {
+void ScoreTable::onWebResult(const WebResult& result) {
   gsGet_List_Result(result, list, name_list);
-  alarm[kFirstDrawAlarm] = gsController(*this).settings.whole(7);
+  alarm[kFirstDrawAlarm] = leaderboardController(*this).settings.whole(7);
 }
 
-void objDrawScoreTable::onDraw() {
+void ScoreTable::onDraw() {
   if (dt == 0) {
     game().draw().text(x + kLoadingDx, y + kLoadingDy, "Loading...", hudText(kWhite));
     return;
   }
-  const objGsController& controller = gsController(*this);
-  const GsTable& layout = controller.table;
+  const LeaderboardController& controller = leaderboardController(*this);
+  const SettingsTable& layout = controller.table;
   gsDrawTable(*this, name_list, x, y, layout.number(2), layout.number(3), controller.settings.whole(8),
               layout.whole({3, 1}), layout.whole({3, 3}));
 }

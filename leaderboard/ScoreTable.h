@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "leaderboard/objGsController.h"
+#include "leaderboard/LeaderboardController.h"
 #include "runtime/Game.h"
 
 namespace hog {
 
-class objDrawScoreTable : public BoardReader {
+class ScoreTable : public BoardReader {
  public:
   static constexpr std::string_view kKind = "objDrawScoreTable";
   int list = 0;                        // the id of the list request

@@ -1,4 +1,4 @@
-#include "level/Code_Timer.h"
+#include "level/Countdown.h"
 
 #include <cstdio>
 
@@ -10,7 +10,7 @@ namespace {
 constexpr int kWarningSeconds = 10;  // the warning starts when fewer seconds are left
 }
 
-void Code_Timer::onCreate() {
+void Countdown::onCreate() {
   GlobalState& g = globals(*this);
   g.scene.timerkill = false;
   g.scene.bonustime = 0;
@@ -20,7 +20,7 @@ void Code_Timer::onCreate() {
   alarm[0] = kFrameRate;
 }
 
-void Code_Timer::onAlarm(int n) {
+void Countdown::onAlarm(int n) {
   if (n != 0) return;
   if (--seconds < 0) {
     seconds = 59;
@@ -35,19 +35,19 @@ void Code_Timer::onAlarm(int n) {
   }
 }
 
-void Code_Timer::onStep() {
+void Countdown::onStep() {
   const GlobalState& g = globals(*this);
   if (g.scene.timerkill) {
     destroy();
     return;
   }
   if (g.scene.start && once == 0 && minutes == 0 && seconds < kWarningSeconds) {
-    game().create<Code_Timer_Sound>(0, 0);
+    game().create<CountdownWarning>(0, 0);
     once = 1;
   }
 }
 
-void Code_Timer::onDraw() {
+void Countdown::onDraw() {
   char text[16];
   std::snprintf(text, sizeof text, "%02d", seconds);
   TextStyle style;
@@ -56,7 +56,7 @@ void Code_Timer::onDraw() {
   game().draw().text(x, y, text, style);
 }
 
-void Code_Timer::onDestroy() {
+void Countdown::onDestroy() {
   game().sound().stop("Timers");
   GlobalState& g = globals(*this);
   if (g.scene.levelclear != LevelClear::Yes) return;
@@ -64,11 +64,11 @@ void Code_Timer::onDestroy() {
   g.run.addMultiplied(g.scene.bonustime);
 }
 
-void Code_Timer_Sound::onCreate() {
+void CountdownWarning::onCreate() {
   if (globals(*this).options.soundOn()) game().sound().play("Timers", true);
 }
 
-void Code_Timer_Sound::onStep() {
+void CountdownWarning::onStep() {
   if (!globals(*this).options.soundOn() && game().sound().playing("Timers")) game().sound().stop("Timers");
 }
 

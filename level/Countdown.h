@@ -8,10 +8,10 @@
 
 namespace hog {
 
-class Code_Timer : public Instance {
+class Countdown : public Instance {
  public:
   static constexpr std::string_view kKind = hud::kTimer;
-  Code_Timer() { depth = -10; }
+  Countdown() { depth = -10; }
   void onCreate() override;
   void onAlarm(int n) override;
   void onStep() override;
@@ -24,7 +24,7 @@ class Code_Timer : public Instance {
 };
 
 // Loops the warning sound from its creation until the sound is turned off.
-class Code_Timer_Sound : public Instance {
+class CountdownWarning : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Timer_Sound";
   void onCreate() override;

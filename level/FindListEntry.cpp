@@ -1,6 +1,6 @@
-#include "level/Code_L1_1_N.h"
+#include "level/FindListEntry.h"
 
-#include "level/Code_L1_N.h"
+#include "level/HiddenObject.h"
 #include "runtime/Game.h"
 
 namespace hog {
@@ -10,7 +10,7 @@ constexpr int kEnableDelay = 5;  // frames before the listed object can be found
 constexpr int kRooms = 10;
 }  // namespace
 
-std::optional<std::string> Code_L1_1_N::pictureFor(const std::string& room, int n) {
+std::optional<std::string> FindListEntry::pictureFor(const std::string& room, int n) {
   // Rooms 1..4 have families L1..L4 with no suffix, 5..8 the same with _II,
   // 9 and 10 families L1 and L2 with _III. Family L1 has the middle number 1.
   int r = 0;
@@ -24,27 +24,27 @@ std::optional<std::string> Code_L1_1_N::pictureFor(const std::string& room, int 
          suffix[(r - 1) / 4];
 }
 
-Code_L1_1_N::Code_L1_1_N(int n) : n_(n) {
+FindListEntry::FindListEntry(int n) : n_(n) {
   sprite = pictureFor("Level_1", n).value();
   depth = -10;
 }
 
-void Code_L1_1_N::onCreate() {
+void FindListEntry::onCreate() {
   L_Dead = 0;
   alarm[0] = kEnableDelay;
   if (const auto picture = pictureFor(game().roomName(), n_)) setSprite(*picture);
 }
 
-void Code_L1_1_N::onAlarm(int n) {
+void FindListEntry::onAlarm(int n) {
   if (n != 0) return;
-  for (Instance* inst : game().all(Code_L1_N::kindOf(n_)))
-    if (auto* hidden = dynamic_cast<Code_L1_N*>(inst)) hidden->L = 1;
+  for (Instance* inst : game().all(HiddenObject::kindOf(n_)))
+    if (auto* hidden = dynamic_cast<HiddenObject*>(inst)) hidden->L = 1;
 }
 
-void Code_L1_1_N::onStep() {
+void FindListEntry::onStep() {
   if (L_Dead != 1) return;
   L_Dead = 0;
-  game().changeAll(kind(), Code_Cross::kKind);  // this instance is gone afterwards
+  game().changeAll(kind(), CrossedEntry::kKind);  // this instance is gone afterwards
 }
 
 }  // namespace hog

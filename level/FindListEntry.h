@@ -11,13 +11,13 @@
 
 namespace hog {
 
-class Code_L1_1_N : public Instance {
+class FindListEntry : public Instance {
  public:
   static std::string kindOf(int n) { return "Code_L1_1_" + std::to_string(n); }
   // The entry picture of object n in a scene room; none outside the ten rooms.
   static std::optional<std::string> pictureFor(const std::string& room, int n);
 
-  explicit Code_L1_1_N(int n);
+  explicit FindListEntry(int n);
   void onCreate() override;
   void onAlarm(int n) override;
   void onStep() override;
@@ -31,10 +31,10 @@ class Code_L1_1_N : public Instance {
 };
 
 // A find-list entry whose object was found.
-class Code_Cross : public Instance {
+class CrossedEntry : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Cross";
-  Code_Cross() {
+  CrossedEntry() {
     sprite = sprites::spr_cross;
     depth = -10;
   }

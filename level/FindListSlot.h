@@ -10,11 +10,11 @@
 
 namespace hog {
 
-class Code_Outline_N : public Instance {
+class FindListSlot : public Instance {
  public:
   static std::string kindOf(int slot) { return hud::outlineKind(slot); }
 
-  explicit Code_Outline_N(int slot);
+  explicit FindListSlot(int slot);
   void onCreate() override;
 
  private:

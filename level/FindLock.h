@@ -6,7 +6,7 @@
 
 namespace hog {
 
-class Global_Counter : public Instance {
+class FindLock : public Instance {
  public:
   static constexpr std::string_view kKind = "Global_Counter";
   int animationplaying = 0;  // 1 while a found object is being removed

@@ -1,8 +1,8 @@
-#include "level/Code_L1_N.h"
+#include "level/HiddenObject.h"
 
-#include "level/Code_L1_1_N.h"
-#include "level/Global_Counter.h"
-#include "level/HOG_Manager.h"
+#include "level/FindListEntry.h"
+#include "level/FindLock.h"
+#include "level/LevelController.h"
 #include "level/Marks.h"
 #include "shell/GlobalState.h"
 
@@ -16,25 +16,25 @@ constexpr int kBlinkFrames = 15;
 constexpr double kHintScale = 1.5;
 }  // namespace
 
-Code_L1_N::Code_L1_N(int n) : n_(n) {
+HiddenObject::HiddenObject(int n) : n_(n) {
   depth = 100;
   still = true;  // drawn with the HUD frame above as one layer until the object changes or is found
 }
 
-void Code_L1_N::onCreate() {
+void HiddenObject::onCreate() {
   L = 0;
   HintUsed = 0;
 }
 
-bool Code_L1_N::tapped() const {
+bool HiddenObject::tapped() const {
   const Game& gm = game();
   return gm.input().touch[0].pressed && globals(*this).scene.start &&
          gm.hit(kind(), gm.pointerX(), gm.pointerY()) && L == 1;
 }
 
-void Code_L1_N::onStep() {
+void HiddenObject::onStep() {
   if (tapped()) {
-    auto* lock = game().first<Global_Counter>();
+    auto* lock = game().first<FindLock>();
     if (lock && lock->animationplaying == 0) {
       lock->animationplaying = 1;
       found();
@@ -47,18 +47,18 @@ void Code_L1_N::onStep() {
   }
 }
 
-void Code_L1_N::found() {
+void HiddenObject::found() {
   globals(*this).run.addPoints(rules::kFindPoints);
   L = 0;
-  for (Instance* inst : game().all(Code_L1_1_N::kindOf(n_)))
-    if (auto* entry = dynamic_cast<Code_L1_1_N*>(inst)) entry->L_Dead = 1;
-  game().create<Code_Right>(game().pointerX(), game().pointerY());
+  for (Instance* inst : game().all(FindListEntry::kindOf(n_)))
+    if (auto* entry = dynamic_cast<FindListEntry*>(inst)) entry->L_Dead = 1;
+  game().create<FindMark>(game().pointerX(), game().pointerY());
   alarm[kRemoveAlarm] = 1;
 }
 
-void Code_L1_N::onAlarm(int n) {
+void HiddenObject::onAlarm(int n) {
   if (n == kRemoveAlarm) {
-    if (auto* lock = game().first<Global_Counter>()) lock->animationplaying = 0;
+    if (auto* lock = game().first<FindLock>()) lock->animationplaying = 0;
     destroy();
   } else if (n == kRedAlarm) {
     tint = kRed;
@@ -71,8 +71,8 @@ void Code_L1_N::onAlarm(int n) {
   }
 }
 
-void Code_L1_N::onDestroy() {
-  if (HOG_Manager* manager = levelManager(game())) --manager->find;
+void HiddenObject::onDestroy() {
+  if (LevelController* manager = levelController(game())) --manager->find;
 }
 
 }  // namespace hog

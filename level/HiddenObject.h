@@ -9,11 +9,11 @@
 
 namespace hog {
 
-class Code_L1_N : public Instance {
+class HiddenObject : public Instance {
  public:
   static std::string kindOf(int n) { return "Code_L1_" + std::to_string(n); }
 
-  explicit Code_L1_N(int n);
+  explicit HiddenObject(int n);
   void onCreate() override;
   void onStep() override;
   void onAlarm(int n) override;

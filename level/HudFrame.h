@@ -6,10 +6,10 @@
 
 namespace hog {
 
-class Code_Layout : public Instance {
+class HudFrame : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Layout";
-  Code_Layout();
+  HudFrame();
   void onCreate() override;
   void onAlarm(int n) override;
   void onDraw() override;

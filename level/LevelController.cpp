@@ -1,7 +1,7 @@
-#include "level/HOG_Manager.h"
+#include "level/LevelController.h"
 
 #include "level/EndNotice.h"
-#include "level/Global_Counter.h"
+#include "level/FindLock.h"
 #include "level/Marks.h"
 #include "shell/GlobalState.h"
 
@@ -17,9 +17,9 @@ constexpr int kCheckDelay = 5;   // frames from a press to its wrong-tap check
 constexpr double kPlayTop = 100, kPlayBottom = 533;  // wrong taps count strictly between these room heights
 }  // namespace
 
-HOG_Manager* levelManager(const Game& game) { return game.first<HOG_Manager>(); }
+LevelController* levelController(const Game& game) { return game.first<LevelController>(); }
 
-void HOG_Manager::onCreate() {
+void LevelController::onCreate() {
   GlobalState& g = globals(*this);
   g.scene.start = false;
   g.scene.gameover = false;
@@ -27,44 +27,44 @@ void HOG_Manager::onCreate() {
   stop = 0;
   find = 4;
   oldfind = 4;
-  game().create<Global_Counter>(1, 1);
+  game().create<FindLock>(1, 1);
   ready = 1;
   go = 0;
   alarm[kGateAlarm] = kGateDelay;
 }
 
-void HOG_Manager::onAlarm(int n) {
+void LevelController::onAlarm(int n) {
   if (n == kGateAlarm) openGate();
   if (n == kArmAlarm) go = 1;
   if (n == kCheckAlarm) checkWrongTap();
 }
 
-void HOG_Manager::openGate() {
+void LevelController::openGate() {
   const int live = game().instanceCount();
   if (live == kGateCount || (live == kGateCountWithLogo && game().exists(kStudioLogoKind)))
     globals(*this).scene.start = true;
 }
 
-void HOG_Manager::onGlobalPress() {
+void LevelController::onGlobalPress() {
   if (game().secondTouchHeld()) return;
   if (go == 1 && alarm[kCheckAlarm] <= 0) alarm[kCheckAlarm] = kCheckDelay;
 }
 
-void HOG_Manager::checkWrongTap() {
+void LevelController::checkWrongTap() {
   if (game().secondTouchHeld()) return;  // a pinch: the check is dropped, oldfind stays
   const GlobalState& g = globals(*this);
   // An object found in the last frame lowers find only when its own alarm
   // removes it, which may come after this check in the same frame; while it
   // holds the lock it counts as found already.
-  const auto* lock = game().first<Global_Counter>();
+  const auto* lock = game().first<FindLock>();
   const int left = find - (lock && lock->animationplaying == 1 ? 1 : 0);
   const double px = game().pointerX(), py = game().pointerY();
   const bool wrong = py > kPlayTop && py < kPlayBottom && oldfind == left && g.scene.playing();
-  if (wrong) game().create<Code_Wrong>(px, py);
+  if (wrong) game().create<WrongTapMark>(px, py);
   oldfind = left;
 }
 
-void HOG_Manager::onStep() {
+void LevelController::onStep() {
   if (ready == 1) {
     alarm[kArmAlarm] = kArmDelay;
     ready = 2;
@@ -72,7 +72,7 @@ void HOG_Manager::onStep() {
   detectEnd();
 }
 
-void HOG_Manager::detectEnd() {
+void LevelController::detectEnd() {
   GlobalState& g = globals(*this);
   if (stop != 0 || g.scene.levelclear != LevelClear::No) return;
   // The last find and the time-out in one frame: the player did find all
@@ -81,10 +81,10 @@ void HOG_Manager::detectEnd() {
     g.scene.gameover = false;
     g.scene.levelclear = LevelClear::Yes;  // before the notice: removing the countdown pays the bonus only then
     stop = 1;
-    game().create<Code_Level_Clear>(480, 320);
+    game().create<LevelClearNotice>(480, 320);
   } else if (g.scene.gameover) {
     stop = 1;
-    game().create<HOG_Game_Over>(480, 320);
+    game().create<GameOverNotice>(480, 320);
   }
 }
 

@@ -10,7 +10,7 @@ namespace hog {
 // takes this name); the start gate counts it.
 inline constexpr std::string_view kStudioLogoKind = "Logo_Corvane";
 
-class HOG_Manager : public Instance {
+class LevelController : public Instance {
  public:
   static constexpr std::string_view kKind = "HOG_Manager";
   // Live instances a level room holds at the start gate; one more while the
@@ -36,6 +36,6 @@ class HOG_Manager : public Instance {
 };
 
 // The controller of the current level room; nullptr outside one.
-HOG_Manager* levelManager(const Game& game);
+LevelController* levelController(const Game& game);
 
 }  // namespace hog

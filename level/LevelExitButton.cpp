@@ -1,7 +1,7 @@
-#include "level/Code_Exit.h"
+#include "level/LevelExitButton.h"
 
 #include "SpriteNames.h"
-#include "level/code_zoom.h"
+#include "level/PinchZoom.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
 
@@ -12,22 +12,22 @@ constexpr int kLeaveDelay = 30;  // frames from a Yes to the level map
 constexpr double kHighlight = 1.25;
 }  // namespace
 
-Code_Exit::Code_Exit() {
+LevelExitButton::LevelExitButton() {
   sprite = sprites::spr_hog_exit;
   depth = -10;
 }
 
-void Code_Exit::onCreate() {
+void LevelExitButton::onCreate() {
   image_speed = 0;
   image_index = 0;
-  game().create<code_zoom>(0, 0);
+  game().create<PinchZoom>(0, 0);
 }
 
-void Code_Exit::onEnter() { xscale = yscale = kHighlight; }
+void LevelExitButton::onEnter() { xscale = yscale = kHighlight; }
 
-void Code_Exit::onLeave() { xscale = yscale = 1; }
+void LevelExitButton::onLeave() { xscale = yscale = 1; }
 
-void Code_Exit::onPress() {
+void LevelExitButton::onPress() {
   GlobalState& g = globals(*this);
   if (g.options.soundOn()) game().sound().play("Click");
   game().sound().stop("Timers");
@@ -36,17 +36,17 @@ void Code_Exit::onPress() {
   if (g.scene.playing()) ask();
 }
 
-void Code_Exit::onBackKey() {
+void LevelExitButton::onBackKey() {
   if (globals(*this).scene.start) ask();
 }
 
-void Code_Exit::ask() {
+void LevelExitButton::ask() {
   if (!game().dialogs().askModal(kQuestion)) return;
   globals(*this).scene.gameover = true;
   alarm[0] = kLeaveDelay;
 }
 
-void Code_Exit::onAlarm(int n) {
+void LevelExitButton::onAlarm(int n) {
   if (n == 0) game().gotoRoom("Level_Map");
 }
 

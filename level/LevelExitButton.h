@@ -7,12 +7,12 @@
 
 namespace hog {
 
-class Code_Exit : public Instance {
+class LevelExitButton : public Instance {
  public:
   static constexpr std::string_view kKind = hud::kExit;
   static constexpr const char* kQuestion = "Exit Game? All Progress Will Be Lost.";
 
-  Code_Exit();
+  LevelExitButton();
   void onCreate() override;
   void onEnter() override;
   void onLeave() override;

@@ -1,4 +1,4 @@
-#include "level/code_zoom.h"
+#include "level/PinchZoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace hog {
 
-void code_zoom::onCreate() {
+void PinchZoom::onCreate() {
   game().view() = View{0, 0, kPortWidth, kPortHeight};
   initial_x = initial_y = 0;
   initial_w = kPortWidth;
@@ -16,7 +16,7 @@ void code_zoom::onCreate() {
   view_scale = 1;
 }
 
-void code_zoom::onStep() {
+void PinchZoom::onStep() {
   Game& gm = game();
   const TouchPoint* touch = gm.input().touch;
   const double mx = (gm.pointerX(0) + gm.pointerX(1)) / 2;
@@ -36,13 +36,13 @@ void code_zoom::onStep() {
   keepInRoom();
 }
 
-void code_zoom::onWheelUp() { wheel(1); }
+void PinchZoom::onWheelUp() { wheel(1); }
 
-void code_zoom::onWheelDown() { wheel(-1); }
+void PinchZoom::onWheelDown() { wheel(-1); }
 
 // The room point under the pointer stays under it, unless the room's edge
 // stops the camera. A pinch in progress decides alone.
-void code_zoom::wheel(int direction) {
+void PinchZoom::wheel(int direction) {
   Game& gm = game();
   if (gm.secondTouchHeld()) return;
   const TouchPoint& pointer = gm.input().touch[0];
@@ -55,12 +55,12 @@ void code_zoom::wheel(int direction) {
   keepInRoom();
 }
 
-void code_zoom::setSize() {
+void PinchZoom::setSize() {
   game().view().w = initial_w * view_scale;
   game().view().h = initial_h * view_scale;
 }
 
-void code_zoom::keepInRoom() {
+void PinchZoom::keepInRoom() {
   View& view = game().view();
   view.x = std::min(std::max(view.x, 0.0), game().roomWidth() - view.w);
   view.y = std::min(std::max(view.y, 0.0), game().roomHeight() - view.h);

@@ -9,7 +9,7 @@
 
 namespace hog {
 
-class code_zoom : public Instance {
+class PinchZoom : public Instance {
  public:
   static constexpr std::string_view kKind = "code_zoom";
   static constexpr double kMinScale = 0.5;

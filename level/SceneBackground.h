@@ -10,11 +10,11 @@
 
 namespace hog {
 
-class Level_N_BG : public Instance {
+class SceneBackground : public Instance {
  public:
   static std::string kindOf(int room) { return "Level_" + std::to_string(room) + "_BG"; }
 
-  explicit Level_N_BG(int room);
+  explicit SceneBackground(int room);
 
   void onCreate() override;
   void onStep() override;

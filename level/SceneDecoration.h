@@ -5,10 +5,10 @@
 
 namespace hog {
 
-class Scene_Decor : public Instance {
+class SceneDecoration : public Instance {
  public:
   static constexpr std::string_view kKind = "Scene_Decor";
-  Scene_Decor() { depth = 150; }
+  SceneDecoration() { depth = 150; }
 };
 
 }  // namespace hog

@@ -6,7 +6,7 @@
 
 namespace hog {
 
-class Mouse_Clicked_Exit : public Instance {
+class HelpScreenExit : public Instance {
  public:
   static constexpr std::string_view kKind = "Mouse_Clicked_Exit";
   void onGlobalHold() override;

@@ -1,4 +1,4 @@
-#include "shell/Level_Map_Controls.h"
+#include "shell/LevelMapControls.h"
 
 #include "SpriteNames.h"
 #include "runtime/Game.h"
@@ -30,15 +30,15 @@ void LevelMapButton::setScale(double scale) {
 
 // ---- Play ----
 
-Code_Play_Button_LevelMap::Code_Play_Button_LevelMap() : LevelMapButton(sprites::spr_play_levelmap) {}
+LevelMapPlayButton::LevelMapPlayButton() : LevelMapButton(sprites::spr_play_levelmap) {}
 
-void Code_Play_Button_LevelMap::onCreate() {
+void LevelMapPlayButton::onCreate() {
   GlobalState& g = globals(*this);
   if (g.run.level == kRunOver) g.scene.endRun();
   if (g.scene.gameover) destroy();
 }
 
-void Code_Play_Button_LevelMap::onStep() {
+void LevelMapPlayButton::onStep() {
   GlobalState& g = globals(*this);
   if (g.run.level == kRunOver && !g.scene.gameover) {
     g.scene.endRun();
@@ -46,37 +46,37 @@ void Code_Play_Button_LevelMap::onStep() {
   }
 }
 
-void Code_Play_Button_LevelMap::onPress() {
+void LevelMapPlayButton::onPress() {
   setScale(1);
   playClick(*this);
   alarm[kPlayAlarm] = kPlayDelay;
 }
 
-void Code_Play_Button_LevelMap::onAlarm(int n) {
+void LevelMapPlayButton::onAlarm(int n) {
   if (n == kPlayAlarm) enterLevelRoom(game(), globals(*this));
 }
 
 // ---- Exit ----
 
-Code_Exit_LevelMap::Code_Exit_LevelMap() : LevelMapButton(sprites::spr_exit_levelmap) {}
+LevelMapExitButton::LevelMapExitButton() : LevelMapButton(sprites::spr_exit_levelmap) {}
 
-void Code_Exit_LevelMap::onCreate() { alarm[kSaveAlarm] = kFirstSaveDelay; }
+void LevelMapExitButton::onCreate() { alarm[kSaveAlarm] = kFirstSaveDelay; }
 
-void Code_Exit_LevelMap::onAlarm(int n) {
+void LevelMapExitButton::onAlarm(int n) {
   if (n == kSaveAlarm) writeSave(game().files(), globals(*this));
   if (n == kExitAlarm) game().gotoRoom("Main_Screen");
 }
 
-void Code_Exit_LevelMap::onGlobalRelease() { writeSave(game().files(), globals(*this)); }
+void LevelMapExitButton::onGlobalRelease() { writeSave(game().files(), globals(*this)); }
 
-void Code_Exit_LevelMap::onPress() {
+void LevelMapExitButton::onPress() {
   setScale(1);
   leave();
 }
 
-void Code_Exit_LevelMap::onBackKey() { leave(); }
+void LevelMapExitButton::onBackKey() { leave(); }
 
-void Code_Exit_LevelMap::leave() {
+void LevelMapExitButton::leave() {
   alarm[kExitAlarm] = kExitDelay;
   playClick(*this);
   GlobalState& g = globals(*this);

@@ -18,10 +18,10 @@ class LevelMapButton : public Instance {
 };
 
 // Gone after a game over, and once the last level was cleared.
-class Code_Play_Button_LevelMap : public LevelMapButton {
+class LevelMapPlayButton : public LevelMapButton {
  public:
   static constexpr std::string_view kKind = "Code_Play_Button_LevelMap";
-  Code_Play_Button_LevelMap();
+  LevelMapPlayButton();
   void onCreate() override;
   void onStep() override;
   void onPress() override;
@@ -30,10 +30,10 @@ class Code_Play_Button_LevelMap : public LevelMapButton {
 
 // Writes the save 10 frames after the level map opens and at every release
 // anywhere; goes to the main screen 10 frames after a press or Back.
-class Code_Exit_LevelMap : public LevelMapButton {
+class LevelMapExitButton : public LevelMapButton {
  public:
   static constexpr std::string_view kKind = "Code_Exit_LevelMap";
-  Code_Exit_LevelMap();
+  LevelMapExitButton();
   void onCreate() override;
   void onAlarm(int n) override;
   void onGlobalRelease() override;

@@ -1,4 +1,4 @@
-#include "shell/Level_Map_Texts.h"
+#include "shell/LevelMapTexts.h"
 
 #include "runtime/Game.h"
 #include "runtime/TextLayout.h"
@@ -16,7 +16,7 @@ void LevelMapText::onDraw() {
              kLevelMapValueWidth);
 }
 
-void Code_Level_LM::onCreate() {
+void LevelProgressText::onCreate() {
   GlobalState& g = globals(*this);
   if (g.scene.levelclear == LevelClear::Yes) {
     ++g.run.level;
@@ -24,32 +24,32 @@ void Code_Level_LM::onCreate() {
   }
 }
 
-std::string Code_Level_LM::text() const {
+std::string LevelProgressText::text() const {
   const GlobalState& g = globals(*this);
   const int shown = g.scene.levelclear == LevelClear::Counted ? g.run.level - 1 : g.run.level;
   return std::to_string(shown) + " / " + std::to_string(kLastLevel);
 }
 
-std::string Code_Objects_Found_LM::text() const {
+std::string ObjectsFoundText::text() const {
   const int found = (globals(*this).run.level - 1) * kObjectsPerLevel;
   return std::to_string(found) + " / " + std::to_string(kLastLevel * kObjectsPerLevel);
 }
 
-void Code_Score_LM::onStep() {
+void RunScoreText::onStep() {
   GlobalState& g = globals(*this);
   g.run.floorScore();
 }
 
-std::string Code_Score_LM::text() const { return std::to_string(globals(*this).run.score); }
+std::string RunScoreText::text() const { return std::to_string(globals(*this).run.score); }
 
-void Code_Multiplier_LM::onStep() {
+void MultiplierText::onStep() {
   GlobalState& g = globals(*this);
   g.run.floorMultiplier();
 }
 
-std::string Code_Multiplier_LM::text() const { return "x " + std::to_string(globals(*this).run.multiplier); }
+std::string MultiplierText::text() const { return "x " + std::to_string(globals(*this).run.multiplier); }
 
-std::string Code_BonusTime_LM::text() const {
+std::string TimeBonusText::text() const {
   const GlobalState& g = globals(*this);
   return "+ " + std::to_string(g.scene.bonustime * g.run.multiplier);
 }

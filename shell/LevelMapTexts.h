@@ -21,7 +21,7 @@ class LevelMapText : public Instance {
 };
 
 // "n / 100": the level just cleared, or the level failed. Counts a clear.
-class Code_Level_LM : public LevelMapText {
+class LevelProgressText : public LevelMapText {
  public:
   static constexpr std::string_view kKind = "Code_Level_LM";
   void onCreate() override;
@@ -31,7 +31,7 @@ class Code_Level_LM : public LevelMapText {
 };
 
 // "n / 400": the objects found in the levels before the current one.
-class Code_Objects_Found_LM : public LevelMapText {
+class ObjectsFoundText : public LevelMapText {
  public:
   static constexpr std::string_view kKind = "Code_Objects_Found_LM";
 
@@ -40,7 +40,7 @@ class Code_Objects_Found_LM : public LevelMapText {
 };
 
 // The run's score; a score below 1 becomes 0.
-class Code_Score_LM : public LevelMapText {
+class RunScoreText : public LevelMapText {
  public:
   static constexpr std::string_view kKind = "Code_Score_LM";
   void onStep() override;
@@ -50,7 +50,7 @@ class Code_Score_LM : public LevelMapText {
 };
 
 // "x n"; a multiplier below 1 becomes 1.
-class Code_Multiplier_LM : public LevelMapText {
+class MultiplierText : public LevelMapText {
  public:
   static constexpr std::string_view kKind = "Code_Multiplier_LM";
   void onStep() override;
@@ -60,7 +60,7 @@ class Code_Multiplier_LM : public LevelMapText {
 };
 
 // "+ n": the time bonus the level just added.
-class Code_BonusTime_LM : public LevelMapText {
+class TimeBonusText : public LevelMapText {
  public:
   static constexpr std::string_view kKind = "Code_BonusTime_LM";
 

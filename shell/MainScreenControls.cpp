@@ -1,4 +1,4 @@
-#include "shell/Main_Screen_Controls.h"
+#include "shell/MainScreenControls.h"
 
 #include "SpriteNames.h"
 #include "runtime/Game.h"
@@ -23,15 +23,15 @@ void MainScreenButton::onLeave() { image_index = kFrameNormal; }
 
 // ---- Play ----
 
-Code_Play_Button::Code_Play_Button() : MainScreenButton(sprites::spr_play_button) {}
+PlayButton::PlayButton() : MainScreenButton(sprites::spr_play_button) {}
 
-void Code_Play_Button::onPress() {
+void PlayButton::onPress() {
   image_index = kFrameHighlight;
   alarm[0] = kActDelay;
   playClick(*this);
 }
 
-void Code_Play_Button::onAlarm(int n) {
+void PlayButton::onAlarm(int n) {
   if (n != 0) return;
   GlobalState& g = globals(*this);
   // Saved after level 100 was cleared but before the level map's exit
@@ -42,33 +42,33 @@ void Code_Play_Button::onAlarm(int n) {
 
 // ---- Help ----
 
-Code_Help_Button::Code_Help_Button() : MainScreenButton(sprites::spr_help_button) {}
+HelpButton::HelpButton() : MainScreenButton(sprites::spr_help_button) {}
 
-void Code_Help_Button::onPress() {
+void HelpButton::onPress() {
   alarm[0] = kActDelay;
   playClick(*this);
   image_index = kFrameHighlight;
 }
 
-void Code_Help_Button::onAlarm(int n) {
+void HelpButton::onAlarm(int n) {
   if (n == 0) game().gotoRoom("Help_Screen");
 }
 
 // ---- Sound ----
 
-Code_Sound_Button::Code_Sound_Button() { sprite = sprites::spr_sound_button; }
+SoundButton::SoundButton() { sprite = sprites::spr_sound_button; }
 
-void Code_Sound_Button::onCreate() { alarm[1] = kSoundSettingDelay; }
+void SoundButton::onCreate() { alarm[1] = kSoundSettingDelay; }
 
-void Code_Sound_Button::onAlarm(int n) {
+void SoundButton::onAlarm(int n) {
   if (n == 1) showSetting();
 }
 
-void Code_Sound_Button::onEnter() { image_index = kFrameHighlight; }
+void SoundButton::onEnter() { image_index = kFrameHighlight; }
 
-void Code_Sound_Button::onLeave() { showSetting(); }
+void SoundButton::onLeave() { showSetting(); }
 
-void Code_Sound_Button::onPress() {
+void SoundButton::onPress() {
   playClick(*this);  // before the toggle: switching off clicks, switching on is silent
   GlobalState& g = globals(*this);
   g.options.muted = g.options.soundOn() ? SoundSetting::Silent : SoundSetting::On;
@@ -76,24 +76,24 @@ void Code_Sound_Button::onPress() {
   showSetting();
 }
 
-void Code_Sound_Button::showSetting() { image_index = globals(*this).options.soundOn() ? kFrameNormal : kFrameSoundOff; }
+void SoundButton::showSetting() { image_index = globals(*this).options.soundOn() ? kFrameNormal : kFrameSoundOff; }
 
 // ---- Exit ----
 
-Code_Exit_Button::Code_Exit_Button() : MainScreenButton(sprites::spr_exit_button) {}
+QuitButton::QuitButton() : MainScreenButton(sprites::spr_exit_button) {}
 
-void Code_Exit_Button::onCreate() {
+void QuitButton::onCreate() {
   if (globals(*this).edition.ios) destroy();
 }
 
-void Code_Exit_Button::onPress() {
+void QuitButton::onPress() {
   image_index = kFrameHighlight;
   if (globals(*this).edition.free && game().dialogs().askModal("Exit Game?")) alarm[0] = kActDelay;
 }
 
-void Code_Exit_Button::onBackKey() { onPress(); }
+void QuitButton::onBackKey() { onPress(); }
 
-void Code_Exit_Button::onAlarm(int n) {
+void QuitButton::onAlarm(int n) {
   if (n == 0) game().end();
 }
 

@@ -16,28 +16,28 @@ class MainScreenButton : public Instance {
 };
 
 // Play: opens the room of the current level 10 frames after the press.
-class Code_Play_Button : public MainScreenButton {
+class PlayButton : public MainScreenButton {
  public:
   static constexpr std::string_view kKind = "Code_Play_Button";
-  Code_Play_Button();
+  PlayButton();
   void onPress() override;
   void onAlarm(int n) override;
 };
 
 // Help: opens the help screen 10 frames after the press.
-class Code_Help_Button : public MainScreenButton {
+class HelpButton : public MainScreenButton {
  public:
   static constexpr std::string_view kKind = "Code_Help_Button";
-  Code_Help_Button();
+  HelpButton();
   void onPress() override;
   void onAlarm(int n) override;
 };
 
 // Sound on (frame 0) and off (frame 2); shows frame 0 for its first 25 frames.
-class Code_Sound_Button : public Instance {
+class SoundButton : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Sound_Button";
-  Code_Sound_Button();
+  SoundButton();
   void onCreate() override;
   void onAlarm(int n) override;
   void onEnter() override;
@@ -50,10 +50,10 @@ class Code_Sound_Button : public Instance {
 
 // Exit: asks "Exit Game?" and ends the program 10 frames after a Yes. An iOS
 // build has none.
-class Code_Exit_Button : public MainScreenButton {
+class QuitButton : public MainScreenButton {
  public:
   static constexpr std::string_view kKind = "Code_Exit_Button";
-  Code_Exit_Button();
+  QuitButton();
   void onCreate() override;
   void onPress() override;
   void onBackKey() override;

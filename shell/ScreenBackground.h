@@ -1,5 +1,6 @@
 // The full-screen background pictures of the main screen, the help screen
-// and the level map, loaded from the asset folder when they are made.
+// and the level map, loaded from the asset folder when they are made
+// (shell/LevelMapBackground.h chooses the level map's by the level's end).
 #pragma once
 
 #include <string>
@@ -10,10 +11,10 @@
 namespace hog {
 
 // A background of one picture file.
-class Screen_BG : public Instance {
+class ScreenBackground : public Instance {
  public:
   // flushCache: release the renderer's cached textures before loading.
-  Screen_BG(std::string file, bool flushCache);
+  ScreenBackground(std::string file, bool flushCache);
   void onCreate() override;
   void onDraw() override;
   void onRoomEnd() override;
@@ -29,31 +30,23 @@ class Screen_BG : public Instance {
   Backdrop backdrop_;
 };
 
-class MainScreen_BG : public Screen_BG {
+class MainScreenBackground : public ScreenBackground {
  public:
   static constexpr std::string_view kKind = "MainScreen_BG";
-  MainScreen_BG() : Screen_BG("Main_Screen_BG.jpg", true) {}
+  MainScreenBackground() : ScreenBackground("Main_Screen_BG.jpg", true) {}
 };
 
-class HelpScreen_BG : public Screen_BG {
+class HelpScreenBackground : public ScreenBackground {
  public:
   static constexpr std::string_view kKind = "HelpScreen_BG";
-  HelpScreen_BG() : Screen_BG("Help_Screen_BG.jpg", false) {}
+  HelpScreenBackground() : ScreenBackground("Help_Screen_BG.jpg", false) {}
 };
 
-class LevelMap_BG : public Screen_BG {
+// The level map's plain picture, whatever way the level room ended.
+class PlainLevelMapBackground : public ScreenBackground {
  public:
   static constexpr std::string_view kKind = "LevelMap_BG";
-  LevelMap_BG() : Screen_BG("Level_Map_BG.jpg", false) {}
-};
-
-// The level map's background: the clear or the fail picture, chosen by how
-// the level room ended.
-class Level_Map_BG : public Screen_BG {
- public:
-  static constexpr std::string_view kKind = "Level_Map_BG";
-  Level_Map_BG();
-  void onCreate() override;
+  PlainLevelMapBackground() : ScreenBackground("Level_Map_BG.jpg", false) {}
 };
 
 }  // namespace hog

@@ -1,4 +1,4 @@
-#include "shell/Global_Variables.h"
+#include "shell/StartUp.h"
 
 #include "shell/GlobalState.h"
 #include "shell/HudLayout.h"
@@ -22,7 +22,7 @@ void copyHudLayout(const Game& game, GlobalState& g) {
 
 }  // namespace
 
-void Global_Variables::onCreate() {
+void StartUp::onCreate() {
   GlobalState& g = globals(*this);
   game().random().randomize();
   copyHudLayout(game(), g);
@@ -40,7 +40,7 @@ void Global_Variables::onCreate() {
   alarm[0] = 1;
 }
 
-void Global_Variables::onAlarm(int n) {
+void StartUp::onAlarm(int n) {
   if (n == 0) game().gotoNextRoom();
 }
 

@@ -5,7 +5,7 @@
 
 namespace hog {
 
-class Global_Variables : public Instance {
+class StartUp : public Instance {
  public:
   static constexpr std::string_view kKind = "Global_Variables";
   void onCreate() override;
