@@ -5,6 +5,7 @@
 #include "leaderboard/NamePanel.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
+#include "rules/PlayerName.h"
 #include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
 #include "shell/LevelMapTexts.h"
@@ -24,10 +25,10 @@ void BestScorePanel::onCreate() {
   }
 }
 
-// Always single-record: the best score replaces the player's record. The
-// board takes names of up to 14 characters.
+// Always single-record: the best score replaces the player's record, under
+// the name as the board takes it.
 void BestScorePanel::submit(const std::string& name, std::int64_t score) {
-  sent = {firstCharacters(name, wire::kMaxNameChars), score};
+  sent = {wire::boardName(name), score};
   gamesync::writePending(game().files(), leaderboardController(*this).syncFile(), sent);
   inss = gsInsert_Record_S(game(), sent.name, std::to_string(score), globals(*this).board.uid);
   leaderboardController(*this).submitted(inss);

@@ -1,6 +1,7 @@
 // The platform services the game reaches through the engine. Each is a small
-// interface; runtime/sdl holds the real implementations, runtime/sim the
-// simulated ad network and the scripted drivers of headless runs.
+// interface; runtime/sdl, runtime/desktop and runtime/web hold the real
+// implementations, runtime/sim the simulated ad network and the scripted
+// drivers of headless runs.
 #pragma once
 
 #include <algorithm>
@@ -229,7 +230,7 @@ class Device {
   // addresses are opened, anything else is ignored (returns false).
   virtual bool openUrl(const std::string& url) = 0;
   virtual bool isIos() const = 0;
-  // The addresses openUrl opens: printable, of those schemes.
+  // The addresses openUrl opens: printable, of those schemes (rules::isOpenable).
   static bool openable(const std::string& url);
 };
 
