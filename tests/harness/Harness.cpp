@@ -63,7 +63,10 @@ Scenario::Scenario(ScenarioOptions options) : impl_(std::make_unique<Impl>(optio
   if (options.start) wait(1);  // the start-up room lasts one frame
 }
 
-Scenario::~Scenario() = default;
+Scenario::~Scenario() {
+  for (const std::string& line : debugLog())
+    if (line.rfind("unknown object kind: ", 0) == 0) ADD_FAILURE() << "the game was asked for an " << line;
+}
 
 Game& Scenario::game() { return impl_->session.game(); }
 GlobalState& Scenario::g() { return game().state<GlobalState>(); }
