@@ -51,7 +51,8 @@ std::map<std::string, KindRow> documentedKinds() {
       rows[from] = kinds;
     } else if (std::regex_match(from, first, numbered) && std::regex_match(to, last, numbered) &&
                first[1] == last[1] && first[3] == last[3]) {
-      for (int n = std::stoi(first[2]); n <= std::stoi(last[2]); ++n) rows[first[1].str() + std::to_string(n) + first[3].str()] = kinds;
+      for (int n = std::stoi(first[2]); n <= std::stoi(last[2]); ++n)
+        rows[first[1].str() + std::to_string(n) + first[3].str()] = kinds;
     } else {
       ADD_FAILURE() << "not a numbered family: " << line;
     }
@@ -95,7 +96,8 @@ TEST(Names, TheTableOfKindsGivesEveryRegisteredKindWithItsClassAndFile) {
     EXPECT_EQ(className(*registry.make(kind)), cls) << kind;
     EXPECT_NE(sourceFile(file).find("class " + cls + " "), std::string::npos) << file << " declares no " << cls;
   }
-  for (const auto& [kind, row] : documented) EXPECT_TRUE(registry.has(kind)) << kind << " is in the table but not registered";
+  for (const auto& [kind, row] : documented)
+    EXPECT_TRUE(registry.has(kind)) << kind << " is in the table but not registered";
 }
 
 TEST(Names, ALookUpByANameNoKindRegistersFailsTheTest) {
