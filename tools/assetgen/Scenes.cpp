@@ -211,16 +211,21 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
   } else if (on.kind == Kind::Hooks || on.kind == Kind::Wall) {
     composite(sprite, silhouette(img, withAlpha(dark, 0.3f), 3, 0), static_cast<int>(-room.lightX * 6), static_cast<int>(-room.lightY * 6));
   }
-  // Afloat, a ring of ripples where it meets the water: its far half behind it, its near half over it.
-  const bool afloat = on.kind == Kind::Water && !on.under;
-  const float wx = (item.box.l + item.box.r) / 2.f, wy = item.box.t + item.box.h() * 0.62f, wrx = item.box.w() / 2.f + 3,
-              wry = std::max(2.5f, item.box.w() * 0.07f);
-  const auto ripples = [&](float from, float to) {
-    stroke(sprite, ellipse(wx, wy, wrx, wry), 1.6f, {1, 1, 1, 0.42f}, wx - wrx - 3, from, wx + wrx + 3, to);
-  };
-  if (afloat) ripples(wy - wry - 3, wy);
+  // Afloat, a ring of ripples where it meets the water, fainter than the
+  // thing: its far half behind it, its near half over it.
+  Image ripples;
+  if (on.kind == Kind::Water && !on.under) {
+    const float wx = (item.box.l + item.box.r) / 2.f, wy = item.box.t + item.box.h() * 0.62f, wrx = item.box.w() / 2.f + 3,
+                wry = std::max(2.5f, item.box.w() * 0.07f);
+    ripples = Image(img.w, img.h);
+    stroke(ripples, ellipse(wx, wy, wrx, wry), 1.6f, {1, 1, 1, 0.3f}, wx - wrx - 3, wy - wry - 3, wx + wrx + 3, wy + wry + 3);
+    Image far = ripples;
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x) (y < wy ? ripples : far).at(x, y) = {};
+    composite(sprite, far, 0, 0);
+  }
   composite(sprite, img, 0, 0);
-  if (afloat) ripples(wy, wy + wry + 3);
+  if (ripples.w) composite(sprite, ripples, 0, 0);
   item.grown = side / wanted;
   item.body = img;
   item.sprite = std::move(sprite);
