@@ -708,6 +708,9 @@ Backdrop bedroom(Rng& rng, float scale) {
   fillSoft(img, roundRect(548, 484, 952, 494, 4), {0, 0, 0, 0.3f}, 6, 540, 478, 960, 500);
   texture(img, 540, 336, 960, 470, 0.06f, 8, 62);
   for (float x : {600.f, 770.f}) fill(img, roundRect(x, 292, x + 140, 346, 22), linear(0, 292, rgb(255, 255, 255), 0, 346, rgb(212, 212, 226)), x, 292, x + 140, 346);
+  // The quilt's thick edge along the front of the bed, before the foot of what lies on it.
+  fill(b.front, capsule(548, 399, 952, 399, 7), linear(0, 392, rgb(128, 164, 228), 0, 406, rgb(80, 112, 188)), 538, 390, 962, 408);
+  for (float x = 560; x < 950; x += 26) fill(b.front, capsule(x, 394, x + 10, 404, 1.2f), solid(withAlpha(rgb(60, 90, 160), 0.5f)), x - 2, 392, x + 12, 406);
   b.add(top("bed", 580, 930, 352, 398, 0.95f, 1.0f));
   // A dresser with a drawer front.
   fill(img, polygon({{40, 364}, {300, 364}, {306, 380}, {34, 380}}), solid(rgb(206, 166, 124)), 30, 360, 310, 382);
