@@ -725,7 +725,12 @@ Backdrop bedroom(Rng& rng, float scale) {
   b.add(top("nightstand", 326, 386, 406, 414, 1, 1));
   rug(img, 400, 560, 300, 56, rgb(232, 192, 122), rgb(190, 110, 90));
   texture(img, 100, 500, 700, 620, 0.08f, 5, 63);
-  b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f));
+  // A laundry hamper on the floor between the nightstand and the bed, things dropped in it.
+  openBox(img, b.front, rng, 440, 540, 472, 532, rgb(206, 176, 120), false);
+  for (float y = 480; y < 530; y += 7)
+    for (float x = 446; x < 536; x += 10) fill(b.front, ellipse(x + (static_cast<int>(y) % 2) * 5, y, 4, 2), solid(withAlpha(rgb(150, 116, 70), 0.5f)), x - 5, y - 3, x + 10, y + 3);
+  b.add(inBox("hamper", 440, 540, 472, 1.06f));
+  b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f)).keepOut = {{430, 466, 550, 536}};
   b.add(wallArea("wall", 620, 900, 112, 160, 0.9f));
   b.add(wallArea("window glass", 70, 240, 132, 266)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sway, 0x1F390, K::Hooks}, {D::Sparkle, 0, K::Wall}}};
