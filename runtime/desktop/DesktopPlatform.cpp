@@ -8,7 +8,6 @@
 #include <future>
 
 #include "BuildSettings.h"
-#include "runtime/DialogLayer.h"
 #include "runtime/pictures/AssetPictures.h"
 
 namespace hog::desktop {
@@ -96,6 +95,11 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options)
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
   web_ = std::make_unique<CurlWeb>(*stage_.backend);
   device_ = std::make_unique<DesktopDevice>(options_.isIos, !options_.headless);
+  if (!options_.headless) dialogs_.setModalRunner([this](const std::string& q) { return runModal(q); });
+}
+
+void DesktopPlatform::reportTo(std::function<void(const std::string&)> report) {
+  if (files_) files_->reportTo(std::move(report));
 }
 
 void DesktopPlatform::releaseMemory() {
@@ -287,6 +291,12 @@ void DesktopPlatform::pollInput(InputState& in) {
   pointer_.newFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e, in);
+  // A window that shows the port at one and a half times its pixels or more
+  // draws it at twice them (the sharper pictures, texts at twice their size).
+  int w = kPortWidth, h = kPortHeight;
+  SDL_GetRendererOutputSize(stage_.renderer, &w, &h);
+  const SDL_FRect shown = letterbox(w, h);
+  stage_.backend->setPortScale(shown.w >= kPortWidth * 1.5f ? 2 : 1);
   in.touch[0] = pointer_.touch(0);
   in.touch[1] = pointer_.touch(1);
   in.background = minimised_ || hidden_ || appInBackground_;
