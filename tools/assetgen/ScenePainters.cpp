@@ -1003,7 +1003,12 @@ Backdrop market(Rng& rng, float scale) {
     texture(img, x, 326 - h, x + w, 336, 0.06f, 12, static_cast<std::uint32_t>(x) + 101);
     fill(img, polygon({{x - 6, 326 - h}, {x + w / 2, 326 - h - 40}, {x + w + 6, 326 - h}}), solid(rgb(150, 70, 55)), x - 8, 326 - h - 42, x + w + 8, 328 - h);
     for (float wy = 326 - h + 30; wy < 286; wy += 60)
-      for (float wx = x + 18; wx < x + w - 36; wx += 48) fill(img, roundRect(wx, wy, wx + 26, wy + 34, 3), solid(rgb(90, 120, 150)), wx, wy, wx + 26, wy + 34);
+      for (float wx = x + 18; wx < x + w - 36; wx += 48) {  // windows with shutters and a sill
+        fill(img, roundRect(wx, wy, wx + 26, wy + 34, 3), linear(0, wy, rgb(70, 96, 126), 0, wy + 34, rgb(110, 140, 170)), wx, wy, wx + 26, wy + 34);
+        fill(img, roundRect(wx + 12, wy, wx + 14, wy + 34, 0), solid(withAlpha(rgb(240, 236, 226), 0.8f)), wx, wy, wx + 26, wy + 34);
+        for (float sx : {wx - 7, wx + 27}) fill(img, roundRect(sx, wy, sx + 6, wy + 34, 1), solid(mix(rgb(60, 120, 90), c, 0.25f)), sx - 1, wy - 1, sx + 7, wy + 35);
+        fill(img, roundRect(wx - 3, wy + 33, wx + 29, wy + 37, 1), solid(rgb(230, 222, 206)), wx - 4, wy + 32, wx + 30, wy + 38);
+      }
     x += w + 4;
   }
   bunting(img, -10, 480, 112, 40, {rgb(240, 80, 80), rgb(250, 250, 245), rgb(80, 150, 220)});
