@@ -762,6 +762,11 @@ Backdrop attic(Rng& rng, float scale) {
   const std::vector<float> beamHooks = spaced(250, 710, 8);
   for (float x : beamHooks) fill(img, capsule(x, 118, x, 126, 1.6f), solid(rgb(60, 60, 64)), x - 3, 116, x + 3, 128);
   b.add(hooks("beam", beamHooks, 126));
+  // A bare bulb on its cord from the beam, lit, its warm light on the right crate.
+  fill(img, roundRect(738.8f, 118, 741.2f, 188, 0), solid(rgb(40, 34, 30)), 736, 116, 744, 190);
+  glow(img, 740, 204, 160, {1, 0.85f, 0.55f, 0.2f});
+  fill(img, roundRect(734, 186, 746, 196, 2), solid(rgb(70, 64, 58)), 732, 184, 748, 198);
+  fill(img, circle(740, 205, 10), radial(737, 201, 12, rgb(255, 252, 230), rgb(255, 214, 130)), 728, 194, 752, 216);
   floorBoards(img, rng, 442, rgb(134, 98, 66));
   crate(img, rng, 40, 350, 230, 450);
   crate(img, rng, 728, 332, 920, 450);
