@@ -210,7 +210,10 @@ EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
     if (!why.empty()) break;
   }
   if (why.empty() && fonts) why = hog::sdl::SdlDraw::checkFonts("/assets");
-  if (why.empty()) return;
+  if (why.empty()) {
+    app->platform->sdlDraw().filesArrived();  // sharper copies among them are drawn from now on
+    return;
+  }
   app->core.log().echo = true;
   app->core.log().line(why);
   hog_page_failed(why.c_str());

@@ -176,13 +176,23 @@
     const order = [];
     for (const room of ahead.slice(0, 1).concat(rooms.filter(function(r) { return ahead.indexOf(r) < 0; }), ahead, rooms))
       for (const name of bundle.needs[room]) if (order.indexOf(name) < 0) order.push(name);
-    for (const name of order) {
-      while (!packs[name].in) {
+    const copies = [];  // then, wanted, the sharper pictures of each (docs/assets.md)
+    for (const name of ['main'].concat(order, Object.keys(packs)))
+      if (bundle.sharp[name] && copies.indexOf(bundle.sharp[name]) < 0) copies.push(bundle.sharp[name]);
+    for (const name of order.concat([null], copies)) {
+      if (name === null) await sharpWanted;
+      while (name !== null && !packs[name].in) {
         while (waitingFor !== null) await sleep(100);
         await load(name).catch(function() { return sleep(3000); });
       }
     }
   }
+
+  // The sharper pictures are wanted on a dense screen, or once a second finger zooms.
+  let wantSharp;
+  const sharpWanted = new Promise(function(resolve) { wantSharp = resolve; });
+  if (window.devicePixelRatio >= 1.5) wantSharp();
+  document.addEventListener('touchstart', function(e) { if (e.touches.length > 1) wantSharp(); }, {passive: true});
 
   // The room a room change waits for: ready once its packs are in; until
   // then they are fetched at once, under the loading card.
