@@ -78,7 +78,17 @@ SdlSound::~SdlSound() {
 void SdlSound::music(const std::string& name) {
   if (name == tune_) return;
   tune_ = name;
+  startTune();
+}
+
+void SdlSound::filesArrived() {
+  std::erase_if(clips_, [](const auto& clip) { return clip.second.empty(); });  // no voice plays an empty clip
+  if (!music_ && !tune_.empty()) startTune();
+}
+
+void SdlSound::startTune() {
   if (!device_) return;
+  const std::string& name = tune_;
   std::unique_ptr<MusicStream> next;
   if (!name.empty())
     next = MusicStream::open((std::filesystem::path(assetDir_) / "sounds" / (name + ".ogg")).string(), kRate, kChannels);

@@ -35,11 +35,17 @@ class SdlSound : public Sound {
   void music(const std::string& name) override;
   bool musicPlaying() const { return music_ != nullptr; }  // a tune could be read and plays
   void setPaused(bool paused) override;
+  // Files of the asset folder that were missing may be there now (a
+  // browser's packs come while the game plays): the tune asked for is opened
+  // if it could not be, and sounds that were missing are looked for again at
+  // their next play.
+  void filesArrived();
 
  private:
   // The sound's samples in the device's format; empty for a missing or unreadable file.
   const Mixer::Clip& clip(const std::string& name);
   static void fill(void* self, unsigned char* stream, int bytes);
+  void startTune();  // the music asked for, from its start (none when it cannot be read)
 
   std::string assetDir_;
   unsigned device_ = 0;  // SDL_AudioDeviceID, 0: none

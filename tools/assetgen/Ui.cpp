@@ -442,15 +442,11 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   }
   menu.add(centred("spr_more_apps", std::move(more), 0.025));
 
+  // The level's controls, marks and notices; the level map's and the More
+  // Games page's parts have a sheet of their own, so the first level waits
+  // for none of theirs.
   Sheet ui("ui.png");
-  ui.add(centred("spr_play_levelmap", {labelButton(200, 80, "PLAY", kGreen, false, 38)}));
-  ui.add(centred("spr_exit_levelmap", {labelButton(200, 80, "MENU", kPurple, false, 38)}));
-  ui.add(centred("spr_refresh", {roundButton(70, kBlue, false, refreshIcon)}));
-  ui.add(centred("spr_logout", {labelButton(96, 44, "LOG OUT", kRed, false, 15)}));
-  ui.add(centred("spr_scroll_up", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, true); })}));
-  ui.add(centred("spr_scroll_down", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, false); })}));
   ui.add(centred("spr_loading", spinnerFrames(), 0.25));
-  ui.add(centred("sprLogo", {trophyLogo()}));
   ui.add(centred("spr_hog_exit", {roundButton(76, kRed, false, closeIcon), roundButton(76, darker(kRed, 0.25f), false, closeIcon)}));
   ui.add(centred("spr_hint", {roundButton(76, kGold, false, magnifierIcon)}));
   ui.add(centred("spr_outline", {slotCard(false)}));
@@ -469,21 +465,30 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   Sprite logo = centred("spr_logo", {corvaneLogo()});
   logo.yorigin = 0;
   ui.add(std::move(logo));
-  ui.add(topLeft("spr_mg_just_launched", {banner(904, 50, "JUST LAUNCHED", kBlue, 28)}));
-  ui.add(topLeft("spr_mg_most_played", {banner(904, 50, "MOST PLAYED", kOrange, 28)}));
+
+  Sheet board("board.png");
+  board.add(centred("spr_play_levelmap", {labelButton(200, 80, "PLAY", kGreen, false, 38)}));
+  board.add(centred("spr_exit_levelmap", {labelButton(200, 80, "MENU", kPurple, false, 38)}));
+  board.add(centred("spr_refresh", {roundButton(70, kBlue, false, refreshIcon)}));
+  board.add(centred("spr_logout", {labelButton(96, 44, "LOG OUT", kRed, false, 15)}));
+  board.add(centred("spr_scroll_up", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, true); })}));
+  board.add(centred("spr_scroll_down", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, false); })}));
+  board.add(centred("sprLogo", {trophyLogo()}));
+  board.add(topLeft("spr_mg_just_launched", {banner(904, 50, "JUST LAUNCHED", kBlue, 28)}));
+  board.add(topLeft("spr_mg_most_played", {banner(904, 50, "MOST PLAYED", kOrange, 28)}));
   Image mgExit = banner(56, 50, "", kRed, 20);
   closeIcon(mgExit, 28, 25, 24);
-  ui.add(topLeft("spr_mg_exit", {mgExit}));
-  ui.add(topLeft("sPlay", {storePlay()}));
-  ui.add(topLeft("spr_mg_placeholder", {placeholder()}));
-  ui.add(topLeft("sprTableBack", {tableBack()}));
+  board.add(topLeft("spr_mg_exit", {mgExit}));
+  board.add(topLeft("sPlay", {storePlay()}));
+  board.add(topLeft("spr_mg_placeholder", {placeholder()}));
+  board.add(topLeft("sprTableBack", {tableBack()}));
 
   Sheet hud("hud.png");
   hud.add(topLeft("spr_layout", {layoutFrame()}));
   Sheet glyphs("glyphs.png");
   glyphs.add(topLeft("spr_glyphs", glyphFrames()));
   // Packing the sheets is most of the interface's time: side by side.
-  const Sheet* sheets[] = {&menu, &ui, &hud, &glyphs};
+  const Sheet* sheets[] = {&menu, &ui, &board, &hud, &glyphs};
   nlohmann::json parts[std::size(sheets)];
   bool written[std::size(sheets)] = {};
   std::vector<std::thread> writers;
