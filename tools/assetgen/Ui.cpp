@@ -713,7 +713,7 @@ void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 fail
   // Bottom strip behind the rank line.
   fill(img, roundRect(0, 545, 960, 640, 0), linear(0, 545, rgb(50, 30, 90), 0, 640, rgb(25, 15, 50)), 0, 545, 960, 640);
   fill(img, roundRect(0, 545, 960, 548, 0), solid(kGold), 0, 544, 960, 549);
-  fill(img, roundRect(545, 556, 870, 604, 14), solid({0, 0, 0, 0.3f}), 540, 550, 875, 610);
+  fill(img, roundRect(455, 555, 870, 625, 14), solid({0, 0, 0, 0.3f}), 450, 550, 875, 630);
   // Title banner: a ribbon at the top.
   Color ribbon = kind == 1 ? rgb(60, 170, 70) : kind == 2 ? rgb(200, 50, 50) : rgb(120, 80, 200);
   fill(img, polygon({{220, 22}, {180, 50}, {220, 78}, {260, 78}, {260, 22}}), solid(darker(ribbon, 0.35f)), 170, 20, 262, 80);
