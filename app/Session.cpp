@@ -14,7 +14,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   log_.echo = options.echoLog;
   registerGameKinds(registry_);
 
-  sdl::PlatformOptions po;
+  desktop::DesktopOptions po;
   po.headless = options.headless;
   po.audio = !options.headless;  // a headless run is silent: its plays are only recorded
   po.assetDir = options.assetDir.empty() ? build::kAssetDir : options.assetDir;
@@ -27,7 +27,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   auto roomsRead = std::async(std::launch::async, [&] {
     return rooms_.load(po.assetDir + "/rooms", &roomError, [this](std::string_view kind) { return registry_.has(kind); });
   });
-  platform_ = std::make_unique<sdl::Platform>(po);
+  platform_ = std::make_unique<desktop::DesktopPlatform>(po);
   if (!platform_->ok()) {
     error_ = platform_->error();
     return;

@@ -10,7 +10,7 @@
 #include "runtime/DialogLayer.h"
 #include "runtime/Game.h"
 #include "runtime/Recording.h"
-#include "runtime/sdl/Platform.h"
+#include "runtime/desktop/DesktopPlatform.h"
 #include "runtime/sim/Script.h"
 #include "runtime/sim/SimAdNetwork.h"
 
@@ -38,7 +38,7 @@ class Session {
   const std::string& error() const { return error_; }
 
   Game& game() { return *game_; }
-  sdl::Platform& platform() { return *platform_; }
+  desktop::DesktopPlatform& platform() { return *platform_; }
   sim::ScriptedInput& scriptedInput() { return scripted_; }
   DebugLog& log() { return log_; }
   // What the game drew and played (the recording layers over the platform's).
@@ -61,7 +61,7 @@ class Session {
   DebugLog log_;
   Registry registry_;
   RoomLibrary rooms_;
-  std::unique_ptr<sdl::Platform> platform_;
+  std::unique_ptr<desktop::DesktopPlatform> platform_;
   std::unique_ptr<RecordingDraw> drawn_;
   std::unique_ptr<RecordingSound> heard_;
   DialogLayer dialogs_;

@@ -22,7 +22,7 @@ std::string usage(const std::string& assets) {
   --script FILE       the commands of a headless run (default: standard input)
   --seed N            seed the random generator with N (every draw repeats)
   --data-dir DIR      storage folder for settings.ini and gameSync.ini
-                      (default: )") + hog::sdl::defaultStorageDir() + R"()
+                      (default: )") + hog::desktop::defaultStorageDir() + R"()
   --assets DIR        the asset folder (default: )" + assets + R"()
   --server URL        leaderboard endpoint (default: )" + hog::build::kLeaderboardUrl + R"()
   --promo URL         base address of the promotion site (default: )" + hog::build::kPromoUrl + R"()
@@ -64,7 +64,7 @@ bool parseNumber(const char* text, double& out) {
 int main(int argc, char** argv) {
   hog::SessionOptions options;
   // Installed, the assets are found from the program's place, not the build's.
-  if (std::string beside = hog::sdl::assetsBesideProgram(); !beside.empty()) options.assetDir = beside;
+  if (std::string beside = hog::desktop::assetsBesideProgram(); !beside.empty()) options.assetDir = beside;
   const std::string kUsage = usage(options.assetDir.empty() ? hog::build::kAssetDir : options.assetDir);
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {

@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/Recording.h"
-#include "runtime/sdl/Platform.h"
+#include "runtime/desktop/DesktopPlatform.h"
 
 namespace {
 
@@ -31,11 +31,11 @@ struct Assets {
 
 void drawTexts(benchmark::State& state, int texts, bool changing) {
   Assets assets;
-  hog::sdl::PlatformOptions options;
+  hog::desktop::DesktopOptions options;
   options.headless = true;
   options.assetDir = assets.path.string();
   options.storageDir = (assets.path / "data").string();
-  hog::sdl::Platform platform(options);
+  hog::desktop::DesktopPlatform platform(options);
   if (!platform.ok()) {
     state.SkipWithError(platform.error().c_str());
     return;

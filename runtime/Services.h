@@ -1,6 +1,7 @@
 // The platform services the game reaches through the engine. Each is a small
-// interface; runtime/sdl holds the real implementations, runtime/sim the
-// simulated ad network and the scripted drivers of headless runs.
+// interface; runtime/sdl, runtime/desktop and runtime/web hold the real
+// implementations, runtime/sim the simulated ad network and the scripted
+// drivers of headless runs.
 #pragma once
 
 #include <algorithm>

@@ -37,9 +37,6 @@ add_custom_command(
   DEPENDS ${HOG_NATIVE_BUILD}/generated/SpriteNames.h ${HOG_WEB_ASSETS}/.generated)
 add_custom_target(assets DEPENDS ${sprite_names})
 
-# The pieces of runtime/sdl that the browser's platform uses, and what the
-# picture decoders and the SDL platform link.
-set(HOG_BROWSER_SDL_SOURCES SdlDraw.cpp SdlSound.cpp Mixer.cpp MusicStream.cpp PointerInput.cpp Files.cpp
-    SdlStage.cpp WebPictures.cpp)
+# What the picture decoders and the SDL pieces of both platforms link.
 set(HOG_PICTURE_LIBRARIES PNG::PNG JPEG::JPEG)
 set(HOG_SDL_LIBRARIES SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static Vorbis::vorbisfile host_headers)

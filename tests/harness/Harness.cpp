@@ -157,7 +157,7 @@ const std::vector<std::string>& Scenario::openedUrls() const { return impl_->ses
 const std::vector<std::string>& Scenario::debugLog() const { return impl_->session.log().lines(); }
 sim::SimAdNetwork& Scenario::ads() { return impl_->session.ads(); }
 bool Scenario::screenshot(const std::string& path) { return game().draw().screenshot(path); }
-sdl::Platform& Scenario::platform() { return impl_->session.platform(); }
+desktop::DesktopPlatform& Scenario::platform() { return impl_->session.platform(); }
 
 namespace {
 // Waits until the predicate holds, at most `frames` frames.

@@ -14,7 +14,7 @@
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
 
-namespace hog::sdl { class Platform; }
+namespace hog::desktop { class DesktopPlatform; }
 namespace hog::sim { class SimAdNetwork; class ScriptedInput; }
 
 namespace hog::test {
@@ -76,7 +76,7 @@ class Scenario {
   const std::vector<std::string>& openedUrls() const;
   const std::vector<std::string>& debugLog() const;
   sim::SimAdNetwork& ads();
-  sdl::Platform& platform();                                   // the SDL platform under the game
+  desktop::DesktopPlatform& platform();                                   // the SDL platform under the game
   bool screenshot(const std::string& path);
   bool readPort(Pixels& out);                           // the port's pixels as last drawn
   nlohmann::ordered_json state() const;                        // as the headless `state` command prints it

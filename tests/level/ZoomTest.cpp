@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/sdl/Platform.h"
+#include "runtime/desktop/DesktopPlatform.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {

@@ -1,9 +1,9 @@
 // The desktop device: which addresses it opens, and the pause signal.
 #include <gtest/gtest.h>
 
-#include "runtime/sdl/DesktopDevice.h"
+#include "runtime/desktop/DesktopDevice.h"
 
-namespace hog::sdl {
+namespace hog::desktop {
 namespace {
 
 TEST(DesktopDevice, OpensOnlyStoreAndWebAddresses) {
@@ -33,4 +33,4 @@ TEST(DesktopDevice, OpensOnlyStoreAndWebAddresses) {
 }
 
 }  // namespace
-}  // namespace hog::sdl
+}  // namespace hog::desktop

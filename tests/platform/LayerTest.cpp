@@ -90,7 +90,7 @@ class Layers : public HeadlessPlatform {
   }
 
   // One frame of the scene through a platform's drawing; the port after it.
-  static Pixels draw(sdl::Platform& on, const Scene& s) {
+  static Pixels draw(desktop::DesktopPlatform& on, const Scene& s) {
     hog::Draw& d = on.draw();
     d.beginFrame({40, 30, 60});
     d.setView(s.camera);
@@ -111,12 +111,12 @@ class Layers : public HeadlessPlatform {
   // The same scene drawn anew, without layers, on a platform of its own.
   Pixels drawnAnew(const Scene& s, bool withPicture = true) {
     if (!reference) {
-      sdl::PlatformOptions options;
+      desktop::DesktopOptions options;
       options.headless = true;
       options.audio = false;
       options.assetDir = assets.path();
       options.storageDir = storage.file("reference");
-      reference = std::make_unique<sdl::Platform>(options);
+      reference = std::make_unique<desktop::DesktopPlatform>(options);
       reference->draw().setLayersEnabled(false);
       referencePicture = reference->draw().loadPicture("scene.png");
       referenceWebPicture = reference->sdlDraw().reservePicture();
@@ -134,7 +134,7 @@ class Layers : public HeadlessPlatform {
     return draw(*platform, s);
   }
 
-  std::unique_ptr<sdl::Platform> reference;
+  std::unique_ptr<desktop::DesktopPlatform> reference;
   int referencePicture = -1, referenceWebPicture = -1;
 };
 
@@ -161,16 +161,16 @@ TEST_F(Layers, AKeptLayerShowsWhatDrawingAnewShows) {
 TEST_F(Layers, NoKeptLayerOutlivesAChange) {
   const struct {
     const char* what;
-    std::function<void(Scene&, sdl::Platform&)> change;
+    std::function<void(Scene&, desktop::DesktopPlatform&)> change;
     bool pictureAfter = true;
   } changes[] = {
-      {"the camera moves", [](Scene& s, sdl::Platform&) { s.camera = {100, 50, 480, 320}; }},
-      {"a still ball moves", [](Scene& s, sdl::Platform&) { s.ballX += 3; }},
-      {"a still ball is tinted", [](Scene& s, sdl::Platform&) { s.ballTint = kRed; }},
-      {"the scene picture is freed", [](Scene& s, sdl::Platform& p) { p.draw().freePicture(s.picture); }, false},
-      {"the sprite textures are released", [](Scene&, sdl::Platform& p) { p.draw().flushTextureCache(); }},
+      {"the camera moves", [](Scene& s, desktop::DesktopPlatform&) { s.camera = {100, 50, 480, 320}; }},
+      {"a still ball moves", [](Scene& s, desktop::DesktopPlatform&) { s.ballX += 3; }},
+      {"a still ball is tinted", [](Scene& s, desktop::DesktopPlatform&) { s.ballTint = kRed; }},
+      {"the scene picture is freed", [](Scene& s, desktop::DesktopPlatform& p) { p.draw().freePicture(s.picture); }, false},
+      {"the sprite textures are released", [](Scene&, desktop::DesktopPlatform& p) { p.draw().flushTextureCache(); }},
       {"a picture awaited from the web arrives",
-       [](Scene& s, sdl::Platform& p) {
+       [](Scene& s, desktop::DesktopPlatform& p) {
          ASSERT_TRUE(p.sdlDraw().setPicturePixels(s.livePicture, webPicture(p.files().assetDir())));
        }},
   };

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Recording.h"
-#include "runtime/sdl/Platform.h"
+#include "runtime/desktop/DesktopPlatform.h"
 #include "tests/platform/TempDir.h"
 
 namespace hog::test {
@@ -16,13 +16,13 @@ namespace hog::test {
 class HeadlessPlatform : public testing::Test {
  protected:
   void SetUp() override {
-    sdl::PlatformOptions options;
+    desktop::DesktopOptions options;
     options.headless = true;
     options.audio = audio;
     options.assetDir = assets.path();
     options.storageDir = storage.file("data");
     prepareAssets();
-    platform = std::make_unique<sdl::Platform>(options);
+    platform = std::make_unique<desktop::DesktopPlatform>(options);
     ASSERT_TRUE(platform->ok()) << platform->error();
     recorder_ = std::make_unique<RecordingDraw>(platform->draw());
     soundRecorder_ = std::make_unique<RecordingSound>(platform->sound());
@@ -62,7 +62,7 @@ class HeadlessPlatform : public testing::Test {
   RecordingSound& soundRecorder() { return *soundRecorder_; }
 
   TempDir assets, storage;
-  std::unique_ptr<sdl::Platform> platform;
+  std::unique_ptr<desktop::DesktopPlatform> platform;
 
  private:
   std::unique_ptr<RecordingDraw> recorder_;

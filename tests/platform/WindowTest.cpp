@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/sdl/Platform.h"
+#include "runtime/desktop/DesktopPlatform.h"
 #include "tests/platform/TempDir.h"
 
 namespace hog::test {
@@ -19,11 +19,11 @@ class WindowPlatform : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    sdl::PlatformOptions options;
+    desktop::DesktopOptions options;
     options.audio = false;
     options.assetDir = assets.path();
     options.storageDir = storage.file("data");
-    platform = std::make_unique<sdl::Platform>(options);
+    platform = std::make_unique<desktop::DesktopPlatform>(options);
     ASSERT_TRUE(platform->ok()) << platform->error();
   }
 
@@ -55,7 +55,7 @@ class WindowPlatform : public testing::Test {
   }
 
   TempDir assets, storage;
-  std::unique_ptr<sdl::Platform> platform;
+  std::unique_ptr<desktop::DesktopPlatform> platform;
 };
 
 TEST_F(WindowPlatform, TellsWhileTheAppIsInTheBackground) {

@@ -1,4 +1,4 @@
-#include "runtime/sdl/Platform.h"
+#include "runtime/desktop/DesktopPlatform.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include "runtime/DialogLayer.h"
 #include "runtime/pictures/AssetPictures.h"
 
-namespace hog::sdl {
+namespace hog::desktop {
 namespace {
 
 constexpr const char* kTitle = "Hidden Objects";
@@ -52,7 +52,7 @@ std::string assetsBesideProgram() {
   return {};
 }
 
-Platform::Platform(const PlatformOptions& options)
+DesktopPlatform::DesktopPlatform(const DesktopOptions& options)
     : options_(options) {
   if (options_.assetDir.empty()) options_.assetDir = build::kAssetDir;
   if (options_.storageDir.empty()) options_.storageDir = defaultStorageDir();
@@ -68,7 +68,7 @@ Platform::Platform(const PlatformOptions& options)
   error_ = stage_.start(options_.audio);
   if (!error_.empty()) return;
   if (const std::string missing = spritesRead.get(); options_.requireAssets) {
-    error_ = missing.empty() ? SdlDraw::checkFonts(options_.assetDir) : missing;
+    error_ = missing.empty() ? sdl::SdlDraw::checkFonts(options_.assetDir) : missing;
     if (!error_.empty()) return;
   }
 
@@ -89,20 +89,20 @@ Platform::Platform(const PlatformOptions& options)
   }
   setWindowIcon();
   error_ = stage_.drawWith(options_.assetDir, sprites_);
-  files_ = std::make_unique<StorageFiles>(options_.assetDir, options_.storageDir);
+  files_ = std::make_unique<sdl::StorageFiles>(options_.assetDir, options_.storageDir);
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
   web_ = std::make_unique<CurlWeb>(*stage_.backend);
   device_ = std::make_unique<DesktopDevice>(options_.isIos, !options_.headless);
 }
 
-void Platform::releaseMemory() {
+void DesktopPlatform::releaseMemory() {
   stage_.backend->flushTextureCache();
   sprites_.releaseSheets();
 }
 
 // ---- window ------------------------------------------------------------------------
 
-void Platform::setWindowIcon() {
+void DesktopPlatform::setWindowIcon() {
   Pixels icon;
   if (options_.headless || !pictures::decodeAssetFile(options_.assetDir + "/icons/icon-192.png", icon)) return;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -112,23 +112,23 @@ void Platform::setWindowIcon() {
   SDL_FreeSurface(surface);
 }
 
-bool Platform::togglesFullscreen(const SDL_KeyboardEvent& key) {
+bool DesktopPlatform::togglesFullscreen(const SDL_KeyboardEvent& key) {
   const SDL_Keycode k = key.keysym.sym;
   return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
 }
 
-bool Platform::fullscreen() const {
+bool DesktopPlatform::fullscreen() const {
   return stage_.window && (SDL_GetWindowFlags(stage_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 // The desktop's own resolution, so that no display mode changes; present()
 // letterboxes the port into whatever size the window has.
-void Platform::setFullscreen(bool on) {
+void DesktopPlatform::setFullscreen(bool on) {
   if (!stage_.window || options_.headless) return;
   SDL_SetWindowFullscreen(stage_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Platform::windowToPort(int wx, int wy, double& px, double& py) const {
+void DesktopPlatform::windowToPort(int wx, int wy, double& px, double& py) const {
   int w = kPortWidth, h = kPortHeight;
   if (stage_.window) SDL_GetWindowSize(stage_.window, &w, &h);
   const SDL_FRect box = letterbox(w, h);
@@ -136,7 +136,7 @@ void Platform::windowToPort(int wx, int wy, double& px, double& py) const {
   py = (wy - box.y) * kPortHeight / box.h;
 }
 
-void Platform::present() {
+void DesktopPlatform::present() {
   if (options_.headless || !stage_.backend) return;
   SDL_SetRenderTarget(stage_.renderer, nullptr);
   SDL_SetRenderDrawColor(stage_.renderer, 0, 0, 0, 255);
@@ -148,7 +148,7 @@ void Platform::present() {
   SDL_RenderPresent(stage_.renderer);
 }
 
-void Platform::waitForNextFrame() {
+void DesktopPlatform::waitForNextFrame() {
   if (options_.headless) return;
   const Uint64 period = SDL_GetPerformanceFrequency() / kFrameRate;
   const Uint64 now = SDL_GetPerformanceCounter();
@@ -157,7 +157,7 @@ void Platform::waitForNextFrame() {
   if (now < nextFrameAt_) SDL_Delay(static_cast<Uint32>((nextFrameAt_ - now) * 1000 / SDL_GetPerformanceFrequency()));
 }
 
-bool Platform::runModal(const std::string& question) {
+bool DesktopPlatform::runModal(const std::string& question) {
   stage_.backend->saveBackdrop();
   while (true) {
     stage_.backend->restoreBackdrop();
@@ -190,7 +190,7 @@ bool Platform::runModal(const std::string& question) {
 
 // ---- input ------------------------------------------------------------------------
 
-void Platform::handleEvent(const SDL_Event& e, InputState& in) {
+void DesktopPlatform::handleEvent(const SDL_Event& e, InputState& in) {
   double px = 0, py = 0;
   switch (e.type) {
     case SDL_QUIT:
@@ -276,7 +276,7 @@ void Platform::handleEvent(const SDL_Event& e, InputState& in) {
   }
 }
 
-void Platform::pollInput(InputState& in) {
+void DesktopPlatform::pollInput(InputState& in) {
   device_->reap();
   if (options_.headless) return;
   in = InputState{};
@@ -289,4 +289,4 @@ void Platform::pollInput(InputState& in) {
   in.background = minimised_ || hidden_ || appInBackground_;
 }
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop

@@ -1,8 +1,8 @@
-#include "runtime/sdl/CurlLibrary.h"
+#include "runtime/desktop/CurlLibrary.h"
 
 #include <SDL_loadso.h>
 
-namespace hog::sdl {
+namespace hog::desktop {
 namespace {
 
 // The names libcurl's runtime package gives it.
@@ -41,4 +41,4 @@ const CurlLibrary* curlLibrary() {
   return loaded;
 }
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop

@@ -1,4 +1,4 @@
-// The platform under the game: SDL (window or offscreen renderer), the real
+// The desktop's platform: SDL (window or offscreen renderer), the real
 // services over it (drawing, sound, files, web, device), the blocking
 // question's loop, and the frame's input (see PointerInput.h for the mouse
 // stand-in for a second finger). The session (app/) wires them into a game.
@@ -10,8 +10,8 @@
 #include "runtime/PortDraw.h"
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
-#include "runtime/sdl/CurlWeb.h"
-#include "runtime/sdl/DesktopDevice.h"
+#include "runtime/desktop/CurlWeb.h"
+#include "runtime/desktop/DesktopDevice.h"
 #include "runtime/sdl/Files.h"
 #include "runtime/sdl/PointerInput.h"
 #include "runtime/sdl/SdlStage.h"
@@ -19,9 +19,9 @@
 union SDL_Event;
 struct SDL_KeyboardEvent;
 
-namespace hog::sdl {
+namespace hog::desktop {
 
-struct PlatformOptions {
+struct DesktopOptions {
   bool headless = false;        // offscreen renderer, no window
   bool audio = true;            // open an audio device (headless: SDL's dummy one)
   std::string assetDir;         // empty: the build's asset folder
@@ -42,22 +42,22 @@ std::string defaultStorageDir();
 // (assets/ beside the program); empty when neither holds the game's rooms.
 std::string assetsBesideProgram();
 
-class Platform {
+class DesktopPlatform {
  public:
-  explicit Platform(const PlatformOptions& options);
-  Platform(const Platform&) = delete;
-  Platform& operator=(const Platform&) = delete;
+  explicit DesktopPlatform(const DesktopOptions& options);
+  DesktopPlatform(const DesktopPlatform&) = delete;
+  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
   Sprites& sprites() { return sprites_; }
   PortDraw& draw() { return *stage_.draw; }      // the game's drawing, over the SDL backend
-  SdlDraw& sdlDraw() { return *stage_.backend; }
-  SdlSound& sound() { return *stage_.sound; }
+  sdl::SdlDraw& sdlDraw() { return *stage_.backend; }
+  sdl::SdlSound& sound() { return *stage_.sound; }
   DesktopDevice& device() { return *device_; }
   CurlWeb& web() { return *web_; }
-  StorageFiles& files() { return *files_; }
+  sdl::StorageFiles& files() { return *files_; }
 
   // Window: reads the frame's SDL events into `in`. Headless: leaves `in` as given.
   void pollInput(InputState& in);
@@ -88,15 +88,15 @@ class Platform {
   static bool togglesFullscreen(const SDL_KeyboardEvent& key);
   void setWindowIcon();  // the game's icon of the asset folder
 
-  PlatformOptions options_;
+  DesktopOptions options_;
   std::string error_;
   Sprites sprites_;
-  SdlStage stage_;
-  std::unique_ptr<StorageFiles> files_;
+  sdl::SdlStage stage_;
+  std::unique_ptr<sdl::StorageFiles> files_;
   std::unique_ptr<CurlWeb> web_;
   std::unique_ptr<DesktopDevice> device_;
 
-  PointerInput pointer_;
+  sdl::PointerInput pointer_;
   bool quitPending_ = false;
   // Why the app is not in front: the window minimised or hidden, or (on a
   // phone) the system sent it to the background.
@@ -104,4 +104,4 @@ class Platform {
   unsigned long long nextFrameAt_ = 0;
 };
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop

@@ -1,11 +1,11 @@
-#include "runtime/sdl/DesktopDevice.h"
+#include "runtime/desktop/DesktopDevice.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
 
-namespace hog::sdl {
+namespace hog::desktop {
 
 DesktopDevice::~DesktopDevice() { reap(); }
 
@@ -27,4 +27,4 @@ void DesktopDevice::reap() {
   std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop

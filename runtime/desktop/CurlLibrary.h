@@ -6,7 +6,7 @@
 
 #include <curl/curl.h>
 
-namespace hog::sdl {
+namespace hog::desktop {
 
 // The functions the game calls, by libcurl's names without the curl_ prefix.
 struct CurlLibrary {
@@ -28,4 +28,4 @@ struct CurlLibrary {
 // (or one of these functions) cannot be found, every later call too.
 const CurlLibrary* curlLibrary();
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop

@@ -9,7 +9,7 @@
 
 #include "runtime/Services.h"
 
-namespace hog::sdl {
+namespace hog::desktop {
 
 class DesktopDevice : public Device {
  public:
@@ -30,4 +30,4 @@ class DesktopDevice : public Device {
   std::vector<pid_t> children_;
 };
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop

@@ -1,13 +1,13 @@
-#include "runtime/sdl/CurlWeb.h"
+#include "runtime/desktop/CurlWeb.h"
 
 #include <utility>
 
 #include "runtime/pictures/PictureWorker.h"
-#include "runtime/sdl/CurlLibrary.h"
+#include "runtime/desktop/CurlLibrary.h"
 
-namespace hog::sdl {
+namespace hog::desktop {
 
-CurlWeb::CurlWeb(SdlDraw& draw) : pictures_(draw, std::make_unique<pictures::PictureWorker>()) {}
+CurlWeb::CurlWeb(sdl::SdlDraw& draw) : pictures_(draw, std::make_unique<pictures::PictureWorker>()) {}
 
 CurlWeb::~CurlWeb() {
   if (!multi_) return;
@@ -110,4 +110,4 @@ void CurlWeb::poll(std::vector<WebResult>& results, std::vector<ImageLoaded>& im
   }
 }
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop

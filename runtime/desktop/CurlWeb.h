@@ -16,8 +16,11 @@ typedef void CURLM;
 typedef void CURL;
 
 namespace hog::sdl {
-
 class SdlDraw;
+}
+
+namespace hog::desktop {
+
 struct CurlLibrary;
 
 class CurlWeb : public Web {
@@ -27,7 +30,7 @@ class CurlWeb : public Web {
   static constexpr long kDefaultTimeoutMs = 10000;
 
   // Pictures that arrive are registered with the draw layer.
-  explicit CurlWeb(SdlDraw& draw);
+  explicit CurlWeb(sdl::SdlDraw& draw);
   ~CurlWeb() override;
   CurlWeb(const CurlWeb&) = delete;
   CurlWeb& operator=(const CurlWeb&) = delete;
@@ -56,7 +59,7 @@ class CurlWeb : public Web {
   int start(const std::string& url, const std::string* form, bool picture, int id);
   static size_t receive(char* data, size_t size, size_t count, void* request);
 
-  WebPictures pictures_;
+  sdl::WebPictures pictures_;
   const CurlLibrary* curl_ = nullptr;
   bool triedCurl_ = false;
   CURLM* multi_ = nullptr;
@@ -66,4 +69,4 @@ class CurlWeb : public Web {
   std::vector<Request> failed_;  // could not even start; reported at the next poll
 };
 
-}  // namespace hog::sdl
+}  // namespace hog::desktop
