@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "rules/Addresses.h"
 
 namespace hog::moregames {
 
@@ -60,12 +61,6 @@ struct ListTags {
   }
 };
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 // RFC 3986 section 5.2.4 on an absolute path.
 std::string removeDotSegments(std::string_view path) {
   std::vector<std::string_view> out;
@@ -120,20 +115,11 @@ std::vector<Game> parse(std::string_view page) {
   return games;
 }
 
-std::string scheme(std::string_view url) {
-  const std::size_t colon = url.find(':');
-  if (colon == npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
-  for (char c : url.substr(0, colon)) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-  }
-  return lower(url.substr(0, colon));
-}
-
 std::string resolve(std::string_view base, std::string_view ref) {
   if (ref.empty()) return {};
-  if (!scheme(ref).empty()) return std::string(ref);
+  if (!rules::scheme(ref).empty()) return std::string(ref);
 
-  const std::string baseScheme = scheme(base);
+  const std::string baseScheme = rules::scheme(base);
   std::string_view rest = base.substr(baseScheme.empty() ? 0 : baseScheme.size() + 1);
   std::string prefix = baseScheme.empty() ? "" : baseScheme + ":";  // scheme and authority
   if (rest.starts_with("//")) {
@@ -160,14 +146,8 @@ std::string resolve(std::string_view base, std::string_view ref) {
   return prefix + removeDotSegments(merged) + std::string(refTail);
 }
 
-bool isPictureAddress(std::string_view url) {
-  const std::string s = scheme(url);
-  return s == "http" || s == "https";
-}
+bool isPictureAddress(std::string_view url) { return rules::isWebAddress(url); }
 
-bool isStoreAddress(std::string_view url) {
-  const std::string s = scheme(url);
-  return s == "http" || s == "https" || s == "market" || s == "amzn" || s == "itms-apps";
-}
+bool isStoreAddress(std::string_view url) { return rules::isOpenable(url); }
 
 }  // namespace hog::moregames

@@ -3,6 +3,7 @@
 // before anything is fetched or opened.
 #include "ads/MoreGamesPage.h"
 #include "fuzz/FuzzSupport.h"
+#include "rules/Addresses.h"
 
 namespace {
 constexpr std::string_view kPage = "http://127.0.0.1:8765/promo/more_games_latest_play.htm";
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string picture = mg::resolve(kPage, game.image);
     hog::fuzz::require(picture.empty() == game.image.empty(), "a picture address resolved to nothing");
     // A relative address stays on the page's own site.
-    if (!game.image.empty() && mg::scheme(game.image).empty() && !game.image.starts_with("//"))
+    if (!game.image.empty() && hog::rules::scheme(game.image).empty() && !game.image.starts_with("//"))
       hog::fuzz::require(picture.starts_with(kSite), "a relative picture address left the site");
     mg::isPictureAddress(picture);
     mg::isStoreAddress(game.url);

@@ -5,6 +5,7 @@
 #include "leaderboard/Texts.h"
 #include "leaderboard/objGsController.h"
 #include "leaderboard/objPlayerName.h"
+#include "rules/PlayerName.h"
 #include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
 #include "shell/Level_Map_Texts.h"
@@ -24,10 +25,10 @@ void Code_Best_Score_LM::onCreate() {
   }
 }
 
-// Always single-record: the best score replaces the player's record. The
-// board takes names of up to 14 characters.
+// Always single-record: the best score replaces the player's record, under
+// the name as the board takes it.
 void Code_Best_Score_LM::submit(const std::string& name, std::int64_t score) {
-  sent = {firstCharacters(name, wire::kMaxNameChars), score};
+  sent = {wire::boardName(name), score};
   gamesync::writePending(game().files(), gsController(*this).syncFile(), sent);
   inss = gsInsert_Record_S(game(), sent.name, std::to_string(score), globals(*this).board.uid);
   gsController(*this).submitted(inss);

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "rules/Form.h"
+#include "rules/ScoreList.h"
 #include "rules/Wire.h"
 #include "shell/GlobalState.h"
 
@@ -12,22 +14,13 @@ namespace hog {
 
 namespace {
 
-using Field = std::pair<std::string_view, std::string_view>;
-constexpr Field kThisGame{wire::kGameId, wire::kThisGame};
+constexpr wire::FormField kThisGame{wire::kGameId, wire::kThisGame};
 
-constexpr std::size_t kMaxListBytes = 16 * 1024;  // far above the rows the game asks for
 constexpr std::size_t kMaxShownBytes = 32;        // a value shown behind a label
 
 // Posts the form of these fields, in order, to the leaderboard address.
-int post(Game& game, std::initializer_list<Field> fields) {
-  std::string body;
-  for (const auto& [key, value] : fields) {
-    if (!body.empty()) body += '&';
-    body += key;
-    body += '=';
-    body += formEncode(value);
-  }
-  return game.web().postForm(game.settings().leaderboardUrl, body);
+int post(Game& game, std::initializer_list<wire::FormField> fields) {
+  return game.web().postForm(game.settings().leaderboardUrl, wire::formBody(fields));
 }
 
 // The id as it goes on the wire: times the id factor.
@@ -48,24 +41,6 @@ void takeShown(std::string& value, const WebResult& result, int id) {
 }
 
 }  // namespace
-
-std::string formEncode(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size());
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 int gsGet_List(Game& game, int rows) { return post(game, {{wire::kOperation, wire::kList}, {wire::kRows, std::to_string(rows)}, kThisGame}); }
 
@@ -131,28 +106,13 @@ SubmissionFate gsInsert_Record_S_Result(const WebResult& result, int inss) {
   return refused ? SubmissionFate::refused : SubmissionFate::retry;
 }
 
-std::vector<std::string> gsString_Explode(std::string_view text, char separator) {
-  std::vector<std::string> brk;
-  std::string piece;
-  for (const char c : text) {
-    if (c == separator) {
-      brk.push_back(std::move(piece));
-      piece.clear();
-    } else {
-      piece += c;
-    }
-  }
-  if (!piece.empty()) brk.push_back(std::move(piece));
-  return brk;
-}
+std::vector<std::string> gsString_Explode(std::string_view text, char separator) { return wire::split(text, separator); }
 
 std::vector<std::string> gsParseList(std::string_view text) {
   std::vector<std::string> name_list;
-  for (const std::string& row : gsString_Explode(text, wire::kRowSeparator)) {
-    std::vector<std::string> fields = gsString_Explode(row, wire::kFieldSeparator);
-    fields.resize(std::max<size_t>(fields.size(), 2));
-    name_list.push_back(std::move(fields[0]));
-    name_list.push_back(std::move(fields[1]));
+  for (wire::ListRow& row : wire::readList(text)) {
+    name_list.push_back(std::move(row.name));
+    name_list.push_back(std::move(row.score));
   }
   return name_list;
 }
@@ -173,7 +133,7 @@ bool gsPlainText(std::string_view text, std::size_t maxBytes) {
 }
 
 bool gsListText(std::string_view text) {
-  if (text.size() > kMaxListBytes || !withoutControls(text)) return false;
+  if (text.size() > wire::kMaxListBytes || !withoutControls(text)) return false;
   while (text.starts_with(' ')) text.remove_prefix(1);
   while (text.ends_with(' ')) text.remove_suffix(1);
   return !(text.starts_with('<') && text.ends_with('>'));

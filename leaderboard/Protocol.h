@@ -17,11 +17,6 @@ namespace hog {
 
 struct GlobalState;
 
-// ---- form bodies ------------------------------------------------------------
-
-// Percent-encodes a form value: every byte but A-Z a-z 0-9 - . _ ~ becomes %XX.
-std::string formEncode(std::string_view value);
-
 // ---- request operations (return the request id; rules/Wire.h names them) ---
 
 int gsGet_List(Game& game, int rows);                                      // wire::kList
@@ -67,11 +62,10 @@ SubmissionFate gsInsert_Record_S_Result(const WebResult& result, int inss);
 
 // ---- reply texts -----------------------------------------------------------------
 
-// Splits at a one-character separator. Every separator ends a piece, empty
-// ones too; the last piece is kept only when it is not empty.
+// wire::split (rules/ScoreList.h).
 std::vector<std::string> gsString_Explode(std::string_view text, char separator);
-// A list reply as name_list: name and score of each "|"-separated row, in
-// order, two entries a row (a missing field is an empty text).
+// A list reply as name_list: name and score of each row (wire::readList), in
+// order, two entries a row.
 std::vector<std::string> gsParseList(std::string_view text);
 // A reply text as a number: a whole decimal text (spaces around allowed);
 // nothing for any other text.

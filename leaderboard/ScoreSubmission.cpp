@@ -5,6 +5,7 @@
 #include "leaderboard/Texts.h"
 #include "leaderboard/objGsController.h"
 #include "leaderboard/objPlayerName.h"
+#include "rules/PlayerName.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -59,7 +60,7 @@ void objSubmitScore::onDialogResult(const DialogResult& result) {
   if (!sub || result.id != *sub) return;
   sub.reset();
   if (result.status != 1 || result.text.empty()) return;
-  const std::string name = firstCharacters(result.text, wire::kMaxNameChars);
+  const std::string name = wire::boardName(result.text);
   globals(*this).board.uname = name;
   gamesync::writeName(game().files(), gsController(*this).syncFile(), name);
   submit();
@@ -68,7 +69,7 @@ void objSubmitScore::onDialogResult(const DialogResult& result) {
 void objSubmitScore::submit() {
   const GlobalState& g = globals(*this);
   const GsTable& settings = gsController(*this).settings;
-  const std::string name = firstCharacters(g.board.uname, wire::kMaxNameChars);  // the board takes up to 14
+  const std::string name = wire::boardName(g.board.uname);
   const std::string score = wholeNumber(settings.number(11));
   const bool multi = settings.whole(15) == kMultiRecord;
   gsController(*this).submitted(multi ? gsInsert_Record_M(game(), name, score, g.board.uid)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "leaderboard/Texts.h"
+#include "rules/PlayerName.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -35,7 +36,7 @@ void objPlayerName::onStep() {
     destroy();
     return;
   }
-  g.board.uname = firstCharacters(g.board.uname, wire::kMaxNameChars);
+  g.board.uname = wire::boardName(g.board.uname);
 }
 
 void objPlayerName::onPress() {

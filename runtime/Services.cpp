@@ -1,9 +1,9 @@
 #include "runtime/Services.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <iostream>
+
+#include "rules/Addresses.h"
 
 namespace hog {
 
@@ -32,15 +32,7 @@ long long Random::range(long long lo, long long hi) {
 
 bool Random::chance(double p) { return static_cast<double>(gen_() >> 11) * 0x1.0p-53 < p; }
 
-bool Device::openable(const std::string& url) {
-  static const char* const kSchemes[] = {"http", "https", "market", "amzn", "itms-apps"};
-  const size_t colon = url.find(':');
-  if (colon == std::string::npos) return false;
-  std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  const bool printable = std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c < 0x7F; });
-  return printable && std::any_of(std::begin(kSchemes), std::end(kSchemes), [&](const char* s) { return scheme == s; });
-}
+bool Device::openable(const std::string& url) { return rules::isOpenable(url); }
 
 void DebugLog::line(const std::string& text) {
   lines_.push_back(text);

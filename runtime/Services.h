@@ -230,7 +230,7 @@ class Device {
   // addresses are opened, anything else is ignored (returns false).
   virtual bool openUrl(const std::string& url) = 0;
   virtual bool isIos() const = 0;
-  // The addresses openUrl opens: printable, of those schemes.
+  // The addresses openUrl opens: printable, of those schemes (rules::isOpenable).
   static bool openable(const std::string& url);
 };
 

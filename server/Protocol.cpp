@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "rules/ScoreList.h"
 #include "server/Validation.h"
 
 namespace hog::server {
@@ -25,20 +26,6 @@ Submission Protocol::submission(const Form& form, std::string_view client) const
   if (!perPlayer_.take(std::to_string(s.player)))
     throw Rejection(429, "too many submissions for this player; try again later");
   return s;
-}
-
-std::string listName(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    if (c == wire::kFieldSeparator) {
-      out += "\u201A";
-    } else if (c == wire::kRowSeparator) {
-      out += "\u00A6";
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 namespace {
@@ -100,10 +87,7 @@ void Protocol::answer(std::string_view body, std::string_view client, const Answ
     if (rows > wire::kMaxListRows) throw Rejection(400, "l is above " + std::to_string(wire::kMaxListRows));
     return store_.askTop(rows, replying<std::vector<Row>>(answered, operation, metrics_, [](const std::vector<Row>& top) {
       std::string list;
-      for (const Row& row : top) {
-        if (!list.empty()) list += wire::kRowSeparator;
-        list += listName(row.name) + wire::kFieldSeparator + std::to_string(row.score);
-      }
+      for (const Row& row : top) wire::addListRow(list, row.name, row.score);
       return ok(std::move(list));
     }));
   }

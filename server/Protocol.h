@@ -65,8 +65,4 @@ class Protocol {
   NameBlocklist blocked_;
 };
 
-// A name as it goes into a list row: "," and "|" would split the row, so
-// they become the look-alikes "‚" (U+201A) and "¦" (U+00A6).
-std::string listName(std::string_view name);
-
 }  // namespace hog::server

@@ -1,11 +1,11 @@
 // Checks of what a client sends: the form body and each field of it.
 #pragma once
 
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "rules/Form.h"
 #include "rules/Scoring.h"
 #include "rules/Wire.h"
 
@@ -17,11 +17,10 @@ struct Rejection : std::runtime_error {
   int status;
 };
 
-using Form = std::map<std::string, std::string, std::less<>>;
+using wire::Form;
 
-// Parses an application/x-www-form-urlencoded body strictly: every pair has a
-// key and "=", escapes are "%" and two hex digits, "+" is a space, no key
-// repeats. Throws Rejection (400).
+// Reads a form body as wire::readForm does; throws Rejection (400) when it is
+// none.
 Form parseForm(std::string_view body);
 
 // The value of `key`; throws Rejection (400) when it is missing.
@@ -37,8 +36,8 @@ long long parseScore(std::string_view text);
 // The player id from `u`, which must be a multiple of `idFactor`.
 long long parsePlayer(std::string_view text, long long idFactor);
 
-// A name of 1 to wire::kMaxNameChars UTF-8 characters, none of them a control
-// character; returns it unchanged.
+// A name the board takes (rules/PlayerName.h), returned unchanged; throws
+// Rejection (400) with wire::nameFault's reason.
 const std::string& checkName(const std::string& name);
 
 }  // namespace hog::server

@@ -1,7 +1,7 @@
 // The level map's name panel and best-score panel: naming the player
-// through the text dialog, the 14-character cut, the best score settled
-// when the map opens and submitted once the player has a name, and a best
-// whose submission failed kept until the board takes it.
+// through the text dialog, the cut to a name the board takes, the best score
+// settled when the map opens and submitted once the player has a name, and a
+// best whose submission failed kept until the board takes it.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -30,6 +30,10 @@ TEST(NamePanel, TakesAConfirmedNonEmptyNameCutTo14Characters) {
       {"Ann", false, "Ann"},
       {"Alexander the Great", false, "Alexander the "},
       {"ÄÖÜäöüßÄÖÜäöüßÄÖÜ", false, "ÄÖÜäöüßÄÖÜäöüß"},  // characters, not bytes
+      // Only names the board takes (rules/PlayerName.h): no control character, UTF-8.
+      {"Ann\tLee", false, "Ann Lee"},
+      {"Bo\xC2\x85", false, "Bo "},
+      {"Zo\xC3", false, "Zo\uFFFD"},
       {"", false, "Enter Name"},
       {"Bob", true, "Enter Name"},
   };
@@ -89,6 +93,7 @@ TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
   const BestCase cases[] = {
       {"no name, new best", "Enter Name", 500, 300, 500, false},
       {"named, new best", "Ann Lee", 500, 300, 500, true},
+      {"named with a control character, sent as the board takes it", "Ann\x01Lee", 500, 300, 500, true},
       {"named, equal score", "Ann Lee", 300, 300, 300, false},
       {"named, lower score", "Ann Lee", 200, 300, 300, false},
       {"named, past one pass's most", "Ann Lee", 9'414'300, 9'317'700, 9'414'300, true},

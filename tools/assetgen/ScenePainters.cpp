@@ -1,7 +1,9 @@
 // The ten scene rooms' backdrops: each paints its room (back wall or sky,
 // a floor in perspective, furniture, a window or a lamp and the light they
 // cast) and says where things can be in it.
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "Backdrop.h"
 #include "Painters.h"
@@ -144,9 +146,11 @@ void sunAndSky(Image& img, Rng& rng, float horizon, Color top, Color bottom, flo
   clouds(img, rng, 5, horizon * 0.35f, horizon * 0.75f, 0.85f);
 }
 
-void grassTufts(Image& img, Rng& rng, float y0, float y1, int count, Color c) {
+// Tufts of grass over the ground from y0 to y1, none where `bare` says (a path).
+void grassTufts(Image& img, Rng& rng, float y0, float y1, int count, Color c, const std::function<bool(float, float)>& bare = {}) {
   for (int i = 0; i < count; ++i) {
     const float x = rng.uniform(0, kW), y = rng.uniform(y0, y1), depth = (y - y0) / (y1 - y0), h = (6 + 12 * depth) * rng.uniform(0.7f, 1.2f);
+    if (bare && bare(x, y)) continue;
     for (int k = -2; k <= 2; ++k)
       fill(img, capsule(x, y, x + k * 2.5f + rng.uniform(-2, 2), y - h, 0.6f + depth), solid(withAlpha(mix(c, rgb(40, 80, 30), rng.uniform(0, 0.5f)), 0.8f)),
            x - 12, y - h - 2, x + 12, y + 2);
@@ -235,6 +239,93 @@ void cooker(Image& img, float x0, float x1, float back, float front, float floor
   for (int k = 0; k < 2; ++k) {
     const float cx = x0 + (x1 - x0) * (0.3f + 0.4f * k), cy = (back + front) / 2;
     stroke(img, ellipse(cx, cy, 26, 5), 2.5f, rgb(50, 48, 48), cx - 30, cy - 8, cx + 30, cy + 8);
+  }
+}
+
+// A rail along the front of a shelf, a little above its plank, on posts: in
+// the front layer, across the foot of what stands there.
+void frontRail(Image& front, float x0, float x1, float y, Color metal) {
+  const float ry = y - 11;
+  const int posts = std::max(2, static_cast<int>(std::lround((x1 - x0) / 70)) + 1);
+  for (float x : spaced(x0 + 4, x1 - 4, posts))
+    fill(front, roundRect(x - 1.6f, ry, x + 1.6f, y + 2, 1), linear(x - 2, 0, lighter(metal, 0.35f), x + 2, 0, darker(metal, 0.35f)), x - 3, ry - 1,
+         x + 3, y + 3);
+  fill(front, capsule(x0, ry, x1, ry, 1.7f), linear(0, ry - 2, lighter(metal, 0.45f), 0, ry + 2, darker(metal, 0.3f)), x0 - 3, ry - 3, x1 + 3, ry + 3);
+}
+
+// Panelling on the lower wall: a rail at y0, framed panels down to y1.
+void wainscot(Image& img, Rng& rng, float x0, float x1, float y0, float y1, Color wood) {
+  fill(img, roundRect(x0, y0, x1, y1, 0), linear(0, y0, wood, 0, y1, darker(wood, 0.18f)), x0, y0, x1, y1);
+  texture(img, x0, y0, x1, y1, 0.05f, 8, rng.range(1, 1 << 20));
+  const int panels = std::max(1, static_cast<int>((x1 - x0) / 100));
+  const float pw = (x1 - x0) / panels;
+  for (int i = 0; i < panels; ++i) {
+    const float px0 = x0 + i * pw + 10, px1 = x0 + (i + 1) * pw - 10;
+    stroke(img, roundRect(px0, y0 + 16, px1, y1 - 12, 2), 3, darker(wood, 0.35f), px0 - 3, y0 + 12, px1 + 3, y1 - 8);
+    fill(img, roundRect(px0 + 2, y0 + 18, px1 - 2, y0 + 20, 0), solid(withAlpha(lighter(wood, 0.4f), 0.5f)), px0, y0 + 16, px1, y0 + 22);
+  }
+  woodPanel(img, rng, x0 - 2, y0 - 6, x1 + 2, y0 + 5, lighter(wood, 0.12f));
+  shadowRamp(img, x0, y0 + 5, x1, y0 + 16, 0, 1, 0.3f, 0);
+}
+
+// A hanging lamp: its cord from the top of the picture, the shade, and the
+// pool of light it throws.
+void pendantLamp(Image& img, float x, float y, float w, Color shade) {
+  fill(img, roundRect(x - 1.2f, 0, x + 1.2f, y, 0), solid(rgb(40, 36, 32)), x - 2, 0, x + 2, y);
+  glow(img, x, y + 26, w * 2.6f, {1, 0.9f, 0.65f, 0.22f});
+  fill(img, ellipse(x, y + 20, w * 0.45f, 5), solid(rgb(255, 246, 210)), x - w, y + 12, x + w, y + 28);
+  fill(img, polygon({{x - w * 0.2f, y}, {x + w * 0.2f, y}, {x + w * 0.5f, y + 20}, {x - w * 0.5f, y + 20}}),
+       linear(x - w * 0.5f, 0, lighter(shade, 0.25f), x + w * 0.5f, 0, darker(shade, 0.35f)), x - w, y - 1, x + w, y + 22);
+}
+
+// An oval rug on the floor, with a border and a medallion.
+void rug(Image& img, float cx, float cy, float rx, float ry, Color field, Color border) {
+  fillSoft(img, ellipse(cx + 4, cy + 4, rx + 4, ry + 3), {0, 0, 0, 0.25f}, 6, cx - rx - 12, cy - ry - 10, cx + rx + 14, cy + ry + 14);
+  fill(img, ellipse(cx, cy, rx, ry), solid(field), cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1);
+  stroke(img, ellipse(cx, cy, rx * 0.92f, ry * 0.84f), 5, border, cx - rx, cy - ry, cx + rx, cy + ry);
+  stroke(img, ellipse(cx, cy, rx * 0.86f, ry * 0.74f), 1.5f, withAlpha(border, 0.7f), cx - rx, cy - ry, cx + rx, cy + ry);
+  fill(img, ellipse(cx, cy, rx * 0.3f, ry * 0.36f), solid(withAlpha(border, 0.55f)), cx - rx, cy - ry, cx + rx, cy + ry);
+  fill(img, ellipse(cx, cy, rx * 0.18f, ry * 0.2f), solid(withAlpha(darker(field, 0.3f), 0.8f)), cx - rx, cy - ry, cx + rx, cy + ry);
+}
+
+// An open box or crate standing on `floor`, its rim at `rim`: its back wall
+// and the dark inside go into the picture, its front into the front layer,
+// over the lower part of what stands in it; a toy box has its lid open behind.
+void openBox(Image& img, Image& front, Rng& rng, float x0, float x1, float rim, float floor, Color wood, bool lid) {
+  fillSoft(img, roundRect(x0 + 6, floor - 6, x1 + 10, floor + 8, 3), {0, 0, 0, 0.4f}, 8, x0, floor - 10, x1 + 16, floor + 14);
+  if (lid) {  // open, leaning back from the far rim
+    fill(img, polygon({{x0 + 4, rim - 14}, {x1 - 4, rim - 14}, {x1 + 4, rim - 62}, {x0 - 4, rim - 62}}),
+         linear(0, rim - 62, darker(wood, 0.1f), 0, rim - 14, darker(wood, 0.45f)), x0 - 6, rim - 64, x1 + 6, rim - 12);
+    stroke(img, polygon({{x0 + 10, rim - 20}, {x1 - 10, rim - 20}, {x1 - 4, rim - 56}, {x0 + 4, rim - 56}}), 2, withAlpha(lighter(wood, 0.2f), 0.6f),
+           x0 - 6, rim - 64, x1 + 6, rim - 12);
+  }
+  woodPanel(img, rng, x0 + 8, rim - 16, x1 - 8, rim + 6, darker(wood, 0.3f));
+  fill(img, roundRect(x0 + 8, rim - 16, x1 - 8, rim - 12, 1), solid(lighter(wood, 0.1f)), x0 + 6, rim - 18, x1 - 6, rim - 10);
+  shadowRamp(img, x0 + 8, rim - 12, x1 - 8, rim + 6, 0, 1, 0.1f, 0.5f);
+  for (float y = rim; y < floor - 1; y += (floor - rim) / 3) woodPanel(front, rng, x0, y, x1, std::min(floor, y + (floor - rim) / 3 - 1), wood);
+  fill(front, roundRect(x0 - 2, rim - 2, x1 + 2, rim + 5, 2), linear(0, rim - 2, lighter(wood, 0.3f), 0, rim + 5, wood), x0 - 3, rim - 3, x1 + 3, rim + 6);
+  for (float x : {x0 + 6, x1 - 14}) fill(front, roundRect(x, rim + 5, x + 8, floor - 2, 1), solid(darker(wood, 0.2f)), x, rim, x + 8, floor);
+  shadowRamp(front, x0, rim + 5, x1, floor, 0, 1, 0, 0.25f);
+}
+
+// What stands in an open box: its base a little below the rim, behind the box's front.
+Surface inBox(std::string name, float x0, float x1, float rim, float scale) {
+  Surface s = top(std::move(name), x0 + 14, x1 - 14, rim + 5, rim + 12, scale, scale);
+  s.accepts = kShelf | kGround;
+  s.maxSize = kMedium;
+  return s;
+}
+
+// Little flags on a string that sags between x0 and x1 at y.
+void bunting(Image& img, float x0, float x1, float y, float sag, const std::vector<Color>& colours) {
+  const auto at = [&](float x) { const float t = (x - x0) / (x1 - x0); return y + sag * 4 * t * (1 - t); };
+  for (float x = x0; x < x1; x += 4) fill(img, capsule(x, at(x), x + 4, at(x + 4), 0.8f), solid(rgb(90, 80, 70)), x - 2, at(x) - 3, x + 6, at(x) + 3);
+  int k = 0;
+  for (float x = x0 + 10; x < x1 - 20; x += 30, ++k) {
+    const float ya = at(x), yb = at(x + 20);
+    const Color c = colours[k % colours.size()];
+    fill(img, polygon({{x, ya}, {x + 20, yb}, {x + 10, (ya + yb) / 2 + 22}}), linear(x, ya, lighter(c, 0.15f), x + 10, ya + 22, darker(c, 0.2f)), x - 2,
+         std::min(ya, yb) - 2, x + 22, std::max(ya, yb) + 24);
   }
 }
 
@@ -352,18 +443,24 @@ Backdrop garden(Rng& rng) {
   soilBed(img, rng, 650, 920, 458, 512, 14);
   for (float y = 468; y < 510; y += 14) fill(img, roundRect(660, y, 910, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.35f}), 650, y, 920, y + 4);
   b.add(top("vegetable patch", 664, 904, 464, 510, 1.02f, 1.1f)).accepts = kGrow;
-  woodPanel(img, rng, 560, 384, 740, 396, rgb(150, 100, 60));
-  woodPanel(img, rng, 556, 414, 744, 428, rgb(170, 116, 70));
-  for (float x : {570.f, 722.f}) fill(img, roundRect(x, 428, x + 10, 454, 2), solid(rgb(90, 60, 40)), x, 428, x + 10, 454);
-  fillSoft(img, roundRect(560, 450, 750, 458, 3), {0, 0, 0, 0.3f}, 6, 550, 444, 760, 464);
-  b.add(top("bench", 570, 732, 410, 416, 1, 1)).accepts = kShelf | kPerch;
-  grassTufts(img, rng, 350, 620, 200, rgb(56, 128, 42));
+  for (float x : {548.f, 752.f}) fill(img, roundRect(x, 380, x + 8, 416, 2), solid(rgb(110, 74, 46)), x - 1, 378, x + 9, 418);
+  woodPanel(img, rng, 536, 382, 772, 394, rgb(150, 100, 60));
+  woodPanel(img, rng, 530, 414, 778, 428, rgb(170, 116, 70));
+  for (float x : {544.f, 754.f}) fill(img, roundRect(x, 428, x + 10, 454, 2), solid(rgb(90, 60, 40)), x, 428, x + 10, 454);
+  fillSoft(img, roundRect(536, 450, 786, 458, 3), {0, 0, 0, 0.3f}, 6, 526, 444, 796, 464);
+  b.add(top("bench", 544, 764, 410, 416, 1, 1)).accepts = kShelf | kPerch;
+  b.add(perch("bench back", 544, 764, 383, 1));
+  const auto onPath = [](float x, float y) {
+    const float t = (y - 360) / 280;
+    return t >= 0 && x > 440 - 140 * t - 8 && x < 510 + 150 * t + 8;
+  };
+  grassTufts(img, rng, 350, 620, 200, rgb(56, 128, 42), onPath);
   // Blades of grass and leaves in front of what stands in the lawn and the beds.
-  grassTufts(b.front, rng, 360, 528, 60, rgb(60, 136, 46));
+  grassTufts(b.front, rng, 360, 528, 60, rgb(60, 136, 46), onPath);
   for (float x = 196; x < 750; x += rng.uniform(34, 70)) bush(b.front, rng, x, 350, 9, rgb(64, 140, 56));
   for (float x = 676; x < 900; x += rng.uniform(40, 70)) bush(b.front, rng, x, 512, 8, rgb(70, 146, 60));
   b.add(floorArea("lawn", 20, 940, 360, 527, 0.78f, 1.1f)).keepOut = {
-      {30, 420, 372, 522}, {556, 380, 750, 432}, {640, 450, 930, 530}, {420, 356, 530, 420}, {380, 420, 580, 480}, {340, 480, 620, 530}};
+      {30, 420, 372, 522}, {526, 380, 786, 432}, {640, 450, 930, 530}, {420, 356, 530, 420}, {380, 420, 580, 480}, {340, 480, 620, 530}};
   b.add(air("sky", 260, 740, 112, 200, 0.85f));
   b.decor = {{{D::Sway, 0x1F33E, K::Floor}, {D::Sparkle, 0, K::Water}}};
   return b;
@@ -474,6 +571,7 @@ Backdrop workshop(Rng& rng) {
   windowView(img, rng, 40, 124, 200, 250, rgb(150, 180, 210), rgb(210, 220, 230), rgb(120, 100, 80), rgb(120, 110, 90));
   b.add(line("window ledge", 26, 214, 270, 0.9f));
   shelf(img, rng, 22, 262, 350, rgb(104, 78, 52));
+  frontRail(b.front, 26, 258, 346, rgb(110, 110, 116));
   b.add(line("left shelf", 34, 250, 346));
   // Pegboard with two rows of pegs.
   fill(img, roundRect(290, 112, 670, 318, 4), solid(rgb(206, 176, 126)), 290, 112, 670, 318);
@@ -492,6 +590,7 @@ Backdrop workshop(Rng& rng) {
   b.add(hooks("pegboard middle", lower, 220));
   for (float y : {196.f, 300.f}) {
     shelf(img, rng, 700, 934, y, rgb(104, 78, 52));
+    frontRail(b.front, 704, 930, y - 4, rgb(110, 110, 116));
     b.add(line(y < 200 ? "upper shelf" : "lower shelf", 712, 922, y - 4));
   }
   // Concrete floor, the workbench on the right, the lamp over it.
@@ -502,11 +601,24 @@ Backdrop workshop(Rng& rng) {
   shadowRamp(img, 0, 432, kW, 460, 0, 1, 0.4f, 0);
   table(img, rng, 430, 940, 368, 392, 520, rgb(172, 122, 72));
   woodPanel(img, rng, 450, 470, 920, 480, rgb(120, 84, 50));
+  // Offcuts of board leaning on the wall by the bench (no tool: the workshop hides its tools).
+  for (int k = 0; k < 3; ++k) {
+    const float x = 404 + k * 12.f, top = 236 + k * 22.f;
+    fill(img, polygon({{x, top}, {x + 13, top - 1}, {x + 26, 432}, {x + 13, 433}}), linear(x, 0, rgb(214, 172, 110), x + 26, 0, rgb(150, 108, 64)), x - 2,
+         top - 3, x + 28, 436);
+    fill(img, polygon({{x + 13, top - 1}, {x + 16, top}, {x + 29, 432}, {x + 26, 432}}), solid({0, 0, 0, 0.3f}), x + 10, top - 3, x + 32, 436);
+  }
   b.add(top("workbench", 452, 918, 372, 390, 0.98f, 1.02f));
   b.add(line("bench shelf", 470, 900, 469, 0.95f));
-  glow(img, 680, 330, 220, {1, 0.9f, 0.6f, 0.18f});
+  // Shavings and sawdust under the bench.
+  for (int i = 0; i < 40; ++i) {
+    const float x = rng.uniform(440, 930), y = rng.uniform(500, 540);
+    fill(img, ellipse(x, y, rng.uniform(2, 6), rng.uniform(1, 2)), solid(withAlpha(rgb(226, 190, 130), 0.6f)), x - 7, y - 3, x + 7, y + 3);
+  }
+  pendantLamp(img, 685, 300, 48, rgb(60, 110, 90));
   b.add(floorArea("floor", 20, 410, 446, 527, 1.0f, 1.12f));
-  b.add(air("above the bench", 500, 900, 310, 350, 0.9f));
+  b.add(floorArea("under the bench", 450, 920, 512, 527, 1.08f, 1.12f)).maxSize = kMedium;
+  b.add(air("above the bench", 730, 900, 312, 350, 0.9f));
   b.add(wallArea("window glass", 50, 190, 134, 240)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sparkle, 0, K::Wall}, {D::Flap, 0x1FAB0, K::Air}}};
   beam(img, 50, 190, 256, 0.5f, 1, 200, {1, 0.93f, 0.75f, 0.18f});
@@ -525,20 +637,37 @@ Backdrop library(Rng& rng) {
   bookcase(img, rng, 656, 92, 944, 452, rgb(110, 70, 40), 5, tops);
   for (size_t i = 0; i < tops.size(); ++i)
     b.add(line((i < 5 ? "left shelf " : "right shelf ") + std::to_string(i % 5 + 1), i < 5 ? 34.f : 674.f, i < 5 ? 286.f : 926.f, tops[i], 0.95f));
+  // A gallery rail of brass along each shelf, across the foot of the books and things there.
+  for (size_t i = 0; i < tops.size(); ++i) frontRail(b.front, i < 5 ? 26.f : 666.f, i < 5 ? 294.f : 934.f, tops[i], rgb(200, 160, 80));
+  wainscot(img, rng, 304, 656, 330, 440, rgb(92, 56, 34));
   windowView(img, rng, 400, 124, 560, 268, rgb(24, 32, 80), rgb(80, 84, 146), rgb(96, 64, 42), rgb(40, 92, 62));
-  b.add(wallArea("wall", 330, 630, 300, 348, 0.9f));
+  for (int i = 0; i < 14; ++i) {  // stars in the night outside
+    const float x = rng.uniform(408, 552), y = rng.uniform(130, 200);
+    fill(img, circle(x, y, rng.uniform(0.8f, 1.6f)), solid({1, 1, 0.9f, 0.8f}), x - 3, y - 3, x + 3, y + 3);
+  }
+  b.add(wallArea("wall", 330, 630, 296, 324, 0.9f));
   floorBoards(img, rng, 444, rgb(124, 82, 50));
-  fill(img, ellipse(480, 566, 400, 70), solid(rgb(150, 42, 42)), 70, 490, 890, 640);
-  stroke(img, ellipse(480, 566, 370, 58), 6, rgb(222, 182, 92), 100, 500, 860, 630);
+  for (float x : {16.f, 656.f}) shadowRamp(img, x, 452, x + 300, 480, 0, 1, 0.45f, 0);  // the bookcases' shadow on the boards
+  rug(img, 480, 566, 400, 70, rgb(150, 42, 42), rgb(222, 182, 92));
   texture(img, 70, 490, 890, 640, 0.08f, 5, 52);
   table(img, rng, 320, 640, 372, 398, 500, rgb(118, 72, 40));
+  // Library steps before the right bookcase: their top tread takes small things.
+  const Color oak = rgb(140, 92, 52);
+  fillSoft(img, roundRect(806, 514, 916, 524, 4), {0, 0, 0, 0.4f}, 6, 796, 506, 926, 532);
+  for (const auto& [x0, x1, y0, y1] : {std::array<float, 4>{806, 904, 486, 520}, std::array<float, 4>{810, 864, 454, 486}}) {  // two steps, each a box
+    fill(img, roundRect(x0, y0 + 8, x1, y1, 2), linear(0, y0, oak, 0, y1, darker(oak, 0.3f)), x0 - 1, y0, x1 + 1, y1 + 1);
+    fill(img, polygon({{x1, y0 + 8}, {x1 + 8, y0}, {x1 + 8, y1 - 6}, {x1, y1}}), solid(darker(oak, 0.45f)), x1 - 1, y0 - 1, x1 + 9, y1 + 1);
+    woodPanel(img, rng, x0, y0, x1 + 8, y0 + 9, lighter(oak, 0.15f));
+    stroke(img, roundRect(x0 + 8, y0 + 14, x1 - 8, y1 - 6, 2), 2, withAlpha(darker(oak, 0.6f), 0.7f), x0, y0, x1, y1);
+  }
+  b.add(line("library steps", 814, 860, 455, 1.04f));
   b.add(top("desk", 340, 580, 376, 396, 0.98f, 1.02f));
   // A reading lamp on the desk, its pool of light.
   glow(img, 600, 360, 240, {1, 0.85f, 0.5f, 0.24f});
   fill(img, roundRect(596, 330, 602, 376, 2), solid(rgb(60, 50, 40)), 590, 326, 606, 380);
   fill(img, polygon({{576, 336}, {622, 336}, {612, 310}, {586, 310}}), linear(0, 310, rgb(40, 110, 60), 0, 336, rgb(20, 70, 40)), 570, 306, 628, 340);
   fillSoft(img, ellipse(600, 378, 40, 8), {1, 0.9f, 0.6f, 0.3f}, 10, 550, 366, 650, 392);
-  b.add(floorArea("floor", 40, 920, 466, 527, 1.02f, 1.12f));
+  b.add(floorArea("floor", 40, 920, 466, 527, 1.02f, 1.12f)).keepOut = {{800, 450, 920, 530}};
   b.add(wallArea("window glass", 410, 550, 134, 258)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sparkle, 0, K::Wall}, {D::Sparkle, 0, K::Wall}}};
   return b;
@@ -551,6 +680,8 @@ Backdrop bedroom(Rng& rng) {
   b.ambient = rgb(255, 238, 230);
   wallpaper(img, rng, 430, rgb(206, 218, 236), rgb(190, 204, 228), 0);
   texture(img, 0, 0, kW, 430, 0.04f, 22, 61);
+  wainscot(img, rng, 0, kW, 318, 424, rgb(236, 236, 240));
+  floorBoards(img, rng, 440, rgb(174, 124, 82));
   windowView(img, rng, 60, 122, 250, 276, rgb(250, 168, 120), rgb(255, 222, 172), rgb(250, 250, 250), rgb(150, 110, 180));
   b.add(line("windowsill", 44, 266, 288, 0.95f));
   const std::vector<float> upper = spaced(320, 520, 5), lower = spaced(320, 520, 5);
@@ -560,10 +691,20 @@ Backdrop bedroom(Rng& rng) {
   b.add(hooks("lower hooks", lower, 252));
   // The bed with its headboard, quilt and pillows; a shelf over it.
   shelf(img, rng, 620, 900, 186, rgb(200, 160, 120));
+  frontRail(b.front, 624, 896, 182, rgb(220, 190, 140));
   b.add(line("bed shelf", 632, 888, 182));
   fill(img, roundRect(570, 214, 930, 380, 26), linear(0, 214, rgb(124, 84, 62), 0, 380, rgb(82, 52, 40)), 570, 214, 930, 380);
   fill(img, polygon({{556, 336}, {944, 336}, {956, 402}, {544, 402}}), linear(0, 336, rgb(120, 158, 224), 0, 402, rgb(76, 108, 184)), 540, 330, 960, 410);
   fill(img, roundRect(540, 398, 960, 470, 10), linear(0, 398, rgb(84, 116, 190), 0, 470, rgb(54, 80, 150)), 540, 396, 960, 470);
+  // A patchwork quilt hanging over the bed's side, stitched.
+  for (float x = 540, k = 0; x < 960; x += 42, ++k)
+    for (float y = 404, j = 0; y < 466; y += 22, ++j)
+      if (static_cast<int>(k + j) % 2)
+        fill(img, roundRect(x + 2, y, x + 40, y + 20, 3), solid(withAlpha(rgb(250, 220, 150), 0.28f)), x, y, x + 42, y + 22);
+  for (float y = 426; y < 466; y += 22)
+    for (float x = 546; x < 956; x += 8) fill(img, roundRect(x, y - 0.6f, x + 4, y + 0.6f, 0), solid({1, 1, 1, 0.35f}), x, y - 2, x + 4, y + 2);
+  for (float x : {548.f, 930.f}) fill(img, roundRect(x, 468, x + 16, 488, 2), solid(rgb(90, 58, 42)), x, 466, x + 16, 490);  // the bed's feet
+  fillSoft(img, roundRect(548, 484, 952, 494, 4), {0, 0, 0, 0.3f}, 6, 540, 478, 960, 500);
   texture(img, 540, 336, 960, 470, 0.06f, 8, 62);
   for (float x : {600.f, 770.f}) fill(img, roundRect(x, 292, x + 140, 346, 22), linear(0, 292, rgb(255, 255, 255), 0, 346, rgb(212, 212, 226)), x, 292, x + 140, 346);
   b.add(top("bed", 580, 930, 352, 398, 0.95f, 1.0f));
@@ -571,7 +712,6 @@ Backdrop bedroom(Rng& rng) {
   fill(img, polygon({{40, 364}, {300, 364}, {306, 380}, {34, 380}}), solid(rgb(206, 166, 124)), 30, 360, 310, 382);
   cabinetFront(img, rng, 36, 380, 304, 470, rgb(232, 212, 192));
   b.add(top("dresser", 48, 292, 366, 378, 0.96f, 1.0f));
-  floorBoards(img, rng, 440, rgb(174, 124, 82));
   // A nightstand with a lamp between the dresser and the bed.
   fill(img, polygon({{322, 404}, {430, 404}, {436, 416}, {316, 416}}), solid(rgb(196, 150, 110)), 314, 402, 438, 418);
   cabinetFront(img, rng, 318, 416, 434, 486, rgb(214, 176, 136));
@@ -579,7 +719,7 @@ Backdrop bedroom(Rng& rng) {
   fill(img, roundRect(404, 364, 410, 406, 2), solid(rgb(120, 100, 80)), 400, 360, 414, 408);
   fill(img, polygon({{388, 370}, {428, 370}, {420, 340}, {396, 340}}), linear(0, 340, rgb(255, 240, 210), 0, 370, rgb(236, 206, 160)), 384, 338, 432, 372);
   b.add(top("nightstand", 326, 386, 406, 414, 1, 1));
-  fill(img, ellipse(400, 560, 300, 56), solid(rgb(232, 192, 122)), 100, 500, 700, 620);
+  rug(img, 400, 560, 300, 56, rgb(232, 192, 122), rgb(190, 110, 90));
   texture(img, 100, 500, 700, 620, 0.08f, 5, 63);
   b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f));
   b.add(wallArea("wall", 620, 900, 112, 160, 0.9f));
@@ -621,12 +761,17 @@ Backdrop attic(Rng& rng) {
   woodPanel(img, rng, 586, 236, 716, 440, rgb(96, 68, 46), true);
   fill(img, roundRect(596, 244, 706, 432, 2), solid(rgb(50, 36, 26)), 590, 240, 712, 436);
   for (float y : {300.f, 366.f, 432.f}) woodPanel(img, rng, 590, y - 6, 712, y + 4, rgb(116, 84, 56));
+  for (float y : {294.f, 360.f}) frontRail(b.front, 592, 710, y, rgb(150, 120, 80));
   b.add(line("old shelf", 600, 702, 294, 0.92f));
   b.add(line("old shelf", 600, 702, 360, 0.94f)).name = "old shelf low";
   fill(img, roundRect(340, 400, 620, 500, 12), linear(0, 400, rgb(144, 62, 42), 0, 500, rgb(92, 36, 26)), 340, 400, 620, 500);
   for (float x : {370.f, 580.f}) fill(img, roundRect(x, 400, x + 14, 500, 2), solid(rgb(200, 170, 80)), x, 400, x + 14, 500);
   fill(img, roundRect(334, 394, 626, 408, 6), solid(rgb(120, 50, 34)), 330, 392, 630, 410);
   fillSoft(img, roundRect(340, 494, 630, 504, 3), {0, 0, 0, 0.4f}, 8, 330, 490, 640, 510);
+  for (float x : {340.f, 606.f})  // brass corners, and the lock
+    for (float y : {400.f, 486.f}) fill(img, roundRect(x, y, x + 14, y + 14, 3), solid(rgb(210, 176, 90)), x - 1, y - 1, x + 15, y + 15);
+  fill(img, roundRect(468, 408, 492, 436, 4), linear(468, 0, rgb(236, 206, 120), 492, 0, rgb(150, 116, 50)), 466, 406, 494, 438);
+  fill(img, circle(480, 424, 3), solid(rgb(40, 30, 20)), 476, 420, 484, 428);
   b.add(top("trunk", 350, 610, 392, 396, 1, 1));
   // An old chest of drawers by the left crate.
   fill(img, polygon({{236, 356}, {336, 356}, {340, 366}, {232, 366}}), solid(rgb(120, 84, 56)), 230, 354, 342, 368);
@@ -636,6 +781,23 @@ Backdrop attic(Rng& rng) {
     const float cx = side ? kW - 1.f : 0.f;
     for (int r = 1; r <= 4; ++r) stroke(img, circle(cx, 96, r * 26.f), 1, {1, 1, 1, 0.22f}, cx - 120, 96, cx + 120, 210);
   }
+  // Dust in the moonlight.
+  for (int i = 0; i < 50; ++i) {
+    const float t = rng.uniform(0, 1), y = 260 + t * 280, x = 480 + rng.uniform(-1, 1) * (50 + t * 100);
+    fill(img, circle(x, y, rng.uniform(0.6f, 1.4f)), solid({0.9f, 0.94f, 1, rng.uniform(0.2f, 0.5f)}), x - 2, y - 2, x + 2, y + 2);
+  }
+  // A rolled rug lying across the front, before the things on the floor.
+  const Color weave = rgb(150, 60, 50);
+  fillSoft(b.front, capsule(70, 532, 400, 532, 10), {0, 0, 0, 0.35f}, 6, 50, 518, 420, 548);
+  fill(b.front, capsule(64, 521, 392, 521, 11), linear(0, 510, lighter(weave, 0.2f), 0, 532, darker(weave, 0.35f)), 50, 508, 406, 534);
+  for (float x = 80; x < 380; x += 40) {  // its woven bands, and the fringe at the near end
+    fill(b.front, roundRect(x, 511, x + 3, 531, 1), solid(withAlpha(rgb(220, 180, 100), 0.35f)), x, 510, x + 3, 532);
+    fill(b.front, roundRect(x + 14, 511, x + 26, 531, 2), solid(withAlpha(rgb(60, 70, 110), 0.25f)), x + 14, 510, x + 26, 532);
+  }
+  for (float y = 512; y < 531; y += 3) fill(b.front, capsule(56, y, 64, y + 1, 0.7f), solid(rgb(220, 200, 160)), 52, y - 2, 66, y + 3);
+  fill(b.front, circle(392, 521, 11), solid(darker(weave, 0.1f)), 380, 508, 404, 534);
+  stroke(b.front, circle(392, 521, 6.5f), 1.6f, rgb(220, 180, 100), 382, 510, 402, 532);
+  stroke(b.front, circle(392, 521, 2.5f), 1.4f, rgb(220, 180, 100), 386, 514, 398, 528);
   b.add(floorArea("floor", 30, 930, 458, 527, 1.0f, 1.12f));
   b.add(wallArea("left wall", 250, 380, 150, 300, 0.95f));
   b.add(wallArea("right wall", 590, 712, 150, 224, 0.95f));
@@ -666,17 +828,50 @@ Backdrop greenhouse(Rng& rng) {
   b.ambient = rgb(242, 255, 236);
   sunAndSky(img, rng, 440, rgb(140, 200, 235), rgb(220, 240, 240), 700, 130);
   hills(img, rng, 380, 30, rgb(120, 170, 110));
-  for (int i = 0; i < 14; ++i) {  // big leaves behind the benches
-    const float x = rng.uniform(0, kW), y = rng.uniform(250, 400), r = rng.uniform(30, 60), a = rng.uniform(-1, 1);
-    fill(img, ellipse(x, y, r * 0.45f, r), linear(x, y - r, rgb(90, 170, 80), x, y + r, rgb(40, 110, 50)), x - r, y - r, x + r, y + r);
-    fill(img, capsule(x, y - r * 0.9f, x + a * 3, y + r * 0.9f, 1), solid(rgb(160, 210, 140)), x - 4, y - r, x + 4, y + r);
+  // Tall plants behind the benches: broad leaves on long stalks from the floor, each with its midrib.
+  for (float px = 40; px < kW; px += rng.uniform(110, 170)) {
+    for (int k = 0; k < 6; ++k) {
+      const float a = -1.5708f + rng.uniform(-0.9f, 0.9f), reach = rng.uniform(100, 190), len = rng.uniform(56, 86), w = len * 0.3f;
+      const float tx = px + std::cos(a) * reach, ty = 440 + std::sin(a) * reach;
+      fill(img, capsule(px, 440, tx, ty, 1.8f), solid(rgb(64, 112, 56)), std::min(px, tx) - 4, ty - 4, std::max(px, tx) + 4, 444);
+      const float ang = a + rng.uniform(-0.6f, 0.6f), dx = std::cos(ang), dy = std::sin(ang), nx = -dy, ny = dx;
+      std::vector<std::pair<float, float>> outline;
+      for (int e = 0; e <= 16; ++e) {
+        const float t = e <= 8 ? e / 8.f : (16 - e) / 8.f, side = e <= 8 ? 1.f : -1.f, half = w * std::sin(3.14159f * std::pow(t, 0.8f));
+        outline.push_back({tx + dx * len * t + nx * half * side, ty + dy * len * t + ny * half * side});
+      }
+      const float ex = tx + dx * len, ey = ty + dy * len;
+      const Color leaf = mix(rgb(78, 150, 76), rgb(44, 108, 58), rng.uniform(0, 1));
+      fill(img, polygon(outline), linear(tx + nx * w, ty + ny * w, lighter(leaf, 0.15f), tx - nx * w, ty - ny * w, darker(leaf, 0.25f)),
+           std::min(tx, ex) - w - 2, std::min(ty, ey) - w - 2, std::max(tx, ex) + w + 2, std::max(ty, ey) + w + 2);
+      fill(img, capsule(tx, ty, ex, ey, 0.8f), solid(withAlpha(rgb(170, 210, 140), 0.6f)), std::min(tx, ex) - 2, std::min(ty, ey) - 2,
+           std::max(tx, ex) + 2, std::max(ty, ey) + 2);
+    }
   }
   // Glass panes with white frames, a roof beam with hooks.
   for (float x = 0; x <= kW; x += 120) fill(img, roundRect(x - 5, 0, x + 5, 440, 1), solid(rgb(240, 245, 245)), x - 6, 0, x + 6, 440);
   for (float y : {150.f, 300.f}) fill(img, roundRect(0, y - 4, kW, y + 4, 1), solid(rgb(240, 245, 245)), 0, y - 5, kW, y + 5);
   fill(img, roundRect(0, 0, kW, 440, 0), solid({0.8f, 1, 0.9f, 0.12f}), 0, 0, kW, 440);
   for (float x = 60; x < kW; x += 240) lightPatch(img, {{x, 100}, {x + 40, 100}, {x + 160, 440}, {x + 110, 440}}, {1, 1, 1, 0.08f}, 10);
+  for (int i = 0; i < 60; ++i) {  // drops of condensation on the glass
+    const float x = rng.uniform(0, kW), y = rng.uniform(110, 430), r = rng.uniform(0.8f, 2.2f);
+    fill(img, circle(x, y, r), radial(x - r * 0.4f, y - r * 0.4f, r * 1.2f, {1, 1, 1, 0.55f}, {0.8f, 0.9f, 0.9f, 0.15f}), x - 3, y - 3, x + 3, y + 3);
+  }
   const std::vector<float> roof = spaced(140, 820, 5);
+  // Hanging baskets between the hooks, their trails of leaves.
+  for (float x : {225.f, 565.f, 735.f}) {
+    for (float side : {-1.f, 1.f}) fill(img, capsule(x, 112, x + side * 18, 150, 0.7f), solid(rgb(90, 80, 70)), x - 22, 110, x + 22, 152);
+    for (int k = 0; k < 7; ++k) {
+      const float vx = x + rng.uniform(-22, 22), vl = rng.uniform(20, 50);
+      for (float t = 0; t < vl; t += 6) {
+        const float lx = vx + std::sin(t * 0.2f + k) * 3, ly = 156 + t;
+        fill(img, ellipse(lx, ly, 4, 2.6f), solid(mix(rgb(80, 160, 70), rgb(40, 110, 50), rng.uniform(0, 1))), lx - 5, ly - 4, lx + 5, ly + 4);
+      }
+    }
+    fill(img, polygon({{x - 22, 148}, {x + 22, 148}, {x + 14, 166}, {x - 14, 166}}), linear(x - 22, 0, rgb(196, 120, 80), x + 22, 0, rgb(130, 70, 44)), x - 24,
+         146, x + 24, 168);
+    bush(img, rng, x, 146, 12, rgb(70, 150, 64));
+  }
   woodPanel(img, rng, 100, 100, 860, 112, rgb(236, 236, 230));
   for (float x : roof) fill(img, capsule(x, 112, x, 122, 1.5f), solid(rgb(90, 90, 96)), x - 3, 110, x + 3, 124);
   b.add(hooks("roof beam", roof, 122));
@@ -701,9 +896,10 @@ Backdrop greenhouse(Rng& rng) {
   soilBed(img, rng, 30, 930, 450, 508, 30);
   for (float y = 460; y < 506; y += 12) fill(img, roundRect(44, y, 916, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.3f}), 30, y, 930, y + 4);
   for (float y : {470.f, 492.f, 512.f})
-    for (float x = 50; x < 910; x += rng.uniform(36, 64)) bush(b.front, rng, x, y, 7, rgb(76, 150, 64));
+    for (float x = 50; x < 910; x += rng.uniform(40, 70)) bush(b.front, rng, x, y, 9, rgb(76, 150, 64));
   b.add(top("soil bed", 50, 910, 456, 506, 1.02f, 1.1f)).accepts = kGrow;
   b.add(air("under the glass", 60, 900, 160, 240, 0.9f));
+  fill(img, roundRect(474, 306, 486, 414, 1), linear(474, 0, rgb(250, 250, 248), 486, 0, rgb(196, 200, 200)), 472, 304, 488, 416);  // the post
   b.add(wallArea("post", 454, 506, 320, 390, 0.95f));
   b.decor = {{{D::Flap, 0x1F98B, K::Air}, {D::Sway, 0x1F33B, K::Floor}}};
   return b;
@@ -717,18 +913,40 @@ Backdrop toyShop(Rng& rng) {
   wallpaper(img, rng, 440, rgb(252, 222, 128), rgb(246, 152, 132), 1);
   texture(img, 0, 0, kW, 440, 0.04f, 18, 91);
   const std::vector<float> ceiling = spaced(90, 870, 12);
+  bunting(img, 40, 480, 112, 26, {rgb(240, 80, 80), rgb(250, 200, 60), rgb(80, 170, 240), rgb(110, 200, 110)});
+  bunting(img, 480, 920, 112, 26, {rgb(250, 200, 60), rgb(80, 170, 240), rgb(110, 200, 110), rgb(240, 80, 80)});
   woodPanel(img, rng, 40, 100, 920, 108, rgb(200, 90, 80));
   for (float x : ceiling) fill(img, capsule(x, 108, x, 118, 1.2f), solid(rgb(250, 250, 250)), x - 2, 106, x + 2, 120);
   b.add(hooks("ceiling", ceiling, 118));
+  // Two shelves of cubbies, each with its own dim back, a rail across its front.
+  const std::vector<float> dividers = {20, 206, 386, 574, 754, 940};
   for (float y : {238.f, 338.f}) {
-    shelf(img, rng, 20, 940, y, rgb(200, 90, 80));
-    b.add(line(y < 300 ? "upper shelf" : "lower shelf", 32, 928, y - 4));
+    for (size_t i = 0; i + 1 < dividers.size(); ++i) {
+      const float x0 = dividers[i] + 6, x1 = dividers[i + 1] - 6;
+      fill(img, roundRect(x0, y - 96, x1, y, 2), solid({0.35f, 0.1f, 0.1f, 0.16f}), x0, y - 96, x1, y);
+      shadowRamp(img, x0, y - 96, x1, y - 60, 0, 1, 0.3f, 0);
+      b.add(line((y < 300 ? "upper cubby " : "lower cubby ") + std::to_string(i + 1), x0 + 8, x1 - 8, y - 4));
+    }
+    for (float x : dividers) woodPanel(img, rng, x - 6, y - 100, x + 6, y, rgb(214, 104, 92), true);
+    shelf(img, rng, 14, 946, y, rgb(200, 90, 80));
+    frontRail(b.front, 24, 936, y - 4, rgb(240, 236, 226));
   }
   glow(img, 480, 120, 300, {1, 0.95f, 0.8f, 0.18f});
   floorTiles(img, 470, rgb(250, 250, 250), rgb(90, 120, 200));
   counter(img, rng, 110, 850, 400, 420, 500, rgb(240, 200, 120), rgb(200, 90, 80));
-  b.add(top("counter", 130, 830, 404, 418, 0.98f, 1.02f));
-  b.add(floorArea("floor", 20, 930, 490, 527, 1.04f, 1.12f));
+  // An old till at the counter's right end.
+  const Color brass = rgb(196, 150, 70);
+  fillSoft(img, roundRect(770, 404, 846, 412, 3), {0, 0, 0, 0.35f}, 5, 764, 398, 852, 418);
+  fill(img, polygon({{774, 372}, {842, 372}, {848, 410}, {768, 410}}), linear(768, 0, lighter(brass, 0.2f), 848, 0, darker(brass, 0.35f)), 764, 368, 852, 412);
+  fill(img, roundRect(788, 352, 828, 372, 3), solid(darker(brass, 0.2f)), 786, 350, 830, 374);
+  fill(img, roundRect(794, 356, 822, 366, 2), solid(rgb(240, 236, 210)), 792, 354, 824, 368);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) fill(img, circle(782 + c * 13.f, 384 + r * 12.f, 4), solid(rgb(250, 246, 236)), 776 + c * 13.f, 378 + r * 12.f, 788 + c * 13.f, 390 + r * 12.f);
+  b.add(top("counter", 130, 756, 404, 418, 0.98f, 1.02f));
+  // A toy box on the floor in front, open, things standing in it.
+  openBox(img, b.front, rng, 24, 214, 468, 534, rgb(120, 170, 220), true);
+  b.add(inBox("toy box", 24, 214, 468, 1.04f));
+  b.add(floorArea("floor", 20, 930, 490, 527, 1.04f, 1.12f)).keepOut = {{10, 460, 230, 540}};
   b.add(wallArea("wall", 40, 920, 252, 290, 0.9f));
   b.decor = {{{D::Sway, 0x1F98B, K::Hooks}, {D::Sparkle, 0, K::Wall}}};  // a butterfly on a string
   return b;
@@ -751,6 +969,8 @@ Backdrop market(Rng& rng) {
       for (float wx = x + 18; wx < x + w - 36; wx += 48) fill(img, roundRect(wx, wy, wx + 26, wy + 34, 3), solid(rgb(90, 120, 150)), wx, wy, wx + 26, wy + 34);
     x += w + 4;
   }
+  bunting(img, -10, 480, 112, 40, {rgb(240, 80, 80), rgb(250, 250, 245), rgb(80, 150, 220)});
+  bunting(img, 480, 970, 112, 40, {rgb(80, 150, 220), rgb(250, 250, 245), rgb(240, 80, 80)});
   verticalGradient(img, 336, kH, rgb(172, 162, 150), rgb(130, 120, 110));
   for (float y = 344; y < kH; y += 16 + (y - 344) * 0.06f)
     for (float cx = std::fmod(y * 1.7f, 30.f) - 30; cx < kW; cx += 30)
@@ -781,10 +1001,25 @@ Backdrop market(Rng& rng) {
       fill(img, roundRect(x, 396, x + 18, 470, 9), solid({0, 0, 0, 0.1f}), x, 394, x + 18, 472);  // folds
     b.add(top(s ? "right counter" : "left counter", x0 + 10, x1 - 10, 366, 380, 0.98f, 1.02f));
   }
-  for (int i = 0; i < 3; ++i) {  // produce crates on the cobbles in front
+  // A lamp post between the stalls, a slate of prices on each stall's cloth.
+  fill(img, roundRect(474, 150, 486, 470, 3), linear(474, 0, rgb(60, 70, 66), 486, 0, rgb(30, 34, 32)), 470, 146, 490, 472);
+  fill(img, roundRect(468, 462, 492, 474, 3), solid(rgb(40, 44, 42)), 466, 460, 494, 476);
+  fill(img, polygon({{468, 132}, {492, 132}, {496, 150}, {464, 150}}), solid(rgb(250, 236, 180)), 462, 130, 498, 152);
+  stroke(img, polygon({{468, 132}, {492, 132}, {496, 150}, {464, 150}}), 2.5f, rgb(40, 44, 42), 460, 128, 500, 154);
+  fill(img, polygon({{462, 132}, {498, 132}, {480, 118}}), solid(rgb(40, 44, 42)), 460, 116, 500, 134);
+  fillSoft(img, ellipse(490, 472, 22, 5), {0, 0, 0, 0.3f}, 4, 464, 464, 516, 480);
+  for (float x : {150.f, 330.f, 630.f, 810.f}) {
+    fill(img, roundRect(x - 2, 400, x + 50, 436, 3), solid(rgb(150, 106, 66)), x - 4, 398, x + 52, 438);
+    fill(img, roundRect(x + 2, 404, x + 46, 432, 2), solid(rgb(44, 50, 46)), x, 402, x + 48, 434);
+    for (int k = 0; k < 3; ++k) {
+      const float y = 410 + k * 8.f, w = rng.uniform(18, 34);
+      fill(img, capsule(x + 7, y, x + 7 + w, y + rng.uniform(-1, 1), 1), solid({1, 1, 1, 0.7f}), x + 4, y - 3, x + 44, y + 3);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {  // open produce crates on the cobbles in front, things in them
     const float x = 70 + 330.f * i;
-    crate(img, rng, x, 478, x + 160, 540);
-    b.add(line("front crate " + std::to_string(i + 1), x + 10, x + 150, 477, 1.05f));
+    openBox(img, b.front, rng, x, x + 160, 490, 540, rgb(196, 146, 90), false);
+    b.add(inBox("front crate " + std::to_string(i + 1), x, x + 160, 490, 1.04f));
   }
   b.add(floorArea("square", 20, 930, 486, 527, 1.04f, 1.12f)).keepOut = {{60, 470, 240, 540}, {390, 470, 570, 540}, {720, 470, 900, 540}};
   b.add(air("under the awnings", 60, 900, 250, 280, 0.9f));

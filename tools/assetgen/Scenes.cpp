@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -25,7 +26,7 @@ using Kind = Surface::Kind;
 
 // A thing's longer side at scale 1, by its size in life: the sizes are
 // squeezed (a bicycle is not twenty rings long) but keep their order.
-constexpr float kSizePx[6] = {0, 34, 44, 58, 88, 116};
+constexpr float kSizePx[6] = {0, 34, 44, 58, 88, 128};
 // The play rules: a hidden object is at least this big on its short side,
 // or, when elongated, at least this across and this long.
 constexpr int kMinShort = 32, kMinNarrow = 24, kMinLong = 48;
@@ -40,6 +41,12 @@ constexpr int kDecorDepth = 150;
 // The least share of a hidden object's own pixels that stays in view when
 // things stand in front of it (the play rule's bound is half).
 constexpr float kMinVisible = 0.6f;
+// How far apart (pixels, centre to centre) two of one decoy stand: clutter,
+// not a pair set out side by side.
+constexpr float kRepeatApart = 300;
+// How many times a room is painted and laid out afresh, from another seed,
+// when some thing of it finds no place.
+constexpr int kLayouts = 4;
 // How much the picture's edges are darkened, the things there with them.
 constexpr float kVignette = 0.3f;
 
@@ -274,6 +281,9 @@ std::vector<int> newlyCovered(const Placed& back, const Placed& front) {
   return out;
 }
 
+// How far a thing is turned at most: a key lies at any angle, a chair or a bicycle stands nearly upright.
+float maxTilt(const Thing& thing) { return thing.size <= kSmall ? 14.f : thing.size == kMedium ? 10.f : thing.size == kLarge ? 6.f : 4.f; }
+
 bool belongs(const Thing& thing, const Surface& s) { return (thing.places & s.accepts) && thing.size <= s.maxSize; }
 
 bool keptOut(const Surface& s, float x, float y) {
@@ -288,7 +298,7 @@ class Scene {
   // from the other hidden objects, its position clear of all of them and of
   // the room's front layer, most of it in view.
   bool placeHidden(const Thing& thing) {
-    const float tilt = rng_.uniform(-14, 14);
+    const float tilt = rng_.uniform(-1, 1) * maxTilt(thing);
     constexpr int kAttempts = 400;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       const float limit = 0.04f + 0.18f * attempt / kAttempts;  // of the smaller one's area
@@ -324,9 +334,9 @@ class Scene {
     std::map<const Thing*, int> uses;  // a small decoy shows up three times at most, a medium one twice, a bigger one once
     const auto pick = [&]() -> const Thing& { return decoys[rng_.range(0, static_cast<int>(decoys.size()) - 1)]; };
     const auto tryPlace = [&](const Thing& thing, const Placed* near) {
-      if (uses[&thing] >= (thing.size <= kSmall ? 3 : thing.size == kMedium ? 2 : 1)) return false;
+      if (uses[&thing] >= (thing.size <= kSmall ? 3 : 1)) return false;
       Placed p;
-      if (!candidate(thing, rng_.uniform(-12, 12), p, near) || !inBand(p.box) || !clearOfDecor(p.box)) return false;
+      if (!candidate(thing, rng_.uniform(-1, 1) * maxTilt(thing) * 0.85f, p, near) || !inBand(p.box) || !clearOfDecor(p.box)) return false;
       std::vector<std::pair<Placed*, std::vector<int>>> hides;
       for (Placed& o : hidden_) {
         if (apart(p.box, o.box)) continue;
@@ -338,8 +348,10 @@ class Scene {
           return false;
         }
       }
-      for (const Placed& o : decoys_)
+      for (const Placed& o : decoys_) {
         if (!apart(p.box, o.box) && shared(p, o) > 0.28f * std::min(p.item->area, o.item->area)) return false;
+        if (o.thing == &thing && std::hypot(p.box.l + p.box.r - o.box.l - o.box.r, p.box.t + p.box.b - o.box.t - o.box.b) < 2 * kRepeatApart) return false;
+      }
       for (auto& [o, pixels] : hides) hide(*o, pixels, true);
       claim(p);
       ++uses[&thing];
@@ -702,25 +714,7 @@ std::string findListName(int room, int n) {
 }
 
 bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
-  Rng rng(0x5CE9E000ull + room * 7919ull);
   const RoomTheme& theme = kThemes[room - 1];
-  Backdrop b = paintScene(room, rng);
-  Scene scene(b, rng);
-
-  // The two decorations first; the hidden objects and then the decoys keep clear of them.
-  struct Decor {
-    std::vector<Image> frames;
-    int x = 0, y = 0;
-    std::string surface;
-  };
-  std::array<Decor, 2> decor;
-  for (int k = 0; k < 2; ++k) {
-    decor[k].frames = decorFrames(b.decor[k], rng);
-    if (!scene.placeDecor(b.decor[k].on, decor[k].frames[0], decor[k].x, decor[k].y, decor[k].surface)) {
-      std::fprintf(stderr, "assetgen: no place in room %d for decoration %d\n", room, k + 1);
-      return false;
-    }
-  }
   // The hidden objects, those with the fewest places to be first, then the biggest.
   std::vector<int> order(kObjectsPerRoom);
   for (int n = 0; n < kObjectsPerRoom; ++n) order[n] = n;
@@ -731,14 +725,41 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     if (choices(x) != choices(y)) return choices(x) < choices(y);
     return x.size > y.size;
   });
+  struct Decor {
+    std::vector<Image> frames;
+    int x = 0, y = 0;
+    std::string surface;
+  };
+  std::array<Decor, 2> decor;
   std::vector<int> placedAt(kObjectsPerRoom);
-  for (int n : order) {
-    if (!scene.placeHidden(theme.objects[n])) {
-      std::fprintf(stderr, "assetgen: no place in room %d for %s\n", room, std::string(theme.objects[n].name).c_str());
-      return false;
+  // The room painted and laid out from its seed: the two decorations first,
+  // then the hidden objects, clear of them. When something finds no place,
+  // from the next seed again, a few times at most.
+  std::unique_ptr<Rng> rng;
+  std::unique_ptr<Backdrop> painted;
+  std::unique_ptr<Scene> laidOut;
+  std::string missing;
+  for (int layout = 0; layout < kLayouts && (layout == 0 || !missing.empty()); ++layout) {
+    rng = std::make_unique<Rng>(0x5CE9E000ull + room * 7919ull + layout * 0x9E3779B97F4A7C15ull);
+    painted = std::make_unique<Backdrop>(paintScene(room, *rng));
+    laidOut = std::make_unique<Scene>(*painted, *rng);
+    missing.clear();
+    for (int k = 0; k < 2 && missing.empty(); ++k) {
+      decor[k].frames = decorFrames(painted->decor[k], *rng);
+      if (!laidOut->placeDecor(painted->decor[k].on, decor[k].frames[0], decor[k].x, decor[k].y, decor[k].surface))
+        missing = "decoration " + std::to_string(k + 1);
     }
-    placedAt[n] = static_cast<int>(scene.hidden().size()) - 1;
+    for (size_t i = 0; i < order.size() && missing.empty(); ++i) {
+      if (!laidOut->placeHidden(theme.objects[order[i]])) missing = theme.objects[order[i]].name;
+      placedAt[order[i]] = static_cast<int>(laidOut->hidden().size()) - 1;
+    }
   }
+  if (!missing.empty()) {
+    std::fprintf(stderr, "assetgen: no place in room %d for %s\n", room, missing.c_str());
+    return false;
+  }
+  Backdrop& b = *painted;
+  Scene& scene = *laidOut;
   scene.placeDecoys(theme.decoys, 64);
   scene.paintDecoys();
 
