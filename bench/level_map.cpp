@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "leaderboard/objDrawScoreTable.h"
+#include "leaderboard/ScoreTable.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -17,7 +17,7 @@ void levelMapFrame(benchmark::State& state, const std::string& name, int rows) {
   hog::test::Scenario s;
   s.g().board.uname = name;
   s.gotoRoom("Level_Map");
-  auto* table = s.game().first<hog::objDrawScoreTable>();
+  auto* table = s.game().first<hog::ScoreTable>();
   s.wait(2);
   table->name_list.clear();
   for (int r = 0; r < rows; ++r) {

@@ -16,7 +16,7 @@
 
 #include <httplib.h>
 
-#include "ads/oMoreGames.h"
+#include "ads/MoreGamesController.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   options.promoUrl = site.url();
   hog::test::Scenario s(options);
   s.gotoRoom("More_Games");
-  const auto page = [&] { return s.game().first<hog::oMoreGames>("oMoreGames"); };
+  const auto page = [&] { return s.game().first<hog::MoreGamesController>("oMoreGames"); };
 
   Figures floor, hostile;
   timeFrames(s, floor, [] { return true; }, 120);  // the page has not answered yet

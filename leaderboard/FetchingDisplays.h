@@ -8,17 +8,17 @@
 #include <string>
 
 #include "SpriteNames.h"
-#include "leaderboard/GsTable.h"
-#include "leaderboard/objGsController.h"
+#include "leaderboard/LeaderboardController.h"
+#include "leaderboard/SettingsTable.h"
 #include "runtime/Game.h"
 
 namespace hog {
 
 // The loading indicator: a sprite, made and removed by the displays.
-class objLoading : public Instance {
+class LoadingSprite : public Instance {
  public:
   static constexpr std::string_view kKind = "objLoading";
-  objLoading() { sprite = sprites::spr_loading; }
+  LoadingSprite() { sprite = sprites::spr_loading; }
 };
 
 // The loading indicator of one value, owned by the object that shows the
@@ -42,7 +42,7 @@ class FetchingDisplay : public BoardReader {
   void onDraw() override;
 
  protected:
-  FetchingDisplay(GsKey label, GsKey failure) : label_(label), failure_(failure) {}
+  FetchingDisplay(SettingsKey label, SettingsKey failure) : label_(label), failure_(failure) {}
   virtual std::string& value() = 0;        // the global shown
   virtual void send() = 0;                 // sends the request and keeps its id
   virtual TextStyle style() const = 0;
@@ -51,16 +51,16 @@ class FetchingDisplay : public BoardReader {
  private:
   void ask() override;
 
-  GsKey label_, failure_;  // entries of the Lang table
+  SettingsKey label_, failure_;  // entries of the Lang table
   LoadingIndicator loading_;
 };
 
 // The player's best score.
-class objDrawHighScore : public FetchingDisplay {
+class PlayerBestDisplay : public FetchingDisplay {
  public:
   static constexpr std::string_view kKind = "objDrawHighScore";
   int phs = 0;
-  objDrawHighScore() : FetchingDisplay(5, 6) {}
+  PlayerBestDisplay() : FetchingDisplay(5, 6) {}
   void onWebResult(const WebResult& result) override;
 
  protected:
@@ -70,11 +70,11 @@ class objDrawHighScore : public FetchingDisplay {
 };
 
 // The board's best score.
-class objDrawHighScoreGlobal : public FetchingDisplay {
+class BoardBestDisplay : public FetchingDisplay {
  public:
   static constexpr std::string_view kKind = "objDrawHighScoreGlobal";
   int hs = 0;
-  objDrawHighScoreGlobal() : FetchingDisplay(10, 14) {}
+  BoardBestDisplay() : FetchingDisplay(10, 14) {}
   void onWebResult(const WebResult& result) override;
 
  protected:
@@ -86,11 +86,11 @@ class objDrawHighScoreGlobal : public FetchingDisplay {
 // The player's rank. It goes while a refresh runs, and draws only in the
 // test build with `test` 2: the level map shows the rank (and its loading
 // indicator) on its refresh button.
-class objDrawRank : public FetchingDisplay {
+class RankDisplay : public FetchingDisplay {
  public:
   static constexpr std::string_view kKind = "objDrawRank";
   int rnk = 0;
-  objDrawRank() : FetchingDisplay(7, 8) {}
+  RankDisplay() : FetchingDisplay(7, 8) {}
   void onStep() override;
   void onWebResult(const WebResult& result) override;
 

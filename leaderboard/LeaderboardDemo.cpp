@@ -1,8 +1,8 @@
 #include "leaderboard/LeaderboardDemo.h"
 
 #include "SpriteNames.h"
+#include "leaderboard/LeaderboardController.h"
 #include "leaderboard/ScoreSubmission.h"
-#include "leaderboard/objGsController.h"
 
 namespace hog {
 
@@ -11,22 +11,22 @@ constexpr double kScoreStep = 100;   // raise of the end-of-game score on Up
 constexpr double kPromptGap = 20;    // pixels between the logo and its prompt
 }  // namespace
 
-void objExample::onKeyReleaseUp() {
-  GsTable& settings = gsController(*this).settings;
+void DemoScoreKeys::onKeyReleaseUp() {
+  SettingsTable& settings = leaderboardController(*this).settings;
   settings.set(11, settings.number(11) + kScoreStep);
 }
 
-void objExample::onKeyReleaseSpace() { game().create<objCompareScore>(x, y); }
+void DemoScoreKeys::onKeyReleaseSpace() { game().create<ScoreComparison>(x, y); }
 
-objMenu::objMenu() { sprite = sprites::sprLogo; }
+DemoMenu::DemoMenu() { sprite = sprites::sprLogo; }
 
-void objMenu::onDraw() {
+void DemoMenu::onDraw() {
   drawSelf();
-  TextStyle style = gsController(*this).fontRow(0);
+  TextStyle style = leaderboardController(*this).fontRow(0);
   style.halign = HAlign::Center;
   game().draw().text(x, bbox().bottom + kPromptGap, "Press Space to Continue", style);
 }
 
-void objMenu::onKeyReleaseSpace() { game().gotoNextRoom(); }
+void DemoMenu::onKeyReleaseSpace() { game().gotoNextRoom(); }
 
 }  // namespace hog

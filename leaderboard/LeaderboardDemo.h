@@ -1,5 +1,5 @@
-// The leaderboard's demo objects: objExample raises the end-of-game score
-// (Up) and starts the comparison (Space); objMenu shows the logo and goes on
+// The leaderboard's demo objects: DemoScoreKeys raises the end-of-game score
+// (Up) and starts the comparison (Space); DemoMenu shows the logo and goes on
 // to the next room on Space.
 #pragma once
 
@@ -7,17 +7,17 @@
 
 namespace hog {
 
-class objExample : public Instance {
+class DemoScoreKeys : public Instance {
  public:
   static constexpr std::string_view kKind = "objExample";
   void onKeyReleaseUp() override;
   void onKeyReleaseSpace() override;
 };
 
-class objMenu : public Instance {
+class DemoMenu : public Instance {
  public:
   static constexpr std::string_view kKind = "objMenu";
-  objMenu();
+  DemoMenu();
   void onDraw() override;
   void onKeyReleaseSpace() override;
 };

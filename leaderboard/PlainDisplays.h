@@ -4,30 +4,30 @@
 // sent from its room awaits an answer).
 #pragma once
 
-#include "leaderboard/objGsController.h"
+#include "leaderboard/LeaderboardController.h"
 #include "runtime/Game.h"
 
 namespace hog {
 
-class objDrawScore : public Instance {
+class FinalScoreDisplay : public Instance {
  public:
   static constexpr std::string_view kKind = "objDrawScore";
   void onDraw() override;
 };
 
-class objDrawUsername : public Instance {
+class PlayerNameDisplay : public Instance {
  public:
   static constexpr std::string_view kKind = "objDrawUsername";
   void onDraw() override;
 };
 
-class objDraw_ID : public Instance {
+class PlayerIdDisplay : public Instance {
  public:
   static constexpr std::string_view kKind = "objDraw_ID";
   void onDraw() override;
 };
 
-class objRowCount : public BoardReader {
+class RecordCountDisplay : public BoardReader {
  public:
   static constexpr std::string_view kKind = "objRowCount";
   int rowcount = 0;  // the id of the row-count request

@@ -1,10 +1,10 @@
 #include "leaderboard/ScoreSubmission.h"
 
 #include "leaderboard/GameSync.h"
+#include "leaderboard/LeaderboardController.h"
+#include "leaderboard/NamePanel.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/Texts.h"
-#include "leaderboard/objGsController.h"
-#include "leaderboard/objPlayerName.h"
 #include "rules/PlayerName.h"
 #include "shell/GlobalState.h"
 
@@ -15,21 +15,21 @@ constexpr int kLowestScoreWait = 20;  // frames the comparison waits for the low
 constexpr int kMultiRecord = 1;       // settings entry 15: submission mode
 }  // namespace
 
-void objCompareScore::onCreate() {
+void ScoreComparison::onCreate() {
   globals(*this).board.lowscore = kPending;
   lowRow = gsLowest_Score(game());
   alarm[0] = kLowestScoreWait;
 }
 
-void objCompareScore::onWebResult(const WebResult& result) { gsLowest_Score_Result(globals(*this), result, lowRow); }
+void ScoreComparison::onWebResult(const WebResult& result) { gsLowest_Score_Result(globals(*this), result, lowRow); }
 
 // The lowest score must be a number, or the comparison fails as if no reply
 // had come. A player's best that is no number (never fetched, "N/A") does not
 // keep a score off the board.
-void objCompareScore::onAlarm(int n) {
+void ScoreComparison::onAlarm(int n) {
   if (n != 0) return;
   const GlobalState& g = globals(*this);
-  const GsTable& settings = gsController(*this).settings;
+  const SettingsTable& settings = leaderboardController(*this).settings;
   const std::optional<long long> lowest = gsNumber(g.board.lowscore);
   if (!lowest) {
     game().gotoRoom(settings.whole(14));
@@ -42,43 +42,43 @@ void objCompareScore::onAlarm(int n) {
     game().gotoRoom(settings.whole(5));
     return;
   }
-  game().create<objSubmitScore>(x, y);
+  game().create<ScoreSubmitter>(x, y);
 }
 
-void objSubmitScore::onCreate() {
-  game().destroyAll<objCompareScore>();
-  const GsTable& settings = gsController(*this).settings;
+void ScoreSubmitter::onCreate() {
+  game().destroyAll<ScoreComparison>();
+  const SettingsTable& settings = leaderboardController(*this).settings;
   if (globals(*this).board.uname == settings.text(4)) {
-    const GsTable& lang = gsController(*this).Lang;
+    const SettingsTable& lang = leaderboardController(*this).Lang;
     sub = game().dialogs().inputAsync(lang.text(2), lang.text(3));
     return;
   }
   submit();
 }
 
-void objSubmitScore::onDialogResult(const DialogResult& result) {
+void ScoreSubmitter::onDialogResult(const DialogResult& result) {
   if (!sub || result.id != *sub) return;
   sub.reset();
   if (result.status != 1 || result.text.empty()) return;
   const std::string name = wire::boardName(result.text);
   globals(*this).board.uname = name;
-  gamesync::writeName(game().files(), gsController(*this).syncFile(), name);
+  gamesync::writeName(game().files(), leaderboardController(*this).syncFile(), name);
   submit();
 }
 
-void objSubmitScore::submit() {
+void ScoreSubmitter::submit() {
   const GlobalState& g = globals(*this);
-  const GsTable& settings = gsController(*this).settings;
+  const SettingsTable& settings = leaderboardController(*this).settings;
   const std::string name = wire::boardName(g.board.uname);
   const std::string score = wholeNumber(settings.number(11));
   const bool multi = settings.whole(15) == kMultiRecord;
-  gsController(*this).submitted(multi ? gsInsert_Record_M(game(), name, score, g.board.uid)
+  leaderboardController(*this).submitted(multi ? gsInsert_Record_M(game(), name, score, g.board.uid)
                                       : gsInsert_Record_S(game(), name, score, g.board.uid));
   alarm[0] = settings.whole(3);
 }
 
-void objSubmitScore::onAlarm(int n) {
-  if (n == 0) game().gotoRoom(gsController(*this).settings.whole(6));
+void ScoreSubmitter::onAlarm(int n) {
+  if (n == 0) game().gotoRoom(leaderboardController(*this).settings.whole(6));
 }
 
 }  // namespace hog

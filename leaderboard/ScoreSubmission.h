@@ -1,5 +1,5 @@
-// The end-of-game flow: objCompareScore asks for the board's lowest score
-// and, when the score of the flow qualifies, hands over to objSubmitScore,
+// The end-of-game flow: ScoreComparison asks for the board's lowest score
+// and, when the score of the flow qualifies, hands over to ScoreSubmitter,
 // which asks for a name if needed, submits and leaves the room.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace hog {
 
-class objCompareScore : public Instance {
+class ScoreComparison : public Instance {
  public:
   static constexpr std::string_view kKind = "objCompareScore";
   int lowRow = 0;  // the id of the lowest-score request
@@ -19,7 +19,7 @@ class objCompareScore : public Instance {
   void onWebResult(const WebResult& result) override;
 };
 
-class objSubmitScore : public Instance {
+class ScoreSubmitter : public Instance {
  public:
   static constexpr std::string_view kKind = "objSubmitScore";
   std::optional<int> sub;  // the open name dialog

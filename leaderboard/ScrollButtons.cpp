@@ -1,7 +1,7 @@
 #include "leaderboard/ScrollButtons.h"
 
 #include "SpriteNames.h"
-#include "leaderboard/objGsController.h"
+#include "leaderboard/LeaderboardController.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -34,7 +34,7 @@ void ScrollButton::scroll() {
   GlobalState& g = globals(*this);
   g.board.listc += 2 * direction_;
   g.board.listd += direction_;
-  GsTable& layout = gsController(*this).table;
+  SettingsTable& layout = leaderboardController(*this).table;
   layout.set({3, 8}, layout.number({3, 8}) + 2 * direction_);
 }
 

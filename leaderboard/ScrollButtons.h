@@ -23,18 +23,18 @@ class ScrollButton : public Instance {
   int direction_;
 };
 
-class objScrollUp : public ScrollButton {
+class ScrollUpButton : public ScrollButton {
  public:
   static constexpr std::string_view kKind = "objScrollUp";
-  objScrollUp() : ScrollButton(-1) {}
+  ScrollUpButton() : ScrollButton(-1) {}
   void onWheelUp() override { scroll(); }
   void onKeyReleaseUp() override { scroll(); }
 };
 
-class objScrollDown : public ScrollButton {
+class ScrollDownButton : public ScrollButton {
  public:
   static constexpr std::string_view kKind = "objScrollDown";
-  objScrollDown() : ScrollButton(1) {}
+  ScrollDownButton() : ScrollButton(1) {}
   void onWheelDown() override { scroll(); }
   void onKeyReleaseDown() override { scroll(); }
 };

@@ -1,6 +1,6 @@
 #include "level/EndNotice.h"
 
-#include "level/Code_Timer.h"
+#include "level/Countdown.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
 
@@ -21,7 +21,7 @@ void EndNotice::onCreate() {
   if (globals(*this).options.soundOn()) game().sound().play(jingle_);
   move = 0;
   alarm[0] = kLeaveDelay;
-  game().destroyAll<Code_Timer>();
+  game().destroyAll<Countdown>();
 }
 
 void EndNotice::onAlarm(int n) {

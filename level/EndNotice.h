@@ -1,4 +1,4 @@
-// The two notices that end a level, Code_Level_Clear and HOG_Game_Over: they
+// The two notices that end a level, LevelClearNotice and GameOverNotice: they
 // stop the countdown and the room's music for their jingle and, from 25
 // frames on, lead to the level map at a press.
 #pragma once
@@ -23,16 +23,16 @@ class EndNotice : public Instance {
   std::string jingle_;
 };
 
-class Code_Level_Clear : public EndNotice {
+class LevelClearNotice : public EndNotice {
  public:
   static constexpr std::string_view kKind = "Code_Level_Clear";
-  Code_Level_Clear() : EndNotice(sprites::spr_level_clear, "Jingle_Clear") {}
+  LevelClearNotice() : EndNotice(sprites::spr_level_clear, "Jingle_Clear") {}
 };
 
-class HOG_Game_Over : public EndNotice {
+class GameOverNotice : public EndNotice {
  public:
   static constexpr std::string_view kKind = "HOG_Game_Over";
-  HOG_Game_Over() : EndNotice(sprites::spr_game_over, "Jingle_Fail") {}
+  GameOverNotice() : EndNotice(sprites::spr_game_over, "Jingle_Fail") {}
 };
 
 }  // namespace hog

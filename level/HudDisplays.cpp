@@ -14,19 +14,19 @@ void drawHudNumber(const Instance& inst, double x, std::int64_t value, double wi
 }
 }  // namespace
 
-void Code_Score::onStep() {
+void ScoreDisplay::onStep() {
   globals(*this).run.floorScore();
 }
 
-void Code_Score::onDraw() {
+void ScoreDisplay::onDraw() {
   const std::int64_t score = globals(*this).run.score;
   drawHudNumber(*this, score == 0 ? x + kZeroShift : x, score, kWidth);
 }
 
-void Code_Multiplier::onStep() {
+void MultiplierDisplay::onStep() {
   globals(*this).run.floorMultiplier();
 }
 
-void Code_Multiplier::onDraw() { drawHudNumber(*this, x, globals(*this).run.multiplier, kWidth); }
+void MultiplierDisplay::onDraw() { drawHudNumber(*this, x, globals(*this).run.multiplier, kWidth); }
 
 }  // namespace hog

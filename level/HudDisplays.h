@@ -7,22 +7,22 @@
 
 namespace hog {
 
-class Code_Score : public Instance {
+class ScoreDisplay : public Instance {
  public:
   static constexpr std::string_view kKind = hud::kScore;
   static constexpr double kZeroShift = 65;  // a score of 0 is drawn this far to the right
   static constexpr double kWidth = 185;     // of its box: a longer score is drawn smaller
 
-  Code_Score() { depth = -10; }
+  ScoreDisplay() { depth = -10; }
   void onStep() override;
   void onDraw() override;
 };
 
-class Code_Multiplier : public Instance {
+class MultiplierDisplay : public Instance {
  public:
   static constexpr std::string_view kKind = hud::kMultiplier;
   static constexpr double kWidth = 52;  // of its box, after the printed "x"
-  Code_Multiplier() { depth = -10; }
+  MultiplierDisplay() { depth = -10; }
   void onStep() override;
   void onDraw() override;
 };

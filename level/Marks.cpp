@@ -21,16 +21,16 @@ void Mark::onDraw() {
   game().draw().text(x - kLabelOffset, y - kLabelOffset, label(), style);
 }
 
-void Code_Right::onCreate() {
+void FindMark::onCreate() {
   GlobalState& g = globals(*this);
   g.run.addMultiplied(rules::kRightStep);
   g.run.raiseMultiplier();
   if (g.options.soundOn()) game().sound().play("Right");
 }
 
-std::string Code_Right::label() const { return "x" + std::to_string(globals(*this).run.multiplier); }
+std::string FindMark::label() const { return "x" + std::to_string(globals(*this).run.multiplier); }
 
-void Code_Wrong::onCreate() {
+void WrongTapMark::onCreate() {
   GlobalState& g = globals(*this);
   g.run.miss(rules::kWrongCost);
   if (g.options.soundOn()) game().sound().play("Wrong");

@@ -1,4 +1,4 @@
-// The marks a tap leaves: Code_Right at a find, Code_Wrong at a tap on
+// The marks a tap leaves: FindMark at a find, WrongTapMark at a tap on
 // nothing. Each carries its score change, plays its sound, shows its
 // animation with a multiplier label and goes when the animation ends.
 #pragma once
@@ -20,20 +20,20 @@ class Mark : public Instance {
   virtual std::string label() const = 0;
 };
 
-class Code_Right : public Mark {
+class FindMark : public Mark {
  public:
   static constexpr std::string_view kKind = "Code_Right";
-  Code_Right() : Mark(sprites::spr_right) {}
+  FindMark() : Mark(sprites::spr_right) {}
   void onCreate() override;
 
  protected:
   std::string label() const override;  // follows the multiplier as it changes
 };
 
-class Code_Wrong : public Mark {
+class WrongTapMark : public Mark {
  public:
   static constexpr std::string_view kKind = "Code_Wrong";
-  Code_Wrong() : Mark(sprites::spr_wrong) {}
+  WrongTapMark() : Mark(sprites::spr_wrong) {}
   void onCreate() override;
 
  protected:

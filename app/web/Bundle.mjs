@@ -46,9 +46,10 @@ function walk(dir, prefix = '') {
 
 // The asset folder less what the game never reads in a browser: the promotion
 // site (the server serves it), the icons (the page's own), the generator's
-// stamp and what each scene shows where (for the asset tests).
+// stamp, what each scene shows where (for the asset tests) and, for now, the
+// pictures' sharper copies (NAME@2x, docs/assets.md): the packs carry 1x.
 const files = walk(assets).filter((f) => !/^(promo|icons)\//.test(f) && f !== '.generated' &&
-                                         !/^Level_\d+_BG\.json$/.test(f)).sort();
+                                         !/^Level_\d+_BG\.json$/.test(f) && !f.includes('@2x.')).sort();
 
 const order = readJson('rooms/order.json');
 const rooms = Object.fromEntries(order.map((name) => [name, readJson(`rooms/${name}.json`)]));

@@ -89,6 +89,9 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options)
   }
   setWindowIcon();
   error_ = stage_.drawWith(options_.assetDir, sprites_);
+  // A window decodes the sharper pictures beside the frame loop; a headless
+  // run, at the frame that first needs one, so that it shows the same on any machine.
+  if (stage_.backend && !options_.headless) stage_.backend->setSharpArt(sdl::SharpArt::Ahead);
   files_ = std::make_unique<sdl::StorageFiles>(options_.assetDir, options_.storageDir);
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
   web_ = std::make_unique<CurlWeb>(*stage_.backend);

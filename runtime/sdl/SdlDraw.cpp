@@ -92,6 +92,19 @@ bool clipToPort(SDL_Rect& src, SDL_FRect& dst) {
   return true;
 }
 
+// The sharper copy of an asset file (`sprites/ui.png` -> `sprites/ui@2x.png`),
+// when the folder holds one.
+std::string sharperFile(const std::string& assetDir, const std::string& file) {
+  const size_t dot = file.rfind('.');
+  if (dot == std::string::npos) return {};
+  const fs::path path = fs::path(assetDir) / (file.substr(0, dot) + "@2x" + file.substr(dot));
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) ? path.string() : std::string();
+}
+
+// Drawn bigger than its own pixels: a sharper copy shows more.
+bool enlarged(const Placement& at) { return std::fabs(at.xscale) > 1 || std::fabs(at.yscale) > 1; }
+
 // Laying colours already multiplied by their opacity over the port.
 const SDL_BlendMode kPremultiplied =
     SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
@@ -119,9 +132,10 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer, std::string assetDir, const Sprites& sh
 }
 
 SdlDraw::~SdlDraw() {
+  worker_.reset();
   flushTextureCache();
   for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
-  for (auto& [handle, picture] : pictures_) SDL_DestroyTexture(picture.texture);
+  for (auto& [handle, picture] : pictures_) SDL_DestroyTexture(picture.texture), SDL_DestroyTexture(picture.sharp);
   for (auto& [name, font] : fonts_)
     if (font.font) TTF_CloseFont(font.font);
   for (const Layer& layer : layers_) SDL_DestroyTexture(layer.texture);
@@ -203,6 +217,7 @@ const SdlDraw::TtfFont* SdlDraw::openFont(const std::string& name) {
 // ---- frames ---------------------------------------------------------------------
 
 void SdlDraw::begin(Color clear) {
+  takeSharp();
   SDL_SetRenderTarget(renderer_, port_);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
@@ -282,13 +297,71 @@ SDL_Texture* SdlDraw::sheet(const std::string& file) {
   // The sprite library keeps the decoded sheet: after a flush the texture is
   // made again from its pixels, not decoded again.
   const Pixels* pixels = sheets_.sheetPixels(file);
+  if (pixels && sharpArt_ == SharpArt::Ahead) sharpSheet(file);
   return sheetTextures_[file] = pixels ? texture(*pixels) : nullptr;
 }
 
 void SdlDraw::flushTextureCache() {
   for (auto& [file, texture] : sheetTextures_) SDL_DestroyTexture(texture);
   sheetTextures_.clear();
+  for (auto& [file, sharp] : sharpSheets_) SDL_DestroyTexture(sharp.texture);
+  sharpSheets_.clear();  // a copy still on its way is dropped when it comes
   ++contents_;
+}
+
+// ---- sharper copies ------------------------------------------------------------------
+
+SDL_Texture* SdlDraw::sharpSheet(const std::string& file) {
+  if (sharpArt_ == SharpArt::Off) return nullptr;
+  const auto [found, first] = sharpSheets_.try_emplace(file);
+  if (first) askSharp({file, 0}, "sprites/" + file, false);
+  return found->second.texture;
+}
+
+void SdlDraw::askSharp(const SharpFor& target, const std::string& file, bool keyOut) {
+  const std::string path = sharperFile(assetDir_, file);
+  if (path.empty()) return;
+  if (sharpArt_ == SharpArt::WhenDrawn) {
+    Pixels pixels;
+    if (!pictures::decodeAssetFile(path, pixels)) return;
+    if (keyOut) keyOutBottomLeft(pixels);
+    placeSharp(target, pixels);
+    return;
+  }
+  if (!worker_) worker_ = std::make_unique<pictures::AssetWorker>();
+  sharpJobs_[nextSharpJob_] = target;
+  worker_->submit(nextSharpJob_++, path, keyOut ? pictures::AssetWorker::Finish(keyOutBottomLeft) : nullptr);
+}
+
+void SdlDraw::takeSharp() {
+  if (!worker_) return;
+  for (pictures::AssetWorker::Decoded& done : worker_->takeFinished()) {
+    const auto job = sharpJobs_.find(done.id);
+    if (job == sharpJobs_.end()) continue;
+    if (done.ok) placeSharp(job->second, done.pixels);
+    sharpJobs_.erase(job);
+  }
+}
+
+// A copy whose sheet was flushed or whose picture was freed meanwhile, or
+// that is there already, is dropped.
+void SdlDraw::placeSharp(const SharpFor& target, const Pixels& pixels) {
+  SDL_Texture** slot = nullptr;
+  if (!target.sheet.empty()) {
+    const auto sheet = sharpSheets_.find(target.sheet);
+    if (sheet != sharpSheets_.end()) slot = &sheet->second.texture;
+  } else if (const auto picture = pictures_.find(target.picture); picture != pictures_.end()) {
+    slot = &picture->second.sharp;
+  }
+  if (!slot || *slot) return;
+  *slot = texture(pixels);
+  ++contents_;
+}
+
+void SdlDraw::blitSharp(SDL_Texture* sharp, const SourceRect& source, const Placement& at) {
+  Placement half = at;
+  half.ox *= 2, half.oy *= 2, half.xscale /= 2, half.yscale /= 2;
+  blit(sharp, {2 * source.x, 2 * source.y, 2 * source.w, 2 * source.h}, half);
 }
 
 // ---- layers --------------------------------------------------------------------------
@@ -335,7 +408,11 @@ void SdlDraw::drawLayer(int n) {
 }
 
 void SdlDraw::blitSheet(const std::string& file, const SourceRect& source, const Placement& at) {
-  blit(sheet(file), source, at);
+  SDL_Texture* own = sheet(file);
+  if (SDL_Texture* sharp = own && enlarged(at) ? sharpSheet(file) : nullptr)
+    blitSharp(sharp, source, at);
+  else
+    blit(own, source, at);
 }
 
 void SdlDraw::rect(double left, double top, double right, double bottom, Color color, bool outline, double alpha) {
@@ -395,7 +472,11 @@ int SdlDraw::loadPicture(const std::string& assetFile) {
   if (!fs::is_regular_file(path, ec) || !pictures::decodeAssetFile(path.string(), pixels)) return -1;
   keyOutBottomLeft(pixels);
   const int handle = reservePicture();
-  return setPicturePixels(handle, pixels) ? handle : -1;
+  if (!setPicturePixels(handle, pixels)) return -1;
+  Picture& picture = pictures_[handle];
+  picture.file = assetFile;
+  if (sharpArt_ == SharpArt::Ahead) picture.sharpAsked = true, askSharp({{}, handle}, assetFile, true);
+  return handle;
 }
 
 int SdlDraw::reservePicture() {
@@ -412,7 +493,10 @@ bool SdlDraw::setPicturePixels(int handle, const Pixels& pixels) {
     pictures_.erase(found);
     return false;
   }
-  found->second = {t, pixels.w, pixels.h};
+  Picture& picture = found->second;
+  SDL_DestroyTexture(picture.sharp);
+  picture = Picture();
+  picture.texture = t, picture.w = pixels.w, picture.h = pixels.h;
   return true;
 }
 
@@ -420,6 +504,7 @@ void SdlDraw::freePicture(int handle) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return;
   SDL_DestroyTexture(found->second.texture);
+  SDL_DestroyTexture(found->second.sharp);
   pictures_.erase(found);
   ++contents_;
 }
@@ -435,7 +520,11 @@ bool SdlDraw::pictureSize(int handle, int& w, int& h) const {
 void SdlDraw::blitPicture(int handle, const Placement& at) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return;
-  const Picture& p = found->second;
+  Picture& p = found->second;
+  if (p.texture && enlarged(at) && !p.file.empty() && sharpArt_ != SharpArt::Off) {
+    if (!p.sharpAsked) p.sharpAsked = true, askSharp({{}, handle}, p.file, true);
+    if (p.sharp) return blitSharp(p.sharp, {0, 0, p.w, p.h}, at);
+  }
   blit(p.texture, {0, 0, p.w, p.h}, at);
 }
 

@@ -6,6 +6,12 @@
 // files of the asset folder or from pixels decoded elsewhere (pictures loaded
 // from URLs, see WebPictures.h).
 // Anything missing (sheet, font, picture) is simply not drawn.
+//
+// A sheet or picture of the asset folder may have a sharper copy beside it,
+// NAME@2x.EXT: the same at twice the resolution (docs/assets.md). Drawn
+// enlarged (through a zoomed camera, or scaled up), it is drawn from that
+// copy, its pixels to the port's one to one at twice the size, once the copy
+// is ready; until then, and at its own size, from its own pixels.
 #pragma once
 
 #include <list>
@@ -17,12 +23,22 @@
 
 #include "runtime/DrawBackend.h"
 #include "runtime/Sprites.h"
+#include "runtime/pictures/AssetWorker.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace hog::sdl {
+
+// When the sharper copies are made ready.
+enum class SharpArt {
+  Off,        // never: everything drawn from its own pixels
+  WhenDrawn,  // decoded on the frame loop the first time one is drawn enlarged:
+              // the same frames show the same pixels on any machine (headless runs)
+  Ahead,      // decoded on a thread of their own from the first use of their
+              // picture, drawn once they are in (a player's window)
+};
 
 class SdlDraw : public DrawBackend {
  public:
@@ -36,6 +52,9 @@ class SdlDraw : public DrawBackend {
 
   bool ok() const { return port_ != nullptr; }
   SDL_Texture* port() const { return port_; }
+  void setSharpArt(SharpArt mode) { sharpArt_ = mode; }
+  // Sharper copies asked for ahead and not in yet (taken in at each frame's start).
+  size_t sharpComing() const { return sharpJobs_.size(); }
 
   // Whether every font of fonts/index.json opens and draws (SDL_ttf
   // started): empty when they do, else the first fault, with its file named.
@@ -88,6 +107,17 @@ class SdlDraw : public DrawBackend {
   struct Picture {
     SDL_Texture* texture = nullptr;  // null while a reserved picture has not arrived
     int w = 0, h = 0;
+    std::string file;               // of the asset folder; empty for one from the web
+    SDL_Texture* sharp = nullptr;   // its sharper copy, once ready
+    bool sharpAsked = false;
+  };
+  struct SharpSheet {
+    SDL_Texture* texture = nullptr;  // once ready
+  };
+  // What a sharper copy on its way is for: a sheet, or the picture of a handle.
+  struct SharpFor {
+    std::string sheet;
+    int picture = 0;
   };
   // A port-sized target kept from frame to frame (see LayerCache.h).
   struct Layer {
@@ -107,7 +137,16 @@ class SdlDraw : public DrawBackend {
   // A texture of decoded pixels (either byte order), blended and smoothly scaled; nullptr on failure.
   SDL_Texture* texture(const Pixels& pixels);
   SDL_Texture* sheet(const std::string& file);
+  // The sheet's sharper copy when it is ready to draw (asked for when it is not yet).
+  SDL_Texture* sharpSheet(const std::string& file);
+  // Asks for the sharper copy of an asset file, if it has one: decoded now
+  // (WhenDrawn) or on the worker; it goes where `target` says when it is in.
+  void askSharp(const SharpFor& target, const std::string& file, bool keyOut);
+  void takeSharp();  // the copies the worker finished
+  void placeSharp(const SharpFor& target, const Pixels& pixels);
   void blit(SDL_Texture* texture, const SourceRect& source, const Placement& at);
+  // Draws a sharper copy: source and origin in the first's pixels.
+  void blitSharp(SDL_Texture* texture, const SourceRect& source, const Placement& at);
   // The run rendered, from a bounded cache (the least recently used dropped); nullptr without the font.
   const Run* run(const std::string& font, const std::string& text);
 
@@ -118,7 +157,12 @@ class SdlDraw : public DrawBackend {
   std::map<std::string, TtfFont> fonts_;
   const Sprites& sheets_;
   std::unordered_map<std::string, SDL_Texture*> sheetTextures_;  // null: the sheet cannot be read
+  std::unordered_map<std::string, SharpSheet> sharpSheets_;       // asked for
   std::unordered_map<int, Picture> pictures_;
+  SharpArt sharpArt_ = SharpArt::WhenDrawn;
+  std::unique_ptr<pictures::AssetWorker> worker_;  // made at the first sharper copy asked for ahead
+  std::unordered_map<int, SharpFor> sharpJobs_;
+  int nextSharpJob_ = 1;
   int nextPicture_ = 1;
   unsigned long long contents_ = 0;  // counts the changes to pictures and sheets
   std::vector<Layer> layers_;

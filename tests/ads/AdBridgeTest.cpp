@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "ads/Code_LoadAD.h"
+#include "ads/AdBridge.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace hog::test {
@@ -68,7 +68,7 @@ TEST(AdBridge, AReadyKindIsNotLoadedAgainUntilALoadOfItFails) {
   EXPECT_EQ(callCount(s, "load video"), 0);
   EXPECT_EQ(callCount(s, "load rewarded"), 3);
 
-  s.game().first<Code_LoadAD>()->onAdEvent({true, "video_loaded", 0.0});
+  s.game().first<AdBridge>()->onAdEvent({true, "video_loaded", 0.0});
   EXPECT_FALSE(s.g().ads.video_loaded);
   s.wait(60);
   EXPECT_EQ(callCount(s, "load video"), 1);
@@ -106,7 +106,7 @@ TEST(AdBridge, NetworkEventsSetTheReadinessFlagsAndLogTheirLines) {
       {{true, "", std::nullopt}, {}, 1, 1, 1},
   };
   Scenario s;
-  auto* bridge = s.game().first<Code_LoadAD>();
+  auto* bridge = s.game().first<AdBridge>();
   ASSERT_NE(bridge, nullptr);
   for (const Case& c : cases) {
     GlobalState& g = s.g();
@@ -127,7 +127,7 @@ TEST(AdBridge, AnEventWithoutDataIsLoggedAsCorruptedAndChangesNothing) {
   Scenario s;
   s.g().ads.ad_loaded = true;
   const std::size_t before = s.debugLog().size();
-  s.game().first<Code_LoadAD>()->onAdEvent({false, "interstitial_loaded", 0.0});
+  s.game().first<AdBridge>()->onAdEvent({false, "interstitial_loaded", 0.0});
   ASSERT_EQ(s.debugLog().size(), before + 1);
   EXPECT_EQ(s.debugLog().back(), "Ad network event data corrupted");
   EXPECT_TRUE(s.g().ads.ad_loaded);

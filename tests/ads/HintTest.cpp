@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "ads/Code_Wrong_AD.h"
-#include "level/Code_L1_1_N.h"
-#include "level/Code_L1_N.h"
+#include "ads/RewardedHintOffer.h"
+#include "level/FindListEntry.h"
+#include "level/HiddenObject.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace hog::test {
@@ -27,11 +27,11 @@ class HintFixture : public ::testing::Test {
   std::vector<int> listed() {
     std::vector<int> numbers;
     for (Instance* inst : s.game().live())
-      if (auto* entry = dynamic_cast<Code_L1_1_N*>(inst)) numbers.push_back(entry->number());
+      if (auto* entry = dynamic_cast<FindListEntry*>(inst)) numbers.push_back(entry->number());
     std::sort(numbers.begin(), numbers.end());
     return numbers;
   }
-  Code_L1_N& object(int n) { return *s.game().first<Code_L1_N>(Code_L1_N::kindOf(n)); }
+  HiddenObject& object(int n) { return *s.game().first<HiddenObject>(HiddenObject::kindOf(n)); }
   std::vector<int> hinted() {
     std::vector<int> out;
     for (int n : listed())
@@ -127,7 +127,7 @@ TEST_F(HintFixture, OnlyTheAnswerToTheLastQuestionCounts) {
   enterLevel({AdKind::Rewarded});
   s.g().ads.hintad = HintAd::Asked;
   s.wait(1);  // the question opens
-  auto* question = s.game().first<Code_Wrong_AD>();
+  auto* question = s.game().first<RewardedHintOffer>();
   ASSERT_NE(question, nullptr);
   const int first = question->hint;
   s.g().ads.hintad = HintAd::Asked;

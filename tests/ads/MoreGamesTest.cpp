@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "SpriteNames.h"
-#include "ads/oMoreGames.h"
+#include "ads/MoreGamesController.h"
 #include "runtime/Sprites.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/pictures/Corpus.h"
@@ -43,7 +43,7 @@ class MoreGamesFixture : public ::testing::Test {
                gameTags("myGame", "img/mine.png", "market://details?id=ours") +
                gameTags("Pebble Pilots", "img/wide.png", "market://details?id=pebble") + "</moreGames>");
   }
-  oMoreGames* page() { return s.game().first<oMoreGames>(); }
+  MoreGamesController* page() { return s.game().first<MoreGamesController>(); }
   bool openPage() {
     s.gotoRoom("More_Games");
     return runUntil(s, [&] { return page() && page()->listVisible(); });

@@ -3,23 +3,23 @@
 // asks for a name when there is none, submits by mode and leaves.
 #include <gtest/gtest.h>
 
+#include "leaderboard/LeaderboardController.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/ScoreSubmission.h"
-#include "leaderboard/objGsController.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
 namespace {
 
-objGsController& controllerOn(Scenario& s) {
-  auto* c = s.game().first<objGsController>();
-  return c ? *c : *s.game().create<objGsController>(0, 0);
+LeaderboardController& controllerOn(Scenario& s) {
+  auto* c = s.game().first<LeaderboardController>();
+  return c ? *c : *s.game().create<LeaderboardController>(0, 0);
 }
 
 // Holds the comparison's deadline off until the lowest score has come, so
 // that it decides on the reply however long a loaded machine takes to
 // deliver it (a reply too late has a test of its own).
-void decideOnTheReply(Scenario& s, objCompareScore& compare) {
+void decideOnTheReply(Scenario& s, ScoreComparison& compare) {
   compare.alarm[0] = -1;
   ASSERT_TRUE(runUntil(s, [&] { return s.g().board.lowscore != kPending; })) << "no lowest score came";
   compare.alarm[0] = 1;
@@ -53,11 +53,11 @@ TEST(EndOfGameFlow, SubmitsAQualifyingScoreByModeAndEndsOnTheLevelMap) {
     board.reply("ls", c.lowest);
     Scenario s(board.options());
     s.g().board.uname = "Ann";
-    objGsController& controller = controllerOn(s);
+    LeaderboardController& controller = controllerOn(s);
     controller.settings.set(15, c.mode);
     controller.settings.set(11, c.score);
     s.g().board.phighscore = c.best;
-    decideOnTheReply(s, *s.game().create<objCompareScore>(0, 0));
+    decideOnTheReply(s, *s.game().create<ScoreComparison>(0, 0));
     ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
     const std::string u = std::to_string(s.g().board.uid * s.game().settings().idFactor);
@@ -101,7 +101,7 @@ TEST(EndOfGameFlow, TheSubmissionLeaves25FramesAfterSubmitting) {
 TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
   BoardDouble board;
   Scenario s(board.options());
-  objGsController& controller = controllerOn(s);
+  LeaderboardController& controller = controllerOn(s);
   controller.settings.set(11, 700);
   s.g().board.uname = "Name";
 
@@ -156,7 +156,7 @@ TEST(EndOfGameFlow, TheDemoRaisesTheScoreAndStartsTheComparison) {
   EXPECT_EQ(controllerOn(s).settings.number(11), 200);
   s.key(Key::Space);
   s.wait(1);
-  auto* compare = s.game().first<objCompareScore>();
+  auto* compare = s.game().first<ScoreComparison>();
   ASSERT_NE(compare, nullptr);
   decideOnTheReply(s, *compare);
   ASSERT_TRUE(runUntil(s, [&] { return board.bodies("si").size() == 1; }));

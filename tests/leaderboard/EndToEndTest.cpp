@@ -16,7 +16,7 @@
 
 #include "BuildSettings.h"
 #include "leaderboard/GameSync.h"
-#include "leaderboard/objDrawScoreTable.h"
+#include "leaderboard/ScoreTable.h"
 #include "rules/Wire.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/HeldPort.h"
@@ -95,7 +95,7 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
     ASSERT_TRUE(runUntil(s, [&] { return rankLine(s) && rankLine(s)->name == "Your Rank : 2"; }))
         << (rankLine(s) ? rankLine(s)->name : "no rank line");
 
-    auto* table = s.game().first<objDrawScoreTable>();
+    auto* table = s.game().first<ScoreTable>();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
     s.wait(1);
@@ -137,7 +137,7 @@ TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
       SCOPED_TRACE("opening " + std::to_string(i));
       const int best = 1000 * i + 500;
       openLevelMapAfterClear(s, best, best - 1000, "Ann Lee");
-      auto* table = s.game().first<objDrawScoreTable>();
+      auto* table = s.game().first<ScoreTable>();
       ASSERT_NE(table, nullptr);
       ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1 && allAnswered(s); }, 600));
       s.wait(1);

@@ -6,8 +6,8 @@
 // the game's fonts; the places are checked on the drawn pixels too.
 #include <gtest/gtest.h>
 
-#include "leaderboard/Code_Refresh_LevelMap.h"
-#include "leaderboard/objDrawScoreTable.h"
+#include "leaderboard/RefreshButton.h"
+#include "leaderboard/ScoreTable.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -55,7 +55,7 @@ TEST(LevelMapLayout, EveryNameFitsItsColumnAndTheNumbersStandInTheirOwn) {
   board.reply("tr", listOf(kNames));
   Scenario s(board.options());
   s.gotoRoom("Level_Map");
-  auto* table = s.game().first<objDrawScoreTable>();
+  auto* table = s.game().first<ScoreTable>();
   ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
   s.wait(1);
   Draw& draw = s.game().draw();
@@ -106,7 +106,7 @@ TEST(LevelMapLayout, ScoresPastEightDigitsAreDrawnWholeAndSmallerInTheirColumn) 
   board.reply("tr", reply);
   Scenario s(board.options());
   s.gotoRoom("Level_Map");
-  auto* table = s.game().first<objDrawScoreTable>();
+  auto* table = s.game().first<ScoreTable>();
   ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
   s.wait(1);
   Draw& draw = s.game().draw();
@@ -174,7 +174,7 @@ TEST(LevelMapLayout, TheRankLineStaysInItsBoxWithTheIndicatorBesideIt) {
     if (c.held) board.hold("gr");
     Scenario s(board.options());
     s.gotoRoom("Level_Map");
-    const auto* button = s.game().first<Code_Refresh_LevelMap>();
+    const auto* button = s.game().first<RefreshButton>();
     ASSERT_TRUE(runUntil(s, [&] { return c.held ? s.game().frameCount() > 20 : allAnswered(s); }));
     s.wait(2);
     const Rect box = button->rankBox();
@@ -195,7 +195,7 @@ TEST(LevelMapLayout, TheRankLineStaysInItsBoxWithTheIndicatorBesideIt) {
     if (indicator) {
       const Rect b = indicator->bbox();
       EXPECT_TRUE(b.left >= box.left && b.right <= box.right && b.top >= box.top && b.bottom <= box.bottom);
-      const double labelEnd = box.left + Code_Refresh_LevelMap::kRankPadding +
+      const double labelEnd = box.left + RefreshButton::kRankPadding +
                               s.game().draw().textWidth("hud", "Your Rank : ");
       EXPECT_GT(b.left, labelEnd);
     }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/Level_Map_Texts.h"
+#include "shell/LevelMapTexts.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "SpriteNames.h"
-#include "leaderboard/objDrawScoreTable.h"
-#include "leaderboard/objGsController.h"
+#include "leaderboard/LeaderboardController.h"
+#include "leaderboard/ScoreTable.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -18,13 +18,13 @@ std::string rows(int n) {
   return reply;
 }
 
-class ScoreTable : public ::testing::Test {
+class ScoreTableTest : public ::testing::Test {
  protected:
   // Opens the level map with this list reply and waits until the table shows.
   void open(const std::string& reply) {
     board.reply("tr", reply);
     s.gotoRoom("Level_Map");
-    table = s.game().first<objDrawScoreTable>();
+    table = s.game().first<ScoreTable>();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
     s.wait(1);
@@ -48,15 +48,15 @@ class ScoreTable : public ::testing::Test {
 
   BoardDouble board;
   Scenario s{board.options()};
-  objDrawScoreTable* table = nullptr;
+  ScoreTable* table = nullptr;
 };
 
-TEST_F(ScoreTable, ShowsLoadingThenNumberedRows) {
+TEST_F(ScoreTableTest, ShowsLoadingThenNumberedRows) {
   board.reply("tr", rows(3));
   board.hold("tr");
   board.hold("gr");
   s.gotoRoom("Level_Map");
-  table = s.game().first<objDrawScoreTable>();
+  table = s.game().first<ScoreTable>();
   paced(s, 100);
   ASSERT_NE(at(100, 175), nullptr);
   EXPECT_EQ(at(100, 175)->name, "Loading...") << "no web result yet";
@@ -79,7 +79,7 @@ TEST_F(ScoreTable, ShowsLoadingThenNumberedRows) {
   EXPECT_EQ(board.bodies("tr"), std::vector<std::string>{"f=tr&l=10&gi=1"});
 }
 
-TEST_F(ScoreTable, DrawsTenOfTwelveRows) {
+TEST_F(ScoreTableTest, DrawsTenOfTwelveRows) {
   open(rows(12));
   EXPECT_EQ(numberAt(10), "10. ");
   EXPECT_EQ(textAtRow(40, 10), "P10");
@@ -87,7 +87,7 @@ TEST_F(ScoreTable, DrawsTenOfTwelveRows) {
   EXPECT_EQ(s.g().board.liste, 24);
 }
 
-TEST_F(ScoreTable, ScrollsByWheelKeysAndButtons) {
+TEST_F(ScoreTableTest, ScrollsByWheelKeysAndButtons) {
   open(rows(12));
   const Instance* up = s.game().first("objScrollUp");
   const Instance* down = s.game().first("objScrollDown");
@@ -128,7 +128,7 @@ TEST_F(ScoreTable, ScrollsByWheelKeysAndButtons) {
   EXPECT_FALSE(down->visible);
 }
 
-TEST_F(ScoreTable, AOneRowListDoesNotScroll) {
+TEST_F(ScoreTableTest, AOneRowListDoesNotScroll) {
   open(rows(1));
   EXPECT_FALSE(s.game().first("objScrollDown")->visible);
   s.wheel(-1);
@@ -142,12 +142,12 @@ TEST_F(ScoreTable, AOneRowListDoesNotScroll) {
   EXPECT_EQ(s.g().board.listc, 0);
 }
 
-TEST_F(ScoreTable, AFailedListShowsNoRows) {
+TEST_F(ScoreTableTest, AFailedListShowsNoRows) {
   open("");
   EXPECT_EQ(s.findText("1. "), nullptr);
   board.reply("tr", "Not Found,404", 404);
   s.gotoRoom("Level_Map");
-  table = s.game().first<objDrawScoreTable>();
+  table = s.game().first<ScoreTable>();
   ASSERT_TRUE(runUntil(s, [&] { return table->dt == 1; }, 400));
   s.wait(1);
   EXPECT_EQ(s.findText("1. "), nullptr);
@@ -162,7 +162,7 @@ struct StyleCase {
 };
 
 // After scrolling down two rows of twelve: each style's rows and numbering.
-TEST_F(ScoreTable, EachStyleDrawsItsRowsFromTheScrollPosition) {
+TEST_F(ScoreTableTest, EachStyleDrawsItsRowsFromTheScrollPosition) {
   const StyleCase cases[] = {
       {1, "P3", "997", 8},   // from the scroll position to row 10
       {2, "P1", "999", 10},  // ten places from the top
@@ -175,7 +175,7 @@ TEST_F(ScoreTable, EachStyleDrawsItsRowsFromTheScrollPosition) {
   s.wait(1);
   s.wheel(-1);
   s.wait(1);
-  auto* controller = s.game().first<objGsController>();
+  auto* controller = s.game().first<LeaderboardController>();
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.style);
     controller->settings.set(8, c.style);

@@ -14,7 +14,7 @@ int count(const std::vector<std::string>& log, const std::string& line) {
   return static_cast<int>(std::count(log.begin(), log.end(), line));
 }
 
-class Countdown : public LevelTest {
+class CountdownTest : public LevelTest {
  protected:
   std::string shown() {
     for (const DrawCall* c : s.texts())
@@ -23,7 +23,7 @@ class Countdown : public LevelTest {
   }
 };
 
-TEST_F(Countdown, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
+TEST_F(CountdownTest, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
   s.g().options.muted = SoundSetting::On;
   open("Level_6");
   s.clearSoundLog();
@@ -56,7 +56,7 @@ TEST_F(Countdown, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
   EXPECT_EQ(s.room(), "Level_Map");
 }
 
-TEST_F(Countdown, TheStudioLogoNeverHidesIt) {
+TEST_F(CountdownTest, TheStudioLogoNeverHidesIt) {
   play();
   const Instance* logo = s.game().first("Logo_Corvane");
   const SpriteInfo* art = s.game().sprites().find(sprites::spr_logo);
@@ -72,7 +72,7 @@ TEST_F(Countdown, TheStudioLogoNeverHidesIt) {
   }
 }
 
-TEST_F(Countdown, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
+TEST_F(CountdownTest, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
   s.g().options.muted = SoundSetting::On;
   play();
   s.clearSoundLog();
@@ -91,11 +91,11 @@ TEST_F(Countdown, TheWarningFollowsTheSoundSettingAndNeverRestarts) {
 // Minimised, hidden or sent away, the game stands still: the clock keeps its
 // second and the frames to the next one, the warning is held, not stopped;
 // back in front both go on from there.
-TEST_F(Countdown, StandsStillWhileTheAppIsInTheBackground) {
+TEST_F(CountdownTest, StandsStillWhileTheAppIsInTheBackground) {
   s.g().options.muted = SoundSetting::On;
   play();
   fastForward(9);
-  Code_Timer* t = timer();
+  Countdown* t = timer();
   const int seconds = t->seconds, nextTick = t->alarm[0];
   s.clearSoundLog();
   s.hide(5 * kFrameRate);
@@ -111,7 +111,7 @@ TEST_F(Countdown, StandsStillWhileTheAppIsInTheBackground) {
   EXPECT_FALSE(s.g().scene.gameover);
 }
 
-TEST_F(Countdown, SilentWhileTheSoundIsOff) {
+TEST_F(CountdownTest, SilentWhileTheSoundIsOff) {
   s.g().options.muted = SoundSetting::Silent;
   play();
   s.clearSoundLog();
@@ -119,7 +119,7 @@ TEST_F(Countdown, SilentWhileTheSoundIsOff) {
   EXPECT_EQ(count(s.soundLog(), "loop Timers"), 0);
 }
 
-TEST_F(Countdown, AStoppedClockNeverFailsAndPaysNoBonus) {
+TEST_F(CountdownTest, AStoppedClockNeverFailsAndPaysNoBonus) {
   play();
   s.g().scene.timerkill = true;
   s.wait(1);
@@ -133,7 +133,7 @@ TEST_F(Countdown, AStoppedClockNeverFailsAndPaysNoBonus) {
   EXPECT_EQ(s.g().scene.bonustime, 0);
 }
 
-TEST_F(Countdown, AClearInTheFirstSecondEarnsNoBonus) {
+TEST_F(CountdownTest, AClearInTheFirstSecondEarnsNoBonus) {
   s.g().run.score = 0;
   s.g().run.multiplier = 1;
   play();
@@ -145,12 +145,12 @@ TEST_F(Countdown, AClearInTheFirstSecondEarnsNoBonus) {
   EXPECT_EQ(s.g().run.score, 350 + 450 + 550 + 650);
 }
 
-TEST_F(Countdown, TheLastFindInTheFrameOfTheTimeOutClearsTheLevel) {
+TEST_F(CountdownTest, TheLastFindInTheFrameOfTheTimeOutClearsTheLevel) {
   s.g().run.score = 0;
   s.g().run.multiplier = 1;
   play();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(find(kListed[i]));
-  Code_Timer* t = timer();
+  Countdown* t = timer();
   t->minutes = 0;
   t->seconds = 1;
   t->alarm[0] = 2;  // the tick falls in the frame after the press, with the object's removal

@@ -21,7 +21,7 @@ TEST_P(FindListBand, SlotsListTheKeysOfTheLevelsBand) {
   const int band = (level - 1) / 10;
   for (int k = 1; k <= 4; ++k) {
     const int object = 41 - (4 * band + k);
-    Instance* entry = s.game().first(Code_L1_1_N::kindOf(object));
+    Instance* entry = s.game().first(FindListEntry::kindOf(object));
     ASSERT_NE(entry, nullptr) << "slot " << k << " lists object " << object;
     EXPECT_EQ(entry->x, s.g().hud.outlinex[k]);
     EXPECT_EQ(entry->y, s.g().hud.outliney[k]);
@@ -37,10 +37,10 @@ TEST_F(LevelTest, SlotsWithoutAnObjectStayBare) {
   s.g().run.random_number[3] = 41;
   s.g().run.level = 5;
   s.gotoRoom("Level_1");
-  EXPECT_TRUE(s.game().exists(Code_L1_1_N::kindOf(40)));
+  EXPECT_TRUE(s.game().exists(FindListEntry::kindOf(40)));
   EXPECT_TRUE(s.game().exists("Code_Outline_2"));
   EXPECT_TRUE(s.game().exists("Code_Outline_3"));
-  EXPECT_TRUE(s.game().exists(Code_L1_1_N::kindOf(37)));
+  EXPECT_TRUE(s.game().exists(FindListEntry::kindOf(37)));
   s.wait(kGateFrames);
   EXPECT_TRUE(s.g().scene.start) << "a bare slot counts like an entry";
 
@@ -63,7 +63,7 @@ TEST_P(EntryPicture, ShowsTheObjectAsDrawnInThatRoom) {
   const PictureCase& c = GetParam();
   open("Level_" + std::to_string(c.room),
        {c.object, 1 + c.object % 40, 1 + (c.object + 1) % 40, 1 + (c.object + 2) % 40});
-  Instance* entry = s.game().first(Code_L1_1_N::kindOf(c.object));
+  Instance* entry = s.game().first(FindListEntry::kindOf(c.object));
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->sprite, c.picture);
   EXPECT_NE(s.game().sprites().find(c.picture), nullptr) << "the picture is among the assets";
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, EntryPicture,
 
 TEST(EntryPictureName, NoneOutsideTheSceneRooms) {
   for (const char* room : {"Main_Screen", "Level_Map", "Level_0", "Level_11", "Level_01", "Level_"})
-    EXPECT_FALSE(Code_L1_1_N::pictureFor(room, 7)) << room;
+    EXPECT_FALSE(FindListEntry::pictureFor(room, 7)) << room;
 }
 
 TEST_F(LevelTest, AListedObjectBecomesFindableFiveFramesAfterItsEntry) {

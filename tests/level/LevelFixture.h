@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "level/Code_L1_1_N.h"
-#include "level/Code_L1_N.h"
-#include "level/Code_Timer.h"
-#include "level/HOG_Manager.h"
-#include "level/code_zoom.h"
+#include "level/Countdown.h"
+#include "level/FindListEntry.h"
+#include "level/HiddenObject.h"
+#include "level/LevelController.h"
+#include "level/PinchZoom.h"
 #include "runtime/sim/Script.h"
 #include "tests/harness/Harness.h"
 
@@ -45,12 +45,12 @@ class LevelTest : public ::testing::Test {
     s.wait(15);
   }
 
-  HOG_Manager& manager() { return *levelManager(s.game()); }
-  Code_Timer* timer() { return s.game().first<Code_Timer>(); }
-  code_zoom& zoom() { return *s.game().first<code_zoom>(); }
-  Code_L1_N* hidden(int n) { return s.game().first<Code_L1_N>(Code_L1_N::kindOf(n)); }
-  bool listed(int n) { return s.game().exists(Code_L1_1_N::kindOf(n)); }
-  bool find(int n) { return s.tapInstance(Code_L1_N::kindOf(n)); }
+  LevelController& manager() { return *levelController(s.game()); }
+  Countdown* timer() { return s.game().first<Countdown>(); }
+  PinchZoom& zoom() { return *s.game().first<PinchZoom>(); }
+  HiddenObject* hidden(int n) { return s.game().first<HiddenObject>(HiddenObject::kindOf(n)); }
+  bool listed(int n) { return s.game().exists(FindListEntry::kindOf(n)); }
+  bool find(int n) { return s.tapInstance(HiddenObject::kindOf(n)); }
 
   // An x at room height y, between from and to, over no hidden object.
   std::optional<double> emptyX(double y, double from = 150, double to = 940) {
@@ -71,7 +71,7 @@ class LevelTest : public ::testing::Test {
   }
   // Runs the countdown on until its next tick leaves `left` seconds.
   void fastForward(int left) {
-    Code_Timer* t = timer();
+    Countdown* t = timer();
     ASSERT_NE(t, nullptr);
     t->minutes = 0;
     t->seconds = left + 1;

@@ -13,7 +13,7 @@ TEST_P(SceneRoom, EveryHiddenObjectIsFoundByATapAtZoomOne) {
   for (int first = 1; first <= 40; first += 4) {
     play(room, {first, first + 1, first + 2, first + 3});
     for (int n = first; n < first + 4; ++n) {
-      const auto p = sim::pointInside(s.game(), Code_L1_N::kindOf(n));
+      const auto p = sim::pointInside(s.game(), HiddenObject::kindOf(n));
       ASSERT_TRUE(p) << room << " object " << n << " has no shape";
       EXPECT_GT(p->second, 100) << room << " object " << n << " above the play band";
       EXPECT_LT(p->second, 533) << room << " object " << n << " below the play band";

@@ -46,10 +46,10 @@ TEST_F(LevelTest, ScoreAndMultiplierStopAtTheHighestScoreKept) {
 
 TEST_F(LevelTest, AFindCrossesOutItsEntryAndRemovesTheObjectOneFrameLater) {
   play();
-  Code_L1_1_N* entry = s.game().first<Code_L1_1_N>(Code_L1_1_N::kindOf(7));
+  FindListEntry* entry = s.game().first<FindListEntry>(FindListEntry::kindOf(7));
   ASSERT_NE(entry, nullptr);
   const double ex = entry->x, ey = entry->y;
-  const auto p = sim::pointInside(s.game(), Code_L1_N::kindOf(7));
+  const auto p = sim::pointInside(s.game(), HiddenObject::kindOf(7));
   ASSERT_TRUE(p);
   s.press(p->first, p->second);
   s.wait(1);
@@ -103,8 +103,8 @@ TEST_F(LevelTest, OneTapOverTwoOverlappingListedObjectsFindsOne) {
   s.g().run.score = 0;
   s.g().run.multiplier = 1;
   play();
-  Code_L1_N* a = hidden(7);
-  Code_L1_N* b = hidden(3);
+  HiddenObject* a = hidden(7);
+  HiddenObject* b = hidden(3);
   ASSERT_TRUE(a && b);
   b->x = a->x;
   b->y = a->y;
@@ -127,7 +127,7 @@ TEST_F(LevelTest, ObjectsNotListedFindNothing) {
 
 TEST_F(LevelTest, AHintedObjectGrowsAndBlinksRedAboutEveryFifteenFrames) {
   play();
-  Code_L1_N* o = hidden(12);
+  HiddenObject* o = hidden(12);
   ASSERT_NE(o, nullptr);
   o->HintUsed = 1;
   std::vector<int> changes;  // frames (since the hint) at which the tint changed

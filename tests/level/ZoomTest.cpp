@@ -22,7 +22,7 @@ struct ZoomCase {
   View view;  // where the camera settles; x, y < 0: at the room's far edge
 };
 
-class PinchZoom : public LevelTest, public ::testing::WithParamInterface<ZoomCase> {
+class PinchZoomTest : public LevelTest, public ::testing::WithParamInterface<ZoomCase> {
  protected:
   void expectInsideRoom() {
     const View& v = s.game().view();
@@ -33,7 +33,7 @@ class PinchZoom : public LevelTest, public ::testing::WithParamInterface<ZoomCas
   }
 };
 
-TEST_P(PinchZoom, SettlesAtTheExpectedCamera) {
+TEST_P(PinchZoomTest, SettlesAtTheExpectedCamera) {
   const ZoomCase& c = GetParam();
   play("Level_1");
   for (const Fingers& f : c.steps) {
@@ -60,7 +60,7 @@ TEST_P(PinchZoom, SettlesAtTheExpectedCamera) {
 
 using F = Fingers;
 INSTANTIATE_TEST_SUITE_P(
-    Pinches, PinchZoom,
+    Pinches, PinchZoomTest,
     ::testing::Values(
         ZoomCase{"doubling", {{F::Down, 430, 320, 530, 320}, {F::Move, 380, 320, 580, 320}}, 0.5, {240, 160}},
         ZoomCase{"tripling", {{F::Down, 430, 320, 530, 320}, {F::Move, 330, 320, 630, 320}}, 0.5, {240, 160}},
@@ -276,7 +276,7 @@ TEST_F(LevelTest, ZoomedInTheKeptSceneLooksAsDrawnAnew) {
   ASSERT_LE(n, 40) << "no listed object in view";
   ASSERT_TRUE(find(n));
   settle(40);  // the object has gone and its mark has played
-  ASSERT_FALSE(s.game().exists(Code_L1_N::kindOf(n)));
+  ASSERT_FALSE(s.game().exists(HiddenObject::kindOf(n)));
   const Pixels after = keptAndAnew();
   EXPECT_NE(before.rgba, after.rgba) << "the found object still shows";
 }

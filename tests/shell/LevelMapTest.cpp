@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/LevelMapBackground.h"
 #include "shell/Permutation.h"
 #include "shell/RunLayout.h"
-#include "shell/Screen_BG.h"
 #include "tests/harness/Disks.h"
 #include "tests/harness/Harness.h"
 #include "tests/shell/SaveFolder.h"
@@ -37,7 +37,7 @@ void endLevel(Scenario& s, int level, bool cleared, int score, int multiplier, i
 }
 
 std::string background(Scenario& s) {
-  const auto* bg = s.game().first<Level_Map_BG>();
+  const auto* bg = s.game().first<LevelMapBackground>();
   return bg ? bg->file() : "";
 }
 

@@ -46,17 +46,25 @@ bool Sheet::write(const std::string& dir, nlohmann::json& index) const {
     shelf = std::max(shelf, s->frames[0].h);
   }
   Image sheet(std::max(1, width), std::max(1, y + shelf));
+  const bool sharp = std::any_of(sprites_.begin(), sprites_.end(), [](const Sprite& s) { return !s.sharp.empty(); });
+  Image sharpSheet(sharp ? 2 * sheet.w : 0, sharp ? 2 * sheet.h : 0);
   for (const Place& p : places) {
     const Sprite& s = *p.sprite;
     int fw = s.frames[0].w, fh = s.frames[0].h;
-    for (size_t f = 0; f < s.frames.size(); ++f)
-      composite(sheet, s.frames[f], p.x + static_cast<int>(f) * fw, p.y);
+    for (size_t f = 0; f < s.frames.size(); ++f) {
+      const int x = p.x + static_cast<int>(f) * fw;
+      composite(sheet, s.frames[f], x, p.y);
+      // Exactly twice the size: a sprite without sharper frames is its own enlarged.
+      if (sharp)
+        composite(sharpSheet, crop(f < s.sharp.size() ? s.sharp[f] : resize(s.frames[f], 2 * fw, 2 * fh), 0, 0, 2 * fw, 2 * fh), 2 * x, 2 * p.y);
+    }
     index[s.name] = {{"sheet", file_},      {"x", p.x},           {"y", p.y},
                      {"w", fw},             {"h", fh},            {"frames", s.frames.size()},
                      {"xorigin", s.xorigin}, {"yorigin", s.yorigin}, {"speed", s.speed},
                      {"mask", s.alphaMask ? "alpha" : "bbox"}};
   }
-  return writePng(dir + "/sprites/" + file_, sheet);
+  const std::string sharpFile = file_.substr(0, file_.rfind('.')) + "@2x.png";
+  return writePng(dir + "/sprites/" + file_, sheet) && (!sharp || writePng(dir + "/sprites/" + sharpFile, sharpSheet));
 }
 
 }  // namespace assetgen

@@ -1,5 +1,8 @@
 // Sprite sheets: sprites with their frames are packed on shelves into one
-// PNG, and each gets its entry of sprites/index.json.
+// PNG, and each gets its entry of sprites/index.json. A sheet whose sprites
+// have sharper frames is written a second time at twice the resolution,
+// NAME@2x.png, every frame at twice the coordinates of its rectangle in the
+// index (which gives the sizes of the first).
 #pragma once
 
 #include <string>
@@ -14,6 +17,7 @@ namespace assetgen {
 struct Sprite {
   std::string name;
   std::vector<Image> frames;  // all of one size
+  std::vector<Image> sharp{};  // the same at twice the resolution, or none
   float xorigin = 0, yorigin = 0;
   double speed = 0;
   bool alphaMask = false;

@@ -45,11 +45,12 @@ struct DecorDef {
 };
 
 struct Backdrop {
-  Image img{kSceneW, kSceneH};
+  explicit Backdrop(float scale = 1) : img(kSceneW, kSceneH, scale), front(kSceneW, kSceneH, scale) {}
+  Image img;
   // What stands in front of the things placed in the room (a pot's rim, a
   // pool's near rocks, blades of grass): laid over the picture after its
   // decoys, and cut out of the hidden objects' sprites, which it hides.
-  Image front{kSceneW, kSceneH};
+  Image front;
   std::vector<Surface> surfaces;
   // Where the light comes from, as a direction (towards it, y up is
   // negative): one for the whole room, so every shadow falls the same way.
@@ -75,7 +76,8 @@ Surface wallArea(std::string name, float x0, float x1, float y0, float y1, float
 Surface air(std::string name, float x0, float x1, float y0, float y1, float scale = 1);
 Surface waterArea(std::string name, float x0, float x1, float y0, float y1, float backScale, float frontScale, Color water);
 
-// The painted backdrop of scene room r (1..10).
-Backdrop paintScene(int room, Rng& rng);
+// The painted backdrop of scene room r (1..10), at the given scale (the
+// same picture, drawing the same random numbers, at any scale).
+Backdrop paintScene(int room, Rng& rng, float scale = 1);
 
 }  // namespace assetgen

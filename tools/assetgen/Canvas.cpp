@@ -105,18 +105,19 @@ Shape inset(Shape s, float d) {
 }
 
 void fill(Image& img, const Shape& shape, const Paint& paint, float x0, float y0, float x1, float y1) {
-  int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-  int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-  int ix1 = std::min(img.w - 1, static_cast<int>(std::ceil(x1)) + 1);
-  int iy1 = std::min(img.h - 1, static_cast<int>(std::ceil(y1)) + 1);
+  const float s = img.scale;
+  int ix0 = std::max(0, static_cast<int>(std::floor(x0 * s)) - 1);
+  int iy0 = std::max(0, static_cast<int>(std::floor(y0 * s)) - 1);
+  int ix1 = std::min(img.w - 1, static_cast<int>(std::ceil(x1 * s)) + 1);
+  int iy1 = std::min(img.h - 1, static_cast<int>(std::ceil(y1 * s)) + 1);
   for (int y = iy0; y <= iy1; ++y)
     for (int x = ix0; x <= ix1; ++x) {
-      float fx = x + 0.5f, fy = y + 0.5f;
-      float cov = clamp01(0.5f - shape(fx, fy));
+      float fx = (x + 0.5f) / s, fy = (y + 0.5f) / s;
+      float cov = clamp01(0.5f - shape(fx, fy) * s);  // the distance in pixels
       if (cov > 0) img.blend(x, y, paint(fx, fy), cov);
     }
 }
-void fill(Image& img, const Shape& shape, const Paint& paint) { fill(img, shape, paint, 0, 0, img.w, img.h); }
+void fill(Image& img, const Shape& shape, const Paint& paint) { fill(img, shape, paint, 0, 0, img.width(), img.height()); }
 
 void stroke(Image& img, const Shape& shape, float width, Color c, float x0, float y0, float x1, float y1) {
   Shape edge = [&shape, width](float x, float y) { return std::abs(shape(x, y)) - width / 2; };
@@ -124,9 +125,10 @@ void stroke(Image& img, const Shape& shape, float width, Color c, float x0, floa
 }
 
 void composite(Image& dst, const Image& src, int dx, int dy, float opacity) {
+  const int px = static_cast<int>(std::lround(dx * dst.scale)), py = static_cast<int>(std::lround(dy * dst.scale));
   for (int y = 0; y < src.h; ++y)
     for (int x = 0; x < src.w; ++x) {
-      int tx = x + dx, ty = y + dy;
+      int tx = x + px, ty = y + py;
       if (!dst.inside(tx, ty)) continue;
       const Px& s = src.at(x, y);
       if (s.a <= 0) continue;
@@ -163,6 +165,8 @@ Px sampleBilinear(const Image& src, float x, float y) {
 
 void drawTransformed(Image& dst, const Image& original, float x, float y, float ox, float oy, float s, float deg,
                      float opacity) {
+  // In pixels from here on.
+  x *= dst.scale, y *= dst.scale, ox *= original.scale, oy *= original.scale, s *= dst.scale / original.scale;
   const Image* from = &original;
   Image smaller;
   if (s < 0.5f) {  // area-filter most of a big reduction first
@@ -228,10 +232,14 @@ Image resizeAxis(const Image& src, int n, bool horizontal) {
 }
 }  // namespace
 
-Image resize(const Image& src, int w, int h) { return resizeAxis(resizeAxis(src, w, true), h, false); }
+Image resize(const Image& src, int w, int h) {
+  Image out = resizeAxis(resizeAxis(src, w, true), h, false);
+  out.scale = src.scale;
+  return out;
+}
 
 void blur(Image& img, float radius) {
-  int r = std::max(1, static_cast<int>(std::lround(radius / 1.7f)));
+  int r = std::max(1, static_cast<int>(std::lround(radius * img.scale / 1.7f)));
   std::vector<Px> line;
   for (int pass = 0; pass < 3; ++pass)
     for (int axis = 0; axis < 2; ++axis) {
@@ -257,11 +265,13 @@ void blur(Image& img, float radius) {
 }
 
 Image silhouette(const Image& src, Color c, float blurRadius, int pad) {
-  Image out(src.w + 2 * pad, src.h + 2 * pad);
+  const int edge = static_cast<int>(std::lround(pad * src.scale));
+  Image out(src.w + 2 * edge, src.h + 2 * edge);
+  out.scale = src.scale;
   for (int y = 0; y < src.h; ++y)
     for (int x = 0; x < src.w; ++x) {
       float a = src.at(x, y).a * c.a;
-      out.at(x + pad, y + pad) = {c.r * a, c.g * a, c.b * a, a};
+      out.at(x + edge, y + edge) = {c.r * a, c.g * a, c.b * a, a};
     }
   if (blurRadius > 0) blur(out, blurRadius);
   return out;
@@ -285,6 +295,7 @@ bool opaqueBounds(const Image& img, float threshold, int& x0, int& y0, int& x1, 
 
 Image crop(const Image& src, int x, int y, int w, int h) {
   Image out(w, h);
+  out.scale = src.scale;
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i)
       if (src.inside(x + i, y + j)) out.at(i, j) = src.at(x + i, y + j);

@@ -1,6 +1,12 @@
 // Drawing surface of the asset generator: premultiplied RGBA in floats,
 // anti-aliased shapes given by signed distance functions, gradients, blur,
 // resampling with affine transforms, and PNG / JPEG files.
+//
+// A picture has a scale: its pixels to a unit of the coordinates it is drawn
+// in. Everything drawn on it (shapes, paints, positions, radii) is given in
+// units, so that one painter paints the same picture at 1x (a unit is a port
+// pixel) and at 2x (a unit is two by two pixels, for dense screens and the
+// zoom). Its pixels (w, h, at, blend) are pixels at any scale.
 #pragma once
 
 #include <algorithm>
@@ -27,10 +33,25 @@ struct Px {
 };
 
 struct Image {
-  int w = 0, h = 0;
+  int w = 0, h = 0;  // pixels
+  float scale = 1;   // pixels to a unit
   std::vector<Px> px;
   Image() = default;
   Image(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height) {}
+  // A picture of width x height units at the given scale.
+  Image(int width, int height, float scale)
+      : Image(static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale))) {
+    this->scale = scale;
+  }
+  // Its size in units.
+  float width() const { return w / scale; }
+  float height() const { return h / scale; }
+  // A clear picture of the same size and scale.
+  Image blank() const {
+    Image out(w, h);
+    out.scale = scale;
+    return out;
+  }
   Px& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
   const Px& at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
@@ -57,7 +78,8 @@ Shape ring(float cx, float cy, float r, float thickness);
 Shape unite(Shape a, Shape b);
 Shape inset(Shape s, float d);  // grows (d < 0) or shrinks the shape
 
-// Fills a shape (anti-aliased) within the box x0..x1, y0..y1.
+// Fills a shape (anti-aliased) within the box x0..x1, y0..y1 (units, as
+// everything drawn below; a picture laid on another is of its scale).
 void fill(Image& img, const Shape& shape, const Paint& paint, float x0, float y0, float x1, float y1);
 // Same, with the box taken as the whole picture.
 void fill(Image& img, const Shape& shape, const Paint& paint);
@@ -70,7 +92,7 @@ void composite(Image& dst, const Image& src, int dx, int dy, float opacity = 1.f
 // which lands on (x, y) of dst. Supersampled bilinear.
 void drawTransformed(Image& dst, const Image& src, float x, float y, float ox, float oy, float s,
                      float deg, float opacity = 1.f);
-// Area-filtered rescale to an exact size.
+// Area-filtered rescale to an exact size in pixels (the scale kept).
 Image resize(const Image& src, int w, int h);
 // Gaussian-like blur (three box passes) of all channels.
 void blur(Image& img, float radius);
@@ -78,9 +100,9 @@ void blur(Image& img, float radius);
 Image silhouette(const Image& src, Color c, float blurRadius, int pad);
 // Multiplies colours towards a tone, keeping alpha (t = amount).
 void tone(Image& img, Color c, float t);
-// Smallest box holding pixels of alpha above the threshold; false when empty.
+// Smallest box (pixels) holding pixels of alpha above the threshold; false when empty.
 bool opaqueBounds(const Image& img, float threshold, int& x0, int& y0, int& x1, int& y1);
-Image crop(const Image& src, int x, int y, int w, int h);
+Image crop(const Image& src, int x, int y, int w, int h);  // in pixels
 
 // Files. PNG keeps alpha; JPEG drops it (composited over black).
 bool writePng(const std::string& path, const Image& img);

@@ -8,14 +8,15 @@ void fillSoft(Image& img, const Shape& shape, Color c, float softness, float x0,
 }
 
 void verticalGradient(Image& img, float y0, float y1, Color top, Color bottom) {
-  fill(img, roundRect(-10, y0, img.w + 10, y1, 0), linear(0, y0, top, 0, y1, bottom), 0, y0, img.w, y1);
+  fill(img, roundRect(-10, y0, img.width() + 10, y1, 0), linear(0, y0, top, 0, y1, bottom), 0, y0, img.width(), y1);
 }
 
 void hills(Image& img, Rng& rng, float baseY, float amplitude, Color c) {
   float p1 = rng.uniform(0, 6.28f), p2 = rng.uniform(0, 6.28f), f1 = rng.uniform(0.004f, 0.008f),
         f2 = rng.uniform(0.012f, 0.02f);
   for (int x = 0; x < img.w; ++x) {
-    float top = baseY - amplitude * (0.65f * std::sin(x * f1 + p1) + 0.35f * std::sin(x * f2 + p2));
+    const float u = x / img.scale;
+    float top = (baseY - amplitude * (0.65f * std::sin(u * f1 + p1) + 0.35f * std::sin(u * f2 + p2))) * img.scale;
     for (int y = std::max(0, static_cast<int>(top) - 1); y < img.h; ++y)
       img.blend(x, y, c, std::clamp(y + 1.f - top, 0.f, 1.f));
   }
@@ -23,7 +24,7 @@ void hills(Image& img, Rng& rng, float baseY, float amplitude, Color c) {
 
 void clouds(Image& img, Rng& rng, int count, float y0, float y1, float alpha) {
   for (int i = 0; i < count; ++i) {
-    float cx = rng.uniform(0, img.w), cy = rng.uniform(y0, y1), s = rng.uniform(0.6f, 1.3f);
+    float cx = rng.uniform(0, img.width()), cy = rng.uniform(y0, y1), s = rng.uniform(0.6f, 1.3f);
     Shape cloud = ellipse(cx, cy + 10 * s, 70 * s, 16 * s);
     for (int k = 0; k < 4; ++k)
       cloud = unite(cloud, circle(cx + (k - 1.5f) * 30 * s, cy - rng.uniform(0, 14) * s, rng.uniform(20, 32) * s));
@@ -72,11 +73,12 @@ void shelf(Image& img, Rng& rng, float x0, float x1, float y, Color wood) {
 void windowView(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Color skyTop, Color skyBottom,
                 Color frame, Color curtain) {
   fill(img, roundRect(x0 - 10, y0 - 10, x1 + 10, y1 + 14, 4), solid(darker(frame, 0.25f)), x0 - 12, y0 - 12, x1 + 12, y1 + 16);
-  Image view(static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
-  verticalGradient(view, 0, view.h, skyTop, skyBottom);
-  clouds(view, rng, 3, view.h * 0.1f, view.h * 0.5f, 0.8f);
-  hills(view, rng, view.h * 0.75f, view.h * 0.08f, mix(skyBottom, rgb(60, 110, 70), 0.6f));
-  hills(view, rng, view.h * 0.88f, view.h * 0.06f, rgb(50, 95, 55));
+  Image view(static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), img.scale);
+  const float h = view.height();
+  verticalGradient(view, 0, h, skyTop, skyBottom);
+  clouds(view, rng, 3, h * 0.1f, h * 0.5f, 0.8f);
+  hills(view, rng, h * 0.75f, h * 0.08f, mix(skyBottom, rgb(60, 110, 70), 0.6f));
+  hills(view, rng, h * 0.88f, h * 0.06f, rgb(50, 95, 55));
   composite(img, view, static_cast<int>(x0), static_cast<int>(y0));
   // Glass sheen.
   fill(img, polygon({{x0, y0 + (y1 - y0) * 0.6f}, {x0 + (x1 - x0) * 0.5f, y0}, {x0 + (x1 - x0) * 0.7f, y0}, {x0, y1}}),
@@ -100,30 +102,32 @@ void windowView(Image& img, Rng& rng, float x0, float y0, float x1, float y1, Co
 }
 
 void floorBoards(Image& img, Rng& rng, float y0, Color base) {
-  verticalGradient(img, y0, img.h, darker(base, 0.2f), base);
-  float cx = img.w / 2.f;
+  const float w = img.width(), h = img.height();
+  verticalGradient(img, y0, h, darker(base, 0.2f), base);
+  float cx = w / 2.f;
   // Boards converge towards a point above the picture.
   for (int i = -14; i <= 14; ++i) {
     float xb = cx + i * 90.f, xt = cx + i * 50.f;
     Shape seam = [=](float x, float y) {
-      float t = (y - y0) / (img.h - y0);
+      float t = (y - y0) / (h - y0);
       return std::abs(x - (xt + (xb - xt) * t)) - 0.8f;
     };
-    fill(img, seam, solid(withAlpha(darker(base, 0.5f), 0.5f)), std::min(xt, xb) - 2, y0, std::max(xt, xb) + 2, img.h);
+    fill(img, seam, solid(withAlpha(darker(base, 0.5f), 0.5f)), std::min(xt, xb) - 2, y0, std::max(xt, xb) + 2, h);
     Color plank = withAlpha(i % 2 ? lighter(base, 0.06f) : darker(base, 0.05f), 0.5f);
     float xb2 = xb + 90, xt2 = xt + 50;
-    fill(img, polygon({{xt + 1, y0}, {xt2 - 1, y0}, {xb2 - 1, float(img.h)}, {xb + 1, float(img.h)}}), solid(plank),
-         std::min(xt, xb), y0, std::max(xt2, xb2), img.h);
+    fill(img, polygon({{xt + 1, y0}, {xt2 - 1, y0}, {xb2 - 1, h}, {xb + 1, h}}), solid(plank),
+         std::min(xt, xb), y0, std::max(xt2, xb2), h);
   }
   for (int k = 0; k < 6; ++k) {
-    float y = y0 + (img.h - y0) * rng.uniform(0.1f, 0.95f);
-    fill(img, roundRect(0, y, img.w, y + 1.2f, 0), solid(withAlpha(darker(base, 0.4f), 0.15f)), 0, y - 1, img.w, y + 2);
+    float y = y0 + (h - y0) * rng.uniform(0.1f, 0.95f);
+    fill(img, roundRect(0, y, w, y + 1.2f, 0), solid(withAlpha(darker(base, 0.4f), 0.15f)), 0, y - 1, w, y + 2);
   }
-  fill(img, roundRect(-10, y0 - 2, img.w + 10, y0 + 14, 0), linear(0, y0, {0, 0, 0, 0.45f}, 0, y0 + 14, {0, 0, 0, 0}), 0, y0 - 2, img.w, y0 + 14);
+  fill(img, roundRect(-10, y0 - 2, w + 10, y0 + 14, 0), linear(0, y0, {0, 0, 0, 0.45f}, 0, y0 + 14, {0, 0, 0, 0}), 0, y0 - 2, w, y0 + 14);
 }
 
 void floorTiles(Image& img, float y0, Color a, Color b) {
-  float cx = img.w / 2.f, h = img.h - y0;
+  const float w = img.width(), bottom = img.height();
+  float cx = w / 2.f, h = bottom - y0;
   Paint checker = [=](float x, float y) {
     float t = (y - y0) / h;                      // 0 at the horizon line, 1 at the bottom
     float depth = 1.f / (0.35f + 0.65f * t);      // farther rows are thinner
@@ -132,30 +136,31 @@ void floorTiles(Image& img, float y0, Color a, Color b) {
     Color c = odd ? a : b;
     return darker(c, 0.25f * (1 - t));
   };
-  fill(img, roundRect(-10, y0, img.w + 10, img.h + 10, 0), checker, 0, y0, img.w, img.h);
-  fill(img, roundRect(-10, y0 - 2, img.w + 10, y0 + 14, 0), linear(0, y0, {0, 0, 0, 0.45f}, 0, y0 + 14, {0, 0, 0, 0}), 0, y0 - 2, img.w, y0 + 14);
+  fill(img, roundRect(-10, y0, w + 10, bottom + 10, 0), checker, 0, y0, w, bottom);
+  fill(img, roundRect(-10, y0 - 2, w + 10, y0 + 14, 0), linear(0, y0, {0, 0, 0, 0.45f}, 0, y0 + 14, {0, 0, 0, 0}), 0, y0 - 2, w, y0 + 14);
 }
 
 void wallpaper(Image& img, Rng& rng, float y1, Color base, Color pattern, int kind) {
+  const float w = img.width();
   verticalGradient(img, 0, y1, lighter(base, 0.05f), darker(base, 0.12f));
   if (kind == 0) {  // stripes
-    for (float x = 0; x < img.w; x += 48)
+    for (float x = 0; x < w; x += 48)
       fill(img, roundRect(x, -5, x + 16, y1, 0), solid(pattern), x, 0, x + 16, y1);
   } else if (kind == 1) {  // diamonds of small dots
     for (float y = 20; y < y1; y += 40)
-      for (float x = (static_cast<int>(y / 40) % 2) * 30.f; x < img.w; x += 60)
+      for (float x = (static_cast<int>(y / 40) % 2) * 30.f; x < w; x += 60)
         fill(img, polygon({{x, y - 7}, {x + 7, y}, {x, y + 7}, {x - 7, y}}), solid(pattern), x - 8, y - 8, x + 8, y + 8);
   } else if (kind == 2) {  // bricks
     for (float y = 0, row = 0; y < y1; y += 30, ++row)
-      for (float x = (static_cast<int>(row) % 2) * -40.f; x < img.w; x += 80) {
+      for (float x = (static_cast<int>(row) % 2) * -40.f; x < w; x += 80) {
         Color c = mix(base, pattern, rng.uniform(0.f, 0.6f));
         fill(img, roundRect(x + 2, y + 2, x + 78, y + 28, 3), solid(c), x, y, x + 80, std::min(y + 30, y1));
       }
   } else {  // wooden boards
-    for (float x = 0; x < img.w; x += 64) woodPanel(img, rng, x, 0, x + 63, y1, mix(base, pattern, rng.uniform(0, 0.5f)), true);
+    for (float x = 0; x < w; x += 64) woodPanel(img, rng, x, 0, x + 63, y1, mix(base, pattern, rng.uniform(0, 0.5f)), true);
   }
   // Skirting board.
-  fill(img, roundRect(-5, y1 - 18, img.w + 5, y1, 0), linear(0, y1 - 18, lighter(pattern, 0.1f), 0, y1, darker(pattern, 0.4f)), 0, y1 - 18, img.w, y1);
+  fill(img, roundRect(-5, y1 - 18, w + 5, y1, 0), linear(0, y1 - 18, lighter(pattern, 0.1f), 0, y1, darker(pattern, 0.4f)), 0, y1 - 18, w, y1);
 }
 
 float vignetteAt(int w, int h, float x, float y, float strength) {
@@ -193,9 +198,11 @@ float smoothNoise(float x, float y, std::uint32_t seed) {
 }  // namespace
 
 void texture(Image& img, float x0, float y0, float x1, float y1, float strength, float cell, std::uint32_t seed) {
-  for (int y = std::max(0, static_cast<int>(y0)); y < std::min(img.h, static_cast<int>(std::ceil(y1))); ++y)
-    for (int x = std::max(0, static_cast<int>(x0)); x < std::min(img.w, static_cast<int>(std::ceil(x1))); ++x) {
-      const float n = 0.55f * smoothNoise(x / cell, y / cell, seed) + 0.3f * smoothNoise(x * 2.3f / cell, y * 2.3f / cell, seed + 7) +
+  const float s = img.scale;
+  for (int y = std::max(0, static_cast<int>(y0 * s)); y < std::min(img.h, static_cast<int>(std::ceil(y1 * s))); ++y)
+    for (int x = std::max(0, static_cast<int>(x0 * s)); x < std::min(img.w, static_cast<int>(std::ceil(x1 * s))); ++x) {
+      const float u = x / s, v = y / s;  // the grain's cells in units, its finest speckle a pixel
+      const float n = 0.55f * smoothNoise(u / cell, v / cell, seed) + 0.3f * smoothNoise(u * 2.3f / cell, v * 2.3f / cell, seed + 7) +
                       0.15f * hashNoise(x, y, seed + 13);
       const float k = 1 + strength * (2 * n - 1);
       Px& p = img.at(x, y);

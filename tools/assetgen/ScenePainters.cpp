@@ -331,8 +331,8 @@ void bunting(Image& img, float x0, float x1, float y, float sag, const std::vect
 
 // ---- the rooms ---------------------------------------------------------------------
 
-Backdrop kitchen(Rng& rng) {
-  Backdrop b;
+Backdrop kitchen(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = -0.75f, b.lightY = -0.65f;
   b.ambient = rgb(255, 244, 226);
@@ -386,8 +386,8 @@ void soilBed(Image& img, Rng& rng, float x0, float x1, float back, float front, 
   woodPanel(img, rng, x0, front, x1, front + edge, rgb(140, 98, 60));
 }
 
-Backdrop garden(Rng& rng) {
-  Backdrop b;
+Backdrop garden(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = 0.6f, b.lightY = -0.8f;
   b.ambient = rgb(255, 250, 232);
@@ -466,8 +466,8 @@ Backdrop garden(Rng& rng) {
   return b;
 }
 
-Backdrop beach(Rng& rng) {
-  Backdrop b;
+Backdrop beach(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = -0.7f, b.lightY = -0.7f;
   b.ambient = rgb(255, 248, 230);
@@ -562,8 +562,8 @@ Backdrop beach(Rng& rng) {
   return b;
 }
 
-Backdrop workshop(Rng& rng) {
-  Backdrop b;
+Backdrop workshop(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = -0.45f, b.lightY = -0.9f;
   b.ambient = rgb(255, 240, 214);
@@ -625,8 +625,8 @@ Backdrop workshop(Rng& rng) {
   return b;
 }
 
-Backdrop library(Rng& rng) {
-  Backdrop b;
+Backdrop library(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = 0.25f, b.lightY = -0.95f;
   b.ambient = rgb(255, 232, 196);
@@ -673,8 +673,8 @@ Backdrop library(Rng& rng) {
   return b;
 }
 
-Backdrop bedroom(Rng& rng) {
-  Backdrop b;
+Backdrop bedroom(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = -0.8f, b.lightY = -0.6f;
   b.ambient = rgb(255, 238, 230);
@@ -729,8 +729,8 @@ Backdrop bedroom(Rng& rng) {
   return b;
 }
 
-Backdrop attic(Rng& rng) {
-  Backdrop b;
+Backdrop attic(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = 0.0f, b.lightY = -1;
   b.ambient = rgb(226, 232, 255);
@@ -821,8 +821,8 @@ void flowerPot(Image& img, Image& front, float cx, float y, float w, float h, Co
        cx - w, rim - 1, cx + w, rim + 8);
 }
 
-Backdrop greenhouse(Rng& rng) {
-  Backdrop b;
+Backdrop greenhouse(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = 0.3f, b.lightY = -0.95f;
   b.ambient = rgb(242, 255, 236);
@@ -905,8 +905,8 @@ Backdrop greenhouse(Rng& rng) {
   return b;
 }
 
-Backdrop toyShop(Rng& rng) {
-  Backdrop b;
+Backdrop toyShop(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = 0.2f, b.lightY = -1;
   b.ambient = rgb(255, 244, 232);
@@ -952,8 +952,8 @@ Backdrop toyShop(Rng& rng) {
   return b;
 }
 
-Backdrop market(Rng& rng) {
-  Backdrop b;
+Backdrop market(Rng& rng, float scale) {
+  Backdrop b(scale);
   Image& img = b.img;
   b.lightX = -0.6f, b.lightY = -0.8f;
   b.ambient = rgb(255, 244, 222);
@@ -1027,11 +1027,11 @@ Backdrop market(Rng& rng) {
   return b;
 }
 
-using Painter = Backdrop (*)(Rng&);
+using Painter = Backdrop (*)(Rng&, float);
 constexpr Painter kPainters[kRooms] = {kitchen, garden, beach, workshop, library, bedroom, attic, greenhouse, toyShop, market};
 
 }  // namespace
 
-Backdrop paintScene(int room, Rng& rng) { return kPainters[room - 1](rng); }
+Backdrop paintScene(int room, Rng& rng, float scale) { return kPainters[room - 1](rng, scale); }
 
 }  // namespace assetgen

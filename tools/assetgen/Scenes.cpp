@@ -49,6 +49,8 @@ constexpr float kRepeatApart = 300;
 constexpr int kLayouts = 4;
 // How much the picture's edges are darkened, the things there with them.
 constexpr float kVignette = 0.3f;
+// The scale of the sharper copy of a room's pictures (dense screens, the zoom).
+constexpr float kSharp = 2;
 
 struct Box {
   int l = 0, t = 0, r = 0, b = 0;  // [l, r) x [t, b)
@@ -67,6 +69,7 @@ struct Item {
   std::vector<std::uint8_t> solid;  // a sprite pixel of the thing itself
   int area = 0;                 // solid pixels
   float grown = 1;              // how much bigger than its size it had to be drawn, for the play rules
+  float side = 0, deg = 0;      // the emoji's longer side (units) and its turn, as drawn
   bool isSolid(int x, int y) const { return x >= 0 && y >= 0 && x < sprite.w && y < sprite.h && solid[y * sprite.w + x]; }
   float bodyAlpha(int x, int y) const { return body.inside(x, y) ? body.at(x, y).a : 0.f; }
 };
@@ -100,11 +103,12 @@ std::pair<float, float> mainAxis(const Image& part) {
   return {static_cast<float>(-theta * 180 / 3.14159265), static_cast<float>(elongation)};
 }
 
-Image transformed(const Image& part, float side, float deg) {
+// The emoji turned and scaled to a longer side of `side` units, on a picture of that scale.
+Image transformed(const Image& part, float side, float deg, float scale = 1) {
   const float s = side / std::max(part.w, part.h), rad = std::abs(deg) * 3.14159265f / 180.f;
   const int w = static_cast<int>(std::ceil((part.w * std::cos(rad) + part.h * std::sin(rad)) * s)) + 2 + 2 * kPad;
   const int h = static_cast<int>(std::ceil((part.w * std::sin(rad) + part.h * std::cos(rad)) * s)) + 2 + 2 * kPad;
-  Image out(w, h);
+  Image out(w, h, scale);
   drawTransformed(out, part, w / 2.f, h / 2.f, part.w / 2.f, part.h / 2.f, s, deg);
   return out;
 }
@@ -143,34 +147,13 @@ std::tuple<int, int, int> tapPoint(const Item& item, Open open) {
   return out;
 }
 
-// Draws a thing for a surface of the room: at a size for its size in life
-// and the surface's scale (grown to the play rules' least), lying down when
-// it is long and stands, shaded by the room's light, toned towards its
-// colours, with a shadow where it stands or hangs.
-Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, const Backdrop& room) {
+// The thing's picture, turned and sized as decided (`img`, at any scale),
+// shaded by the room's light, toned towards its colours, with a shadow where
+// it stands or hangs.
+Item shade(Image img, const Surface& on, const Backdrop& room) {
   Item item;
-  const Image part = cropped(thing.code);
-  if (!part.w) return item;
-  const float wanted = kSizePx[thing.size] * scale;
+  item.box = solidBox(img);
   const bool stands = on.kind == Kind::Line || on.kind == Kind::Floor || on.kind == Kind::Pots;
-  // Drawn at the wanted size, and grown as far as the play rules ask.
-  float side = wanted;
-  Image img;
-  const auto draw = [&](float deg) {
-    side = wanted;
-    for (int grow = 0; grow < 4; ++grow) {
-      img = transformed(part, side, deg);
-      item.box = solidBox(img);
-      if (bigEnough(item.box.w(), item.box.h())) break;
-      const float across = std::min(item.box.w(), item.box.h()), along = std::max(item.box.w(), item.box.h());
-      side *= std::min((kMinShort + 1) / across, std::max((kMinNarrow + 1) / across, (kMinLong + 1) / along));
-    }
-  };
-  // A long thing that stands lies down, unless lying makes it too thin to
-  // see without growing it well past its size: then it leans as drawn.
-  const auto [level, elongation] = mainAxis(part);
-  if (stands && elongation > 2.2f) draw(level + tilt * 0.3f);
-  if (!stands || elongation <= 2.2f || side > wanted * 1.3f) draw(tilt);
   // Light from the room's side, and its colour.
   const float cx = (item.box.l + item.box.r) / 2.f, cy = (item.box.t + item.box.b) / 2.f;
   const float rx = std::max(1.f, item.box.w() / 2.f), ry = std::max(1.f, item.box.h() / 2.f);
@@ -188,7 +171,7 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
     const float waterline = on.under ? item.box.t - item.box.h() * 0.3f : item.box.t + item.box.h() * 0.62f;
     const float deepest = on.under ? 0.32f : 0.55f;
     for (int y = std::max(0, static_cast<int>(waterline)); y < img.h; ++y) {
-      const float k = std::min(deepest, 0.55f * (y - waterline) / (item.box.h() * 0.2f + 1));
+      const float k = std::min(deepest, 0.55f * (y - waterline) / (item.box.h() * 0.2f + img.scale));
       for (int x = 0; x < img.w; ++x) {
         Px& p = img.at(x, y);
         p.r += (on.water.r * p.a - p.r) * k, p.g += (on.water.g * p.a - p.g) * k, p.b += (on.water.b * p.a - p.b) * k;
@@ -196,23 +179,23 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
     }
   }
   // Its shadow under it, in the same picture, so that it goes with it.
-  Image sprite(img.w, img.h);
+  Image sprite = img.blank();
   const Color dark{0.08f * room.ambient.r, 0.06f * room.ambient.g, 0.05f * room.ambient.b, 1};
+  const float u = 1 / img.scale;  // a pixel in units
   if (stands) {
     int left = img.w, right = -1;
-    const int base = item.box.b - 1, foot = std::max(item.box.t, base - std::max(3, item.box.h() / 7));
+    const int base = item.box.b - 1, foot = std::max(item.box.t, base - std::max(static_cast<int>(3 * img.scale), item.box.h() / 7));
     for (int y = foot; y <= base; ++y)
       for (int x = item.box.l; x < item.box.r; ++x)
         if (img.at(x, y).a > kSolid) left = std::min(left, x), right = std::max(right, x);
-    const float fx = (left + right) / 2.f - room.lightX * 3, half = (right - left) / 2.f + 4;
+    const float fx = (left + right) / 2.f * u - room.lightX * 3, half = (right - left) / 2.f * u + 4, fy = base * u;
     // Faint enough that, even where the two meet, a shadow is never taken for the thing.
-    fillSoft(sprite, ellipse(fx, base + 1.f, half, std::max(2.5f, half * 0.16f)), withAlpha(dark, 0.34f), 3.5f, fx - half, base - 6.f, fx + half, base + 8.f);
+    fillSoft(sprite, ellipse(fx, fy + 1.f, half, std::max(2.5f, half * 0.16f)), withAlpha(dark, 0.34f), 3.5f, fx - half, fy - 6.f, fx + half, fy + 8.f);
     composite(sprite, silhouette(img, withAlpha(dark, 0.18f), 3, 0), static_cast<int>(-room.lightX * 5), 2);
   } else if (on.kind == Kind::Hooks || on.kind == Kind::Wall) {
     composite(sprite, silhouette(img, withAlpha(dark, 0.3f), 3, 0), static_cast<int>(-room.lightX * 6), static_cast<int>(-room.lightY * 6));
   }
   composite(sprite, img, 0, 0);
-  item.grown = side / wanted;
   item.body = img;
   item.sprite = std::move(sprite);
   item.solid.assign(static_cast<size_t>(item.sprite.w) * item.sprite.h, 0);
@@ -220,6 +203,43 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
     for (int x = item.box.l; x < item.box.r; ++x)
       if (item.sprite.at(x, y).a > kSolid) item.solid[static_cast<size_t>(y) * img.w + x] = 1, ++item.area;
   return item;
+}
+
+// Draws a thing for a surface of the room: at a size for its size in life
+// and the surface's scale (grown to the play rules' least), lying down when
+// it is long and stands, then shaded.
+Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, const Backdrop& room) {
+  const Image part = cropped(thing.code);
+  if (!part.w) return {};
+  const float wanted = kSizePx[thing.size] * scale;
+  const bool stands = on.kind == Kind::Line || on.kind == Kind::Floor || on.kind == Kind::Pots;
+  // Drawn at the wanted size, and grown as far as the play rules ask.
+  float side = wanted, turn = tilt;
+  Image img;
+  const auto draw = [&](float deg) {
+    side = wanted, turn = deg;
+    for (int grow = 0; grow < 4; ++grow) {
+      img = transformed(part, side, deg);
+      const Box box = solidBox(img);
+      if (bigEnough(box.w(), box.h())) break;
+      const float across = std::min(box.w(), box.h()), along = std::max(box.w(), box.h());
+      side *= std::min((kMinShort + 1) / across, std::max((kMinNarrow + 1) / across, (kMinLong + 1) / along));
+    }
+  };
+  // A long thing that stands lies down, unless lying makes it too thin to
+  // see without growing it well past its size: then it leans as drawn.
+  const auto [level, elongation] = mainAxis(part);
+  if (stands && elongation > 2.2f) draw(level + tilt * 0.3f);
+  if (!stands || elongation <= 2.2f || side > wanted * 1.3f) draw(tilt);
+  Item item = shade(std::move(img), on, room);
+  item.grown = side / wanted;
+  item.side = side, item.deg = turn;
+  return item;
+}
+
+// The same thing drawn anew at another scale, in the same size and turn.
+Item sharper(const Thing& thing, const Item& as, const Surface& on, const Backdrop& room, float scale) {
+  return shade(transformed(cropped(thing.code), as.side, as.deg, scale), on, room);
 }
 
 // ---- placing things ---------------------------------------------------------------
@@ -366,37 +386,48 @@ class Scene {
 
   // Paints the decoys into the picture, the farthest first, each in the
   // light where it stands, then the front layer over them; then darkens the
-  // picture's edges.
-  void paintDecoys() {
+  // picture's edges. First into the room's own picture; after that, into
+  // the same picture painted at another scale (`at`), each decoy drawn anew
+  // at that scale in the light it took in the first.
+  void paintDecoys(Backdrop& at) {
+    const bool first = &at == &b_;
     std::vector<const Placed*> order;
     for (const Placed& d : decoys_) order.push_back(&d);
     std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* c) { return a->bottom() < c->bottom(); });
-    for (const Placed& h : hidden_) light_.push_back(lightAround(h.box));
-    for (const Placed* d : order) {
-      Image lit = d->item->sprite;
-      const float k = lightAround(d->box);
-      for (Px& p : lit.px) p.r *= k, p.g *= k, p.b *= k;
-      composite(b_.img, lit, d->left, d->top);
+    if (first) {
+      for (const Placed& h : hidden_) light_.push_back(lightAround(h.box));
+      decoyLight_.assign(decoys_.size(), 1);
     }
-    composite(b_.img, b_.front, 0, 0);
-    vignette(b_.img, kVignette);
+    for (const Placed* d : order) {
+      float& k = decoyLight_[d - decoys_.data()];
+      if (first) k = lightAround(d->box);
+      Image lit = itemAt(*d, at.img.scale).sprite;
+      for (Px& p : lit.px) p.r *= k, p.g *= k, p.b *= k;
+      composite(at.img, lit, d->left, d->top);
+    }
+    composite(at.img, at.front, 0, 0);
+    vignette(at.img, kVignette);
   }
 
   // The hidden object's sprite as the game draws it: in the light where it
   // stands, darker towards the picture's edges as the picture is, and
   // without what the picture shows in front of it (the front layer and
-  // nearer decoys). After paintDecoys.
-  Image cutSprite(const Placed& h) const {
-    Image out = h.item->sprite;
+  // nearer decoys). After paintDecoys of the same picture.
+  Image cutSprite(const Placed& h, const Backdrop& at) {
+    const float s = at.img.scale;
+    Image out = itemAt(h, s).sprite;
     const float light = light_[&h - hidden_.data()];
+    const int left = static_cast<int>(std::lround(h.left * s)), top = static_cast<int>(std::lround(h.top * s));
     for (int y = 0; y < out.h; ++y)
       for (int x = 0; x < out.w; ++x) {
-        const int rx = h.left + x, ry = h.top + y;
-        float cover = b_.front.inside(rx, ry) ? b_.front.at(rx, ry).a : 0.f;
+        const int rx = left + x, ry = top + y;  // pixels of the picture
+        const int ux = static_cast<int>(rx / s), uy = static_cast<int>(ry / s);
+        float cover = at.front.inside(rx, ry) ? at.front.at(rx, ry).a : 0.f;
         for (const Placed& d : decoys_)
-          if (d.bottom() > h.bottom() && !apart(d.box, {rx, ry, rx + 1, ry + 1})) cover = std::max(cover, d.bodyAlpha(rx, ry));
+          if (d.bottom() > h.bottom() && !apart(d.box, {ux, uy, ux + 1, uy + 1}))
+            cover = std::max(cover, itemAt(d, s).bodyAlpha(rx - static_cast<int>(std::lround(d.left * s)), ry - static_cast<int>(std::lround(d.top * s))));
         Px& p = out.at(x, y);
-        const float keep = 1 - std::min(1.f, cover), k = light * vignetteAt(kSceneW, kSceneH, rx, ry, kVignette);
+        const float keep = 1 - std::min(1.f, cover), k = light * vignetteAt(at.img.w, at.img.h, rx, ry, kVignette);
         p.r *= keep * k, p.g *= keep * k, p.b *= keep * k, p.a *= keep;
       }
     return out;
@@ -446,6 +477,15 @@ class Scene {
   }
 
   float frontAlpha(int x, int y) const { return b_.front.inside(x, y) ? b_.front.at(x, y).a : 0.f; }
+
+  // A placed thing as drawn at a scale: its own item at 1, else drawn anew once.
+  const Item& itemAt(const Placed& p, float scale) {
+    if (scale == 1) return *p.item;
+    const auto key = std::make_pair(p.item, scale);
+    const auto found = sharp_.find(key);
+    if (found != sharp_.end()) return found->second;
+    return sharp_[key] = sharper(*p.thing, *p.item, *p.surface, b_, scale);
+  }
 
   // How lit the picture is around a box, as a factor for a thing there: a
   // thing in a dim corner or on a dark floor is darker than one on a sunny sill.
@@ -610,21 +650,24 @@ class Scene {
   std::map<const Thing*, float> leastGrowth_;
   std::vector<Placed> hidden_, decoys_;
   std::vector<float> light_;  // each hidden object's, from the picture without the decoys
+  std::vector<float> decoyLight_;  // each decoy's, from the picture as it was painted
+  std::map<std::pair<const Item*, float>, Item> sharp_;  // things drawn at another scale
   std::vector<Box> decor_;
 };
 
 // ---- ambient decorations -----------------------------------------------------
 
-std::vector<Image> decorFrames(const DecorDef& d, Rng& rng) {
+std::vector<Image> decorFrames(const DecorDef& d, Rng& rng, float scale = 1) {
   constexpr int kFrames = 6;
   constexpr float kTau = 6.2831853f;
   using DK = DecorDef::Kind;
   std::vector<Image> frames;
-  const Image item = d.shows ? transformed(cropped(d.shows), 48, 0) : Image{};
+  const Image item = d.shows ? transformed(cropped(d.shows), 48, 0, scale) : Image{};
+  const float iw = item.width(), ih = item.height();
   for (int f = 0; f < kFrames; ++f) {
     const float phase = kTau * f / kFrames;
     if (d.kind == DK::Flame) {
-      Image img(44, 84);
+      Image img(44, 84, scale);
       glow(img, 22, 26, 22 + 2 * std::sin(phase * 2), {1, 0.8f, 0.3f, 0.35f});
       fill(img, roundRect(14, 44, 30, 82, 3), linear(14, 0, rgb(250, 245, 230), 30, 0, rgb(210, 200, 180)), 12, 44, 32, 84);
       const float lean = 3 * std::sin(phase + rng.uniform(-0.2f, 0.2f)), h = 24 + 4 * std::sin(phase * 2 + 1);
@@ -633,21 +676,22 @@ std::vector<Image> decorFrames(const DecorDef& d, Rng& rng) {
       fill(img, ellipse(22, 37, 3, 5), solid(rgb(255, 255, 240)), 18, 30, 26, 44);
       frames.push_back(std::move(img));
     } else if (d.kind == DK::Sparkle) {
-      Image img(56, 56);
+      Image img(56, 56, scale);
       const float k = 0.55f + 0.45f * std::sin(phase);
       sparkle(img, 28, 28, 26 * k, {1, 1, 0.85f, 0.5f + 0.5f * k});
       sparkle(img, 44, 14, 8 * (1.1f - k), {1, 1, 1, 0.8f});
       frames.push_back(std::move(img));
     } else {
-      Image img(item.w + 16, item.h + 16);
+      Image img(static_cast<int>(iw) + 16, static_cast<int>(ih) + 16, scale);
+      const float w = img.width(), h = img.height();
       if (d.kind == DK::Sway)
-        drawTransformed(img, item, img.w / 2.f, d.on == Surface::Kind::Hooks ? 8.f : img.h - 8.f, item.w / 2.f,
-                        d.on == Surface::Kind::Hooks ? kPad : item.h - kPad, 1, 8 * std::sin(phase));
+        drawTransformed(img, item, w / 2.f, d.on == Surface::Kind::Hooks ? 8.f : h - 8.f, iw / 2.f,
+                        d.on == Surface::Kind::Hooks ? kPad : ih - kPad, 1, 8 * std::sin(phase));
       else if (d.kind == DK::Bob)
-        drawTransformed(img, item, img.w / 2.f, img.h / 2.f + 3 * std::sin(phase), item.w / 2.f, item.h / 2.f, 1, 4 * std::sin(phase + 1));
+        drawTransformed(img, item, w / 2.f, h / 2.f + 3 * std::sin(phase), iw / 2.f, ih / 2.f, 1, 4 * std::sin(phase + 1));
       else {  // flap: a quick squeeze across the wings
         const Image squeezed = resize(item, std::max(1, static_cast<int>(item.w * (0.55f + 0.45f * std::abs(std::cos(phase))))), item.h);
-        drawTransformed(img, squeezed, img.w / 2.f, img.h / 2.f + 3 * std::sin(phase), squeezed.w / 2.f, squeezed.h / 2.f, 1, 0);
+        drawTransformed(img, squeezed, w / 2.f, h / 2.f + 3 * std::sin(phase), squeezed.width() / 2.f, ih / 2.f, 1, 0);
       }
       frames.push_back(std::move(img));
     }
@@ -658,12 +702,13 @@ std::vector<Image> decorFrames(const DecorDef& d, Rng& rng) {
 // ---- find-list pictures ------------------------------------------------------
 
 // The plain thing, untoned, on a soft shadow: recognisable in the list.
-Image findListPicture(char32_t code) {
+Image findListPicture(char32_t code, float scale = 1) {
   constexpr int kSide = 56;
-  Image out(kSide, kSide);
-  const Image item = emojiFitted(code, 46);
+  Image out(kSide, kSide, scale);
+  Image item = emojiFitted(code, static_cast<int>(46 * scale));
+  item.scale = scale;
   const Image shadow = silhouette(item, {0, 0, 0, 0.35f}, 3, 6);
-  const float x = (kSide - item.w) / 2.f, y = (kSide - item.h) / 2.f;
+  const float x = (kSide - item.width()) / 2.f, y = (kSide - item.height()) / 2.f;
   composite(out, shadow, static_cast<int>(x) - 6 + 2, static_cast<int>(y) - 6 + 3);
   composite(out, item, static_cast<int>(x), static_cast<int>(y));
   return out;
@@ -726,7 +771,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     return x.size > y.size;
   });
   struct Decor {
-    std::vector<Image> frames;
+    std::vector<Image> frames, sharp;
     int x = 0, y = 0;
     std::string surface;
   };
@@ -739,13 +784,17 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   std::unique_ptr<Backdrop> painted;
   std::unique_ptr<Scene> laidOut;
   std::string missing;
+  std::uint64_t seed = 0;
   for (int layout = 0; layout < kLayouts && (layout == 0 || !missing.empty()); ++layout) {
-    rng = std::make_unique<Rng>(0x5CE9E000ull + room * 7919ull + layout * 0x9E3779B97F4A7C15ull);
+    seed = 0x5CE9E000ull + room * 7919ull + layout * 0x9E3779B97F4A7C15ull;
+    rng = std::make_unique<Rng>(seed);
     painted = std::make_unique<Backdrop>(paintScene(room, *rng));
     laidOut = std::make_unique<Scene>(*painted, *rng);
     missing.clear();
     for (int k = 0; k < 2 && missing.empty(); ++k) {
+      Rng again = *rng;  // the sharper frames draw the same numbers
       decor[k].frames = decorFrames(painted->decor[k], *rng);
+      decor[k].sharp = decorFrames(painted->decor[k], again, kSharp);
       if (!laidOut->placeDecor(painted->decor[k].on, decor[k].frames[0], decor[k].x, decor[k].y, decor[k].surface))
         missing = "decoration " + std::to_string(k + 1);
     }
@@ -761,7 +810,12 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   Backdrop& b = *painted;
   Scene& scene = *laidOut;
   scene.placeDecoys(theme.decoys, 64);
-  scene.paintDecoys();
+  scene.paintDecoys(b);
+  // The same room at twice the resolution: the picture painted again, the
+  // things drawn anew where they are.
+  Rng again(seed);
+  Backdrop sharp = paintScene(room, again, kSharp);
+  scene.paintDecoys(sharp);
 
   Sheet sheet("scene" + std::to_string(room) + ".png");
   json instances = json::array();
@@ -784,7 +838,8 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   for (size_t rank = 0; rank < nearest.size(); ++rank) depthOf[nearest[rank]] = 100 + static_cast<int>(rank);
   for (int n = 1; n <= kObjectsPerRoom; ++n) {
     const Placed& p = scene.hidden()[placedAt[n - 1]];
-    Sprite s{"spr_scene" + std::to_string(room) + "_obj" + std::to_string(n), {scene.cutSprite(p)}};
+    Sprite s{"spr_scene" + std::to_string(room) + "_obj" + std::to_string(n), {scene.cutSprite(p, b)}};
+    s.sharp = {scene.cutSprite(p, sharp)};
     s.xorigin = static_cast<float>(p.tapx);
     s.yorigin = static_cast<float>(p.tapy);
     s.alphaMask = true;
@@ -796,7 +851,9 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     entry["visible"] = std::round(100.0 * p.visible / p.item->area) / 100;
     manifest["hidden"].push_back(entry);
     sheet.add(std::move(s));
-    sheet.add(centred(findListName(room, n), {findListPicture(theme.objects[n - 1].code)}));
+    Sprite listed = centred(findListName(room, n), {findListPicture(theme.objects[n - 1].code)});
+    listed.sharp = {findListPicture(theme.objects[n - 1].code, kSharp)};
+    sheet.add(std::move(listed));
   }
   for (const Placed& d : scene.decoys()) manifest["decoys"].push_back(placedJson(d));
   for (int k = 1; k <= 2; ++k) {
@@ -805,23 +862,27 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     instances.push_back({{"kind", "Scene_Decor"}, {"x", decor[k - 1].x}, {"y", decor[k - 1].y}, {"sprite", name}, {"depth", kDecorDepth}});
     manifest["decorations"].push_back({{"sprite", name}, {"shows", d.shows ? hex(d.shows) : ""}, {"box", boxJson(scene.decorBoxes()[k - 1])},
                                        {"surface", decor[k - 1].surface}});
-    sheet.add(topLeft(name, std::move(decor[k - 1].frames), 0.1));
+    Sprite s = topLeft(name, std::move(decor[k - 1].frames), 0.1);
+    s.sharp = std::move(decor[k - 1].sharp);
+    sheet.add(std::move(s));
   }
   instances.push_back({{"kind", "Code_ShowAD"}, {"x", 0}, {"y", 0}});
 
   // The bottom-left pixel is the picture's colour key: black, as the room's
   // own colour. The rest of the picture stays clear of black, so that the key
   // takes away the corner alone.
-  for (Px& p : b.img.px) p.r = std::max(p.r, 0.05f), p.g = std::max(p.g, 0.05f), p.b = std::max(p.b, 0.05f);
-  for (int y = kSceneH - 16; y < kSceneH; ++y)
-    for (int x = 0; x < 16; ++x) b.img.at(x, y) = {0, 0, 0, 1};
+  for (Image* img : {&b.img, &sharp.img}) {
+    for (Px& p : img->px) p.r = std::max(p.r, 0.05f), p.g = std::max(p.g, 0.05f), p.b = std::max(p.b, 0.05f);
+    fill(*img, roundRect(-1, kSceneH - 16, 16, kSceneH + 1, 0), solid({0, 0, 0, 1}), 0, kSceneH - 16, 16, kSceneH);
+  }
 
   const std::string name = "Level_" + std::to_string(room);
   const json def = {{"name", name},         {"width", kSceneW},       {"height", kSceneH},
                     {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"instances", instances}};
   std::ofstream(dir + "/rooms/" + name + ".json") << def.dump(1) << "\n";
   std::ofstream(dir + "/" + name + "_BG.json") << manifest.dump() << "\n";
-  return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 85) && sheet.write(dir, index);
+  return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 85) && writeJpeg(dir + "/" + name + "_BG@2x.jpg", sharp.img, 85) &&
+         sheet.write(dir, index);
 }
 
 }  // namespace assetgen

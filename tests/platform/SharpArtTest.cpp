@@ -1,0 +1,131 @@
+// The sharper copies of sheets and pictures (NAME@2x.EXT): drawn enlarged,
+// a sprite or picture comes from its copy, in the same port rectangle as
+// from its own pixels; at its own size, or without a copy, from its own.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "runtime/sdl/SdlDraw.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/platform/Png.h"
+
+namespace hog::test {
+namespace {
+
+using sdl::SharpArt;
+
+Color pixel(const Pixels& p, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * p.w + x) * 4;
+  return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+}
+
+constexpr Color kGreen{0, 255, 0};
+
+// A picture of one colour, its bottom-left pixel black (the colour key of a picture).
+Pixels plain(int w, int h, Color c) {
+  return paint(w, h, [&](int x, int y) -> std::array<std::uint8_t, 4> {
+    if (x == 0 && y == h - 1) return {0, 0, 0, 255};
+    return {c.r, c.g, c.b, 255};
+  });
+}
+
+class SharpArtDraw : public HeadlessPlatform {
+ protected:
+  // sheet.png: spr_box, one 10 x 10 red frame at (10, 0), origin at its
+  // centre; sheet@2x.png the same sheet at twice the size, green. solo.png:
+  // spr_solo, red, with no sharper copy. pic.png 20 x 20 red, pic@2x.png 40 x 40 green.
+  void prepareAssets() override {
+    assets.write("sprites/sheet.png", encodePng(plain(20, 10, kRed)));
+    assets.write("sprites/sheet@2x.png", encodePng(plain(40, 20, kGreen)));
+    assets.write("sprites/solo.png", encodePng(plain(10, 10, kRed)));
+    assets.write("sprites/index.json", R"({
+      "spr_box": {"sheet": "sheet.png", "x": 10, "y": 0, "w": 10, "h": 10, "frames": 1,
+                  "xorigin": 5, "yorigin": 5, "speed": 0, "mask": "bbox"},
+      "spr_solo": {"sheet": "solo.png", "x": 0, "y": 0, "w": 10, "h": 10, "frames": 1,
+                   "xorigin": 5, "yorigin": 5, "speed": 0, "mask": "bbox"}
+    })");
+    assets.write("pic.png", encodePng(plain(20, 20, kRed)));
+    assets.write("pic@2x.png", encodePng(plain(40, 40, kGreen)));
+  }
+
+  // One frame through a camera of the given width (960: zoom 1, 480: twice), the room from (0, 0).
+  Pixels through(double cameraWidth, const std::function<void(hog::Draw&)>& body) {
+    hog::Draw& draw = recorder();
+    draw.beginFrame(kBlack);
+    draw.setView({0, 0, cameraWidth, cameraWidth * 2 / 3});
+    body(draw);
+    draw.endFrame();
+    Pixels port;
+    EXPECT_TRUE(platform->sdlDraw().readPort(port));
+    return port;
+  }
+};
+
+TEST_F(SharpArtDraw, EnlargedSpritesAndPicturesComeFromTheirCopyInTheSameRectangle) {
+  const int picture = recorder().loadPicture("pic.png");
+  ASSERT_GE(picture, 0);
+  const struct {
+    const char* what;
+    double camera;  // its width
+    std::function<void(hog::Draw&)> draw;
+    int x, y;       // a port pixel inside the drawing
+    Color expected;
+  } cases[] = {
+      {"a sprite at its size", 960, [](hog::Draw& d) { d.sprite("spr_box", 0, 100, 100, 1, 1, 0, kWhite, 1); }, 100, 100, kRed},
+      {"a sprite zoomed in twice", 480, [](hog::Draw& d) { d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1); }, 100, 100, kGreen},
+      {"...its rectangle's corner", 480, [](hog::Draw& d) { d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1); }, 91, 91, kGreen},
+      {"...and beyond it", 480, [](hog::Draw& d) { d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1); }, 111, 100, kBlack},
+      {"a sprite scaled up, mirrored", 960, [](hog::Draw& d) { d.sprite("spr_box", 0, 100, 100, -1.5, 1.5, 0, kWhite, 1); }, 100, 100, kGreen},
+      {"a sprite scaled down", 480, [](hog::Draw& d) { d.sprite("spr_box", 0, 50, 50, 0.5, 0.5, 0, kWhite, 1); }, 100, 100, kRed},
+      {"a sheet without a copy", 480, [](hog::Draw& d) { d.sprite("spr_solo", 0, 50, 50, 1, 1, 0, kWhite, 1); }, 100, 100, kRed},
+      {"a picture at its size", 960, [&](hog::Draw& d) { d.picture(picture, 200, 200, -1, -1); }, 210, 210, kRed},
+      {"a picture zoomed in twice", 480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }, 238, 202, kGreen},
+      {"...beyond its rectangle", 480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }, 241, 220, kBlack},
+      {"...its copy keyed out like it", 480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }, 200, 239, kBlack},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pixel(through(c.camera, c.draw), c.x, c.y), c.expected) << c.what;
+}
+
+TEST_F(SharpArtDraw, WithoutSharpArtOrWithADamagedCopyTheOwnPixelsAreDrawn) {
+  const auto zoomedBox = [&] {
+    return pixel(through(480, [](hog::Draw& d) { d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1); }), 100, 100);
+  };
+  platform->sdlDraw().setSharpArt(SharpArt::Off);
+  EXPECT_EQ(zoomedBox(), kRed) << "sharp art off";
+  platform->sdlDraw().setSharpArt(SharpArt::WhenDrawn);
+  assets.write("sprites/sheet@2x.png", "not a picture");
+  EXPECT_EQ(zoomedBox(), kRed) << "a damaged copy";
+  assets.write("sprites/sheet@2x.png", encodePng(plain(40, 20, kGreen)));
+  EXPECT_EQ(zoomedBox(), kRed) << "asked for once";
+  recorder().flushTextureCache();
+  EXPECT_EQ(zoomedBox(), kGreen) << "asked for again once the textures were released";
+}
+
+TEST_F(SharpArtDraw, AheadTheCopiesArriveFromTheWorkerAndAreDrawnThen) {
+  platform->sdlDraw().setSharpArt(SharpArt::Ahead);
+  const int picture = recorder().loadPicture("pic.png");  // asks for its copy at once
+  ASSERT_GE(picture, 0);
+  const auto zoomed = [&] {
+    const Pixels port = through(480, [&](hog::Draw& d) {
+      d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1);
+      d.picture(picture, 100, 100, -1, -1);
+    });
+    return std::pair{pixel(port, 100, 100), pixel(port, 230, 230)};
+  };
+  std::pair<Color, Color> seen = zoomed();
+  for (int tries = 0; tries < 500 && seen != std::pair{kGreen, kGreen}; ++tries) {
+    EXPECT_TRUE(seen.first == kRed || seen.first == kGreen);  // never anything else while it comes
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    seen = zoomed();
+  }
+  EXPECT_EQ(seen.first, kGreen) << "the sheet's copy";
+  EXPECT_EQ(seen.second, kGreen) << "the picture's copy";
+  recorder().freePicture(picture);  // its copy goes with it
+  EXPECT_EQ(pixel(through(480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }), 230, 230), kBlack);
+}
+
+}  // namespace
+}  // namespace hog::test
