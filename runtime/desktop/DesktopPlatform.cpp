@@ -287,6 +287,12 @@ void DesktopPlatform::pollInput(InputState& in) {
   pointer_.newFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e, in);
+  // A window that shows the port at one and a half times its pixels or more
+  // draws it at twice them (the sharper pictures, texts at twice their size).
+  int w = kPortWidth, h = kPortHeight;
+  SDL_GetRendererOutputSize(stage_.renderer, &w, &h);
+  const SDL_FRect shown = letterbox(w, h);
+  stage_.backend->setPortScale(shown.w >= kPortWidth * 1.5f ? 2 : 1);
   in.touch[0] = pointer_.touch(0);
   in.touch[1] = pointer_.touch(1);
   in.background = minimised_ || hidden_ || appInBackground_;

@@ -102,8 +102,11 @@ std::string sharperFile(const std::string& assetDir, const std::string& file) {
   return fs::is_regular_file(path, ec) ? path.string() : std::string();
 }
 
-// Drawn bigger than its own pixels: a sharper copy shows more.
-bool enlarged(const Placement& at) { return std::fabs(at.xscale) > 1 || std::fabs(at.yscale) > 1; }
+// Drawn bigger than its own pixels on a port of that many pixels to its
+// unit: a sharper copy shows more.
+bool enlarged(const Placement& at, int portScale) {
+  return std::fabs(at.xscale) * portScale > 1 || std::fabs(at.yscale) * portScale > 1;
+}
 
 // Laying colours already multiplied by their opacity over the port.
 const SDL_BlendMode kPremultiplied =
@@ -127,7 +130,7 @@ void divideOutOpacity(std::vector<Uint8>& argb) {
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer, std::string assetDir, const Sprites& sheets)
     : renderer_(renderer), assetDir_(std::move(assetDir)), sheets_(sheets) {
-  port_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
+  port_ = portSized();
   listFonts();
 }
 
@@ -136,8 +139,10 @@ SdlDraw::~SdlDraw() {
   flushTextureCache();
   for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
   for (auto& [handle, picture] : pictures_) SDL_DestroyTexture(picture.texture), SDL_DestroyTexture(picture.sharp);
-  for (auto& [name, font] : fonts_)
+  for (auto& [name, font] : fonts_) {
     if (font.font) TTF_CloseFont(font.font);
+    if (font.dense) TTF_CloseFont(font.dense);
+  }
   for (const Layer& layer : layers_) SDL_DestroyTexture(layer.texture);
   SDL_DestroyTexture(backdrop_);
   SDL_DestroyTexture(port_);
@@ -218,23 +223,53 @@ const SdlDraw::TtfFont* SdlDraw::openFont(const std::string& name) {
 
 void SdlDraw::begin(Color clear) {
   takeSharp();
-  SDL_SetRenderTarget(renderer_, port_);
+  target(port_);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
 }
 
 void SdlDraw::end() { SDL_SetRenderTarget(renderer_, nullptr); }
 
+SDL_Texture* SdlDraw::portSized() {
+  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth * portScale_,
+                           kPortHeight * portScale_);
+}
+
+void SdlDraw::target(SDL_Texture* texture) {
+  SDL_SetRenderTarget(renderer_, texture);
+  if (texture) SDL_RenderSetScale(renderer_, static_cast<float>(portScale_), static_cast<float>(portScale_));
+}
+
+void SdlDraw::setPortScale(int scale) {
+  scale = std::clamp(scale, 1, 2);
+  if (scale == portScale_) return;
+  SDL_Texture* port = nullptr;
+  std::swap(portScale_, scale);
+  if (!(port = portSized())) {  // no room for the larger port: the port stays
+    portScale_ = scale;
+    return;
+  }
+  SDL_DestroyTexture(port_);
+  port_ = port;
+  for (Layer& layer : layers_) SDL_DestroyTexture(layer.texture);
+  layers_.clear();
+  SDL_DestroyTexture(backdrop_);
+  backdrop_ = nullptr;
+  for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
+  runs_.clear();
+  runAge_.clear();
+  ++contents_;
+}
+
 bool SdlDraw::readPort(Pixels& out) {
   if (!port_) return false;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, port_);
-  out.w = kPortWidth;
-  out.h = kPortHeight;
-  out.rgba.resize(static_cast<size_t>(kPortWidth) * kPortHeight * 4);
-  const bool ok =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kPortWidth * 4) == 0;
-  SDL_SetRenderTarget(renderer_, previous);
+  target(port_);
+  out.w = kPortWidth * portScale_;
+  out.h = kPortHeight * portScale_;
+  out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.w * 4) == 0;
+  target(previous);
   return ok;
 }
 
@@ -244,18 +279,16 @@ bool SdlDraw::screenshot(const std::string& path) {
 }
 
 void SdlDraw::saveBackdrop() {
-  if (!backdrop_)
-    backdrop_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
+  if (!backdrop_) backdrop_ = portSized();
   if (!backdrop_ || !port_) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, backdrop_);
+  target(backdrop_);
   SDL_RenderCopy(renderer_, port_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, previous);
+  target(previous);
 }
 
 void SdlDraw::restoreBackdrop() {
-  SDL_SetRenderTarget(renderer_, port_);
+  target(port_);
   if (backdrop_) SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
 }
 
@@ -371,13 +404,12 @@ bool SdlDraw::beginLayer(int n, std::optional<Color> ground) {
   if (static_cast<size_t>(n) >= layers_.size()) layers_.resize(static_cast<size_t>(n) + 1);
   Layer& layer = layers_[n];
   if (!layer.texture) {
-    layer.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPortWidth, kPortHeight);
+    layer.texture = portSized();
     if (!layer.texture) return false;
     SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);  // put on the port pixel for pixel
   }
   layer.opaque = ground.has_value();
-  SDL_SetRenderTarget(renderer_, layer.texture);
+  target(layer.texture);
   const Color c = ground.value_or(kBlack);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, ground ? 255 : 0);
   SDL_RenderClear(renderer_);
@@ -392,14 +424,15 @@ void SdlDraw::endLayer() {
   if (layer.opaque) {
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
   } else if (SDL_SetTextureBlendMode(layer.texture, kPremultiplied) != 0) {  // the software renderer has no such mode
-    layerPixels_.resize(static_cast<size_t>(kPortWidth) * kPortHeight * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, layerPixels_.data(), kPortWidth * 4) == 0) {
+    const int w = kPortWidth * portScale_, h = kPortHeight * portScale_;
+    layerPixels_.resize(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, layerPixels_.data(), w * 4) == 0) {
       divideOutOpacity(layerPixels_);
-      SDL_UpdateTexture(layer.texture, nullptr, layerPixels_.data(), kPortWidth * 4);
+      SDL_UpdateTexture(layer.texture, nullptr, layerPixels_.data(), w * 4);
     }
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
   }
-  SDL_SetRenderTarget(renderer_, port_);
+  target(port_);
 }
 
 void SdlDraw::drawLayer(int n) {
@@ -409,7 +442,7 @@ void SdlDraw::drawLayer(int n) {
 
 void SdlDraw::blitSheet(const std::string& file, const SourceRect& source, const Placement& at) {
   SDL_Texture* own = sheet(file);
-  if (SDL_Texture* sharp = own && enlarged(at) ? sharpSheet(file) : nullptr)
+  if (SDL_Texture* sharp = own && enlarged(at, portScale_) ? sharpSheet(file) : nullptr)
     blitSharp(sharp, source, at);
   else
     blit(own, source, at);
@@ -521,7 +554,7 @@ void SdlDraw::blitPicture(int handle, const Placement& at) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return;
   Picture& p = found->second;
-  if (p.texture && enlarged(at) && !p.file.empty() && sharpArt_ != SharpArt::Off) {
+  if (p.texture && enlarged(at, portScale_) && !p.file.empty() && sharpArt_ != SharpArt::Off) {
     if (!p.sharpAsked) p.sharpAsked = true, askSharp({{}, handle}, p.file, true);
     if (p.sharp) return blitSharp(p.sharp, {0, 0, p.w, p.h}, at);
   }
@@ -545,11 +578,24 @@ const SdlDraw::Run* SdlDraw::run(const std::string& fontName, const std::string&
     return &found->second;
   }
   Run run;
-  SDL_Surface* s = text.empty() ? nullptr : TTF_RenderUTF8_Blended(ttf->font, text.c_str(), {255, 255, 255, 255});
+  // On a dense port the run is rendered at twice its size, into the same units.
+  TTF_Font* face = ttf->font;
+  if (portScale_ > 1) {
+    TtfFont& f = fonts_[fontName];
+    if (!f.dense) f.dense = TTF_OpenFont(f.path.c_str(), f.size * portScale_);
+    if (f.dense) face = f.dense;
+  }
+  SDL_Surface* s = text.empty() ? nullptr : TTF_RenderUTF8_Blended(face, text.c_str(), {255, 255, 255, 255});
   run.texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
   if (run.texture) SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
-  run.w = s ? s->w : 0;
-  run.h = s ? s->h : TTF_FontHeight(ttf->font);
+  run.tw = s ? s->w : 0;
+  run.th = s ? s->h : 0;
+  run.w = run.tw, run.h = s ? s->h : TTF_FontHeight(ttf->font);
+  if (face != ttf->font) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(ttf->font, text.c_str(), &w, &h);
+    run.w = w, run.h = TTF_FontHeight(ttf->font);
+  }
   SDL_FreeSurface(s);
   runAge_.push_front(key);
   run.age = runAge_.begin();
@@ -573,7 +619,13 @@ double SdlDraw::runWidth(const std::string& fontName, const std::string& text) {
 }
 
 void SdlDraw::blitRun(const std::string& fontName, const std::string& text, const Placement& at) {
-  if (const Run* r = run(fontName, text)) blit(r->texture, {0, 0, r->w, r->h}, at);
+  const Run* r = run(fontName, text);
+  if (!r || r->tw <= 0 || r->th <= 0) return;
+  // Its texture's pixels into its units.
+  const double kx = static_cast<double>(r->w) / r->tw, ky = static_cast<double>(r->h) / r->th;
+  Placement p = at;
+  p.ox /= kx, p.oy /= ky, p.xscale *= kx, p.yscale *= ky;
+  blit(r->texture, {0, 0, r->tw, r->th}, p);
 }
 
 }  // namespace hog::sdl

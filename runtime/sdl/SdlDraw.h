@@ -53,6 +53,12 @@ class SdlDraw : public DrawBackend {
   bool ok() const { return port_ != nullptr; }
   SDL_Texture* port() const { return port_; }
   void setSharpArt(SharpArt mode) { sharpArt_ = mode; }
+  // The port's pixels to a unit of its 960 x 640, 1 or 2: a dense screen
+  // shows the port at twice the pixels, texts rendered at twice their size
+  // and pictures from their sharper copies. Everything drawn keeps its port
+  // units; readPort and screenshots give the port's pixels.
+  void setPortScale(int scale);
+  int portScale() const { return portScale_; }
   // Sharper copies asked for ahead and not in yet (taken in at each frame's start).
   size_t sharpComing() const { return sharpJobs_.size(); }
 
@@ -102,6 +108,7 @@ class SdlDraw : public DrawBackend {
     int size = 0;
     bool tried = false;
     TTF_Font* font = nullptr;  // null until opened, or when it cannot be
+    TTF_Font* dense = nullptr;  // at twice the size, drawing on a dense port (opened when first needed)
     FontInfo info;
   };
   struct Picture {
@@ -127,7 +134,8 @@ class SdlDraw : public DrawBackend {
   // A run rendered in white (tinted when drawn).
   struct Run {
     SDL_Texture* texture = nullptr;  // null for a run that renders nothing
-    int w = 0, h = 0;
+    int w = 0, h = 0;                // in port units, as the font measures it
+    int tw = 0, th = 0;              // the texture's pixels
     std::list<std::string>::iterator age;
   };
 
@@ -137,6 +145,8 @@ class SdlDraw : public DrawBackend {
   // A texture of decoded pixels (either byte order), blended and smoothly scaled; nullptr on failure.
   SDL_Texture* texture(const Pixels& pixels);
   SDL_Texture* sheet(const std::string& file);
+  SDL_Texture* portSized();              // a target of the port's size
+  void target(SDL_Texture* texture);    // drawing into it (the port's scale set), or the window
   // The sheet's sharper copy when it is ready to draw (asked for when it is not yet).
   SDL_Texture* sharpSheet(const std::string& file);
   // Asks for the sharper copy of an asset file, if it has one: decoded now
@@ -160,6 +170,7 @@ class SdlDraw : public DrawBackend {
   std::unordered_map<std::string, SharpSheet> sharpSheets_;       // asked for
   std::unordered_map<int, Picture> pictures_;
   SharpArt sharpArt_ = SharpArt::WhenDrawn;
+  int portScale_ = 1;
   std::unique_ptr<pictures::AssetWorker> worker_;  // made at the first sharper copy asked for ahead
   std::unordered_map<int, SharpFor> sharpJobs_;
   int nextSharpJob_ = 1;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ class SharpArtDraw : public HeadlessPlatform {
     })");
     assets.write("pic.png", encodePng(plain(20, 20, kRed)));
     assets.write("pic@2x.png", encodePng(plain(40, 40, kGreen)));
+    assets.write("fonts/index.json", R"({ "default": {"file": "Sans.ttf", "size": 18} })");
+    assets.write("fonts/Sans.ttf", TempDir().read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   }
 
   // One frame through a camera of the given width (960: zoom 1, 480: twice), the room from (0, 0).
@@ -125,6 +128,58 @@ TEST_F(SharpArtDraw, AheadTheCopiesArriveFromTheWorkerAndAreDrawnThen) {
   EXPECT_EQ(seen.second, kGreen) << "the picture's copy";
   recorder().freePicture(picture);  // its copy goes with it
   EXPECT_EQ(pixel(through(480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }), 230, 230), kBlack);
+}
+
+// A dense screen: the port at twice its pixels, what is drawn in the same units.
+TEST_F(SharpArtDraw, ADensePortDrawsTheSameUnitsAtTwiceThePixels) {
+  const auto drawn = [&] {
+    return through(960, [](hog::Draw& d) {
+      d.sprite("spr_box", 0, 100, 100, 1, 1, 0, kWhite, 1);   // its copy, 95..105 in units
+      d.sprite("spr_solo", 0, 200, 100, 1, 1, 0, kWhite, 1);  // no copy: its own pixels, enlarged
+      d.rect(300, 300, 310, 310, kBlue, false, 1);
+    });
+  };
+  platform->sdlDraw().setPortScale(2);
+  const Pixels dense = drawn();
+  ASSERT_EQ(dense.w, 1920);
+  ASSERT_EQ(dense.h, 1280);
+  EXPECT_EQ(pixel(dense, 200, 200), kGreen);
+  EXPECT_EQ(pixel(dense, 191, 191), kGreen);
+  EXPECT_EQ(pixel(dense, 211, 200), kBlack);
+  EXPECT_EQ(pixel(dense, 400, 200), kRed);
+  EXPECT_EQ(pixel(dense, 601, 601), kBlue);
+  EXPECT_EQ(pixel(dense, 618, 618), kBlue);
+  EXPECT_EQ(pixel(dense, 621, 621), kBlack);
+  platform->sdlDraw().setPortScale(1);
+  const Pixels own = drawn();
+  ASSERT_EQ(own.w, 960);
+  EXPECT_EQ(pixel(own, 100, 100), kRed);
+  EXPECT_EQ(pixel(own, 305, 305), kBlue);
+}
+
+TEST_F(SharpArtDraw, ADensePortRendersTextAtTwiceItsSizeInTheSameRoom) {
+  // The columns of ink of a line, in port units, and the share of its ink
+  // that is full: a run rendered at twice the size has solid strokes where
+  // one enlarged has the same share of soft edges as at its size (about 0.55
+  // against 0.3 here).
+  const auto inked = [&](int scale) {
+    platform->sdlDraw().setPortScale(scale);
+    const Pixels port = through(960, [](hog::Draw& d) { d.text(100, 100, "Score 12345", {"default", kWhite}); });
+    int left = port.w, right = -1, inked = 0, full = 0;
+    for (int x = 0; x < port.w; ++x)
+      for (int y = 0; y < port.h; ++y)
+        if (const Color c = pixel(port, x, y); c.r > 0) {
+          left = std::min(left, x), right = std::max(right, x);
+          ++inked, full += c.r >= 250;
+        }
+    return std::tuple{left / scale, (right + 1) / scale, static_cast<double>(full) / inked};
+  };
+  const auto [left1, right1, full1] = inked(1);
+  const auto [left2, right2, full2] = inked(2);
+  ASSERT_LT(left1, right1);
+  EXPECT_NEAR(left2, left1, 2);
+  EXPECT_NEAR(right2 - left2, right1 - left1, (right1 - left1) / 20 + 2);  // the same width, give or take the hinting
+  EXPECT_GT(full2, full1 * 1.4) << "rendered at twice the size, not the same pixels enlarged";
 }
 
 }  // namespace

@@ -353,6 +353,7 @@ Backdrop kitchen(Rng& rng, float scale) {
   for (float y : {190.f, 292.f}) {
     shelf(img, rng, 580, 930, y, rgb(150, 100, 60));
     jars(img, rng, 600, 910, y - 6, 30);
+    frontRail(b.front, 584, 926, y - 4, rgb(200, 200, 206));
     b.add(line(y < 200 ? "upper shelf" : "lower shelf", 592, 918, y - 4));
   }
   floorTiles(img, 476, rgb(236, 230, 218), rgb(160, 70, 60));
@@ -895,6 +896,13 @@ Backdrop greenhouse(Rng& rng, float scale) {
   // A raised bed of soil in front, in rows, where things grow, leaves over its soil.
   soilBed(img, rng, 30, 930, 450, 508, 30);
   for (float y = 460; y < 506; y += 12) fill(img, roundRect(44, y, 916, y + 3, 1), solid({0.2f, 0.13f, 0.08f, 0.3f}), 30, y, 930, y + 4);
+  for (float y : {462.f, 482.f, 502.f})  // rows of seedlings in the soil, behind what grows among them
+    for (float x = 56; x < 906; x += rng.uniform(26, 44)) {
+      const float h = 8 + (y - 462) * 0.15f;
+      for (int k = -2; k <= 2; ++k)
+        fill(img, ellipse(x + k * h * 0.45f, y - h * (0.7f - 0.12f * std::abs(k)), h * 0.32f, h * 0.5f),
+             solid(mix(rgb(96, 170, 80), rgb(50, 120, 56), rng.uniform(0, 1))), x - h * 1.6f, y - h * 1.4f, x + h * 1.6f, y + 2);
+    }
   for (float y : {470.f, 492.f, 512.f})
     for (float x = 50; x < 910; x += rng.uniform(40, 70)) bush(b.front, rng, x, y, 9, rgb(76, 150, 64));
   b.add(top("soil bed", 50, 910, 456, 506, 1.02f, 1.1f)).accepts = kGrow;
@@ -942,9 +950,30 @@ Backdrop toyShop(Rng& rng, float scale) {
   fill(img, roundRect(794, 356, 822, 366, 2), solid(rgb(240, 236, 210)), 792, 354, 824, 368);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 5; ++c) fill(img, circle(782 + c * 13.f, 384 + r * 12.f, 4), solid(rgb(250, 246, 236)), 776 + c * 13.f, 378 + r * 12.f, 788 + c * 13.f, 390 + r * 12.f);
-  b.add(top("counter", 130, 756, 404, 418, 0.98f, 1.02f));
   // A toy box on the floor in front, open, things standing in it.
   openBox(img, b.front, rng, 24, 214, 468, 534, rgb(120, 170, 220), true);
+  fill(b.front, roundRect(30, 494, 208, 504, 0), solid(rgb(250, 210, 80)), 28, 492, 210, 506);  // painted on it: a band and stars
+  for (float x : {62.f, 119.f, 176.f}) {
+    std::vector<std::pair<float, float>> star;
+    for (int k = 0; k < 10; ++k) {
+      const float a = -1.5708f + k * 0.6283f, r = k % 2 ? 5.f : 12.f;
+      star.push_back({x + std::cos(a) * r, 518 + std::sin(a) * r});
+    }
+    fill(b.front, polygon(star), solid(rgb(250, 120, 100)), x - 14, 504, x + 14, 532);
+  }
+  // Jars of marbles on the counter.
+  for (float x : {150.f, 196.f}) {
+    fillSoft(img, ellipse(x + 3, 412, 18, 4), {0, 0, 0, 0.3f}, 3, x - 20, 406, x + 24, 418);
+    fill(img, roundRect(x - 16, 370, x + 16, 412, 7), solid({0.85f, 0.92f, 0.95f, 0.35f}), x - 18, 368, x + 18, 414);
+    for (int k = 0; k < 14; ++k) {
+      const float mx = x + rng.uniform(-11, 11), my = rng.uniform(384, 406);
+      fill(img, circle(mx, my, 4), radial(mx - 1.5f, my - 1.5f, 5, rgb(255, 255, 255), rgb(rng.range(60, 250), rng.range(60, 250), rng.range(60, 250))),
+           mx - 5, my - 5, mx + 5, my + 5);
+    }
+    fill(img, roundRect(x - 14, 364, x + 14, 372, 3), solid(rgb(200, 90, 80)), x - 16, 362, x + 16, 374);
+    fill(img, roundRect(x - 10, 376, x - 6, 404, 2), solid({1, 1, 1, 0.4f}), x - 12, 374, x - 4, 406);
+  }
+  b.add(top("counter", 222, 756, 404, 418, 0.98f, 1.02f));
   b.add(inBox("toy box", 24, 214, 468, 1.04f));
   b.add(floorArea("floor", 20, 930, 490, 527, 1.04f, 1.12f)).keepOut = {{10, 460, 230, 540}};
   b.add(wallArea("wall", 40, 920, 252, 290, 0.9f));

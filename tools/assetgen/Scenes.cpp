@@ -195,7 +195,21 @@ Item shade(Image img, const Surface& on, const Backdrop& room) {
   } else if (on.kind == Kind::Hooks || on.kind == Kind::Wall) {
     composite(sprite, silhouette(img, withAlpha(dark, 0.3f), 3, 0), static_cast<int>(-room.lightX * 6), static_cast<int>(-room.lightY * 6));
   }
+  // Afloat, a ring of ripples where it meets the water, fainter than the
+  // thing: its far half behind it, its near half over it.
+  Image ripples;
+  if (on.kind == Kind::Water && !on.under) {
+    const float waterline = item.box.t + item.box.h() * 0.62f;  // pixels
+    const float wx = (item.box.l + item.box.r) / 2.f * u, wy = waterline * u, wrx = item.box.w() / 2.f * u + 3, wry = std::max(2.5f, item.box.w() * u * 0.07f);
+    ripples = img.blank();
+    stroke(ripples, ellipse(wx, wy, wrx, wry), 1.6f, {1, 1, 1, 0.3f}, wx - wrx - 3, wy - wry - 3, wx + wrx + 3, wy + wry + 3);
+    Image far = ripples;
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x) (y < waterline ? ripples : far).at(x, y) = {};
+    composite(sprite, far, 0, 0);
+  }
   composite(sprite, img, 0, 0);
+  if (ripples.w) composite(sprite, ripples, 0, 0);
   item.body = img;
   item.sprite = std::move(sprite);
   item.solid.assign(static_cast<size_t>(item.sprite.w) * item.sprite.h, 0);
