@@ -200,7 +200,8 @@ void SdlDraw::reopenFonts() {
   runAge_.clear();
   for (auto& [name, font] : fonts_) {
     if (font.font) TTF_CloseFont(font.font);
-    font.font = nullptr;
+    if (font.dense) TTF_CloseFont(font.dense);
+    font.font = font.dense = nullptr;
     font.tried = false;
   }
   ++contents_;  // the layers holding texts are drawn again
