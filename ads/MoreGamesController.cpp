@@ -6,6 +6,7 @@
 #include "SpriteNames.h"
 #include "ads/MoreGamesExit.h"
 #include "ads/MoreGamesHeaders.h"
+#include "rules/Addresses.h"
 #include "runtime/Game.h"
 #include "runtime/Sprites.h"
 #include "shell/GlobalState.h"
@@ -70,7 +71,7 @@ void MoreGamesController::onWebResult(const WebResult& result) {
   for (moregames::Game& found : moregames::parse(result.text)) {
     Entry entry{std::move(found)};
     const std::string picture = moregames::resolve(pageUrl_, entry.game.image);
-    if (moregames::isPictureAddress(picture)) {
+    if (rules::isWebAddress(picture)) {
       entry.handle = game().web().loadPicture(picture);
       pictures_.push_back(entry.handle);
     }
@@ -149,7 +150,7 @@ void MoreGamesController::onGlobalRelease() {
       nearest = &entries_[i];
     }
   }
-  if (nearest && moregames::isStoreAddress(nearest->game.url)) game().device().openUrl(nearest->game.url);
+  if (nearest) game().device().openUrl(nearest->game.url);  // which opens only store and web pages
 }
 
 void MoreGamesController::freePictures() {

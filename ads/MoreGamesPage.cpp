@@ -146,8 +146,4 @@ std::string resolve(std::string_view base, std::string_view ref) {
   return prefix + removeDotSegments(merged) + std::string(refTail);
 }
 
-bool isPictureAddress(std::string_view url) { return rules::isWebAddress(url); }
-
-bool isStoreAddress(std::string_view url) { return rules::isOpenable(url); }
-
 }  // namespace hog::moregames

@@ -39,9 +39,4 @@ std::vector<Game> parse(std::string_view page);
 // or a full address). Empty for an empty reference.
 std::string resolve(std::string_view base, std::string_view ref);
 
-// Addresses the game hands on (rules/Addresses.h): pictures only over the
-// web, store pages only to a browser or a store app, as the device opens them.
-bool isPictureAddress(std::string_view url);
-bool isStoreAddress(std::string_view url);
-
 }  // namespace hog::moregames

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     // A relative address stays on the page's own site.
     if (!game.image.empty() && hog::rules::scheme(game.image).empty() && !game.image.starts_with("//"))
       hog::fuzz::require(picture.starts_with(kSite), "a relative picture address left the site");
-    mg::isPictureAddress(picture);
-    mg::isStoreAddress(game.url);
+    hog::rules::isWebAddress(picture);
+    hog::rules::isOpenable(game.url);
   }
   return 0;
 }

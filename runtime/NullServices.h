@@ -2,13 +2,16 @@
 // real ones: a game given no service of a kind runs on its null one, which
 // does nothing and answers at once the way a machine without that part would
 // (no network: every request fails; no player: every dialog is cancelled).
-// The engine fills every service left unset with these (see Game's constructor).
+// The engine fills every service left unset with these (see Game's constructor);
+// NullPlatform is the platform made of them.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "runtime/Platform.h"
 #include "runtime/Services.h"
+#include "runtime/Sprites.h"
 
 namespace hog {
 
@@ -136,6 +139,27 @@ struct NullServices {
 
   // Points every service `services` leaves unset at the one here.
   void fill(Services& services);
+};
+
+// No machine at all: the null service of every kind, no sprites, no input,
+// nothing shown. A game runs on it as on a machine nobody plays.
+class NullPlatform : public Platform {
+ public:
+  NullPlatform() = default;
+  Sprites& sprites() override { return sprites_; }
+  Draw& draw() override { return null_.draw; }
+  Sound& sound() override { return null_.sound; }
+  Files& files() override { return null_.files; }
+  Web& web() override { return null_.web; }
+  Dialogs& dialogs() override { return null_.dialogs; }
+  Device& device() override { return null_.device; }
+  void reportTo(std::function<void(const std::string&)>) override {}
+  void pollInput(InputState& in) override { in = InputState{}; }
+  void present() override {}
+
+ private:
+  NullServices null_;
+  Sprites sprites_;
 };
 
 }  // namespace hog

@@ -1,10 +1,10 @@
-// The game in a browser: the platform, the services, the rooms and the object
-// kinds wired as app/Session wires them on a desktop (services are wired
-// here and nowhere else), run by the browser's animation frames at 60 game
-// frames a second. The page's address may carry the options a desktop takes
-// on its command line: ?seed=N, server=URL, promo=URL, ad-fill=R,
-// ad-load-frames=N, ios=1, log=1, and renderer=webgl or software (the
-// drawing, chosen by the browser's graphics otherwise).
+// The game in a browser: the browser's platform and the game the session
+// core builds on it (app/SessionCore.h, as on a desktop), run by the
+// browser's animation frames at 60 game frames a second. The page's address
+// may carry the options a desktop takes on its command line: ?seed=N,
+// server=URL, promo=URL, ad-fill=R, ad-load-frames=N, ios=1, log=1, and
+// renderer=webgl or software (the drawing, chosen by the browser's graphics
+// otherwise).
 //
 // For the page (app/web/page.js) and its tests: hog_state() (the headless
 // runner's `state` JSON, as window.hogState()), hog_point_inside(KIND) (a
@@ -25,15 +25,12 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "app/GameKinds.h"
+#include "app/SessionCore.h"
 #include "runtime/FrameClock.h"
-#include "runtime/Game.h"
 #include "runtime/pictures/AssetPictures.h"
 #include "runtime/sdl/SdlDraw.h"
 #include "runtime/sim/Script.h"
-#include "runtime/sim/SimAdNetwork.h"
 #include "runtime/web/BrowserPlatform.h"
-#include "runtime/web/HtmlDialogs.h"
 #include "shell/GlobalState.h"
 #include "shell/RunLayout.h"
 
@@ -90,21 +87,37 @@ std::string onThisOrigin(const std::string& url) {
   return path == std::string::npos ? "/" : url.substr(path);
 }
 
+// The page's options: the game's, and the browser platform's.
+hog::GameOptions gameOptions() {
+  hog::GameOptions o;
+  if (const auto n = numberOption("seed"); n && *n >= 0 && *n <= 4294967295.0 && *n == std::floor(*n))
+    o.seed = static_cast<unsigned>(*n);
+  o.echoLog = pageOption("log").has_value();
+  o.leaderboardUrl = pageOption("server").value_or(onThisOrigin(hog::build::kLeaderboardUrl));
+  o.promoUrl = pageOption("promo").value_or(onThisOrigin(hog::build::kPromoUrl));
+  if (const auto fill = numberOption("ad-fill"); fill && *fill >= 0 && *fill <= 1) o.adFillRate = *fill;
+  if (const auto frames = numberOption("ad-load-frames"); frames && *frames >= 0 && *frames <= 1e9)
+    o.adLoadFrames = static_cast<int>(*frames);
+  return o;
+}
+
+hog::web::BrowserOptions browserOptions() {
+  hog::web::BrowserOptions o;
+  const auto renderer = pageOption("renderer");
+  if (renderer == "webgl") o.renderer = hog::web::Renderer::WebGl;
+  if (renderer == "software") o.renderer = hog::web::Renderer::Software;
+  o.isIos = pageOption("ios") ? pageOption("ios") == "1" : hog_browser_is_ios() != 0;
+  return o;
+}
+
 struct WebGame {
-  hog::Random random{1};
-  hog::DebugLog log;
-  hog::Registry registry;
-  hog::RoomLibrary rooms;
-  std::unique_ptr<hog::web::BrowserPlatform> platform;
-  hog::web::HtmlDialogs dialogs;
-  std::unique_ptr<hog::sim::SimAdNetwork> ads;
-  std::unique_ptr<hog::Game> game;
+  std::unique_ptr<hog::web::BrowserPlatform> platform;  // outlives the game
+  hog::SessionCore core{gameOptions()};
   hog::FrameClock clock;
   bool inFront = true;
   bool mainScreenShown = false;
 
   bool start();
-  hog::Services services();
   void frame();
   void refresh();
 };
@@ -112,73 +125,22 @@ struct WebGame {
 WebGame* app = nullptr;
 
 bool WebGame::start() {
-  std::optional<unsigned> seed;
-  if (const auto n = numberOption("seed"); n && *n >= 0 && *n <= 4294967295.0 && *n == std::floor(*n))
-    seed = static_cast<unsigned>(*n);
-  if (seed) random.setFixedSeed(*seed);
-  else random.randomize();
-  log.echo = pageOption("log").has_value();
-  hog::registerGameKinds(registry);
-
-  hog::web::BrowserOptions o;
-  const auto renderer = pageOption("renderer");
-  if (renderer == "webgl") o.renderer = hog::web::Renderer::WebGl;
-  if (renderer == "software") o.renderer = hog::web::Renderer::Software;
-  o.isIos = pageOption("ios") ? pageOption("ios") == "1" : hog_browser_is_ios() != 0;
-  platform = std::make_unique<hog::web::BrowserPlatform>(o);
-  if (!platform->ok()) {
-    log.echo = true;
-    log.line(platform->error());
-    hog_page_failed(platform->error().c_str());
-    return false;
-  }
-  platform->sprites().reportUnknownTo([this](const std::string& name) { log.line("unknown sprite: " + name); });
-  double adFill = 1.0;
-  int adLoadFrames = 120;
-  if (const auto fill = numberOption("ad-fill"); fill && *fill >= 0 && *fill <= 1) adFill = *fill;
-  if (const auto frames = numberOption("ad-load-frames"); frames && *frames >= 0 && *frames <= 1e9)
-    adLoadFrames = static_cast<int>(*frames);
-  const unsigned adSeed = seed.value_or(static_cast<unsigned>(random.range(1, 1u << 30)));
-  ads = std::make_unique<hog::sim::SimAdNetwork>(adFill, adLoadFrames, adSeed);
-  std::string roomError;
-  if (!rooms.load(o.assetDir + "/rooms", &roomError, [this](std::string_view kind) { return registry.has(kind); })) {
-    log.echo = true;
-    log.line("cannot load the rooms: " + roomError);
-    hog_page_failed(("cannot load the rooms: " + roomError).c_str());
-    return false;
-  }
-  game = std::make_unique<hog::Game>(services(), registry, rooms, platform->sprites(),
-                                     [] { return std::make_unique<hog::GlobalState>(); });
-  game->setRoomGate([](const std::string& room) { return hog_room_ready(room.c_str()) != 0; });
-  game->start();
-  return true;
-}
-
-hog::Services WebGame::services() {
-  hog::Services s;
-  s.draw = &platform->draw();
-  s.sound = &platform->sound();
-  s.files = &platform->files();
-  s.web = &platform->web();
-  s.dialogs = &dialogs;
-  s.ads = ads.get();
-  s.device = &platform->device();
-  s.random = &random;
-  s.log = &log;
-  s.settings.leaderboardUrl = pageOption("server").value_or(onThisOrigin(hog::build::kLeaderboardUrl));
-  s.settings.promoUrl = pageOption("promo").value_or(onThisOrigin(hog::build::kPromoUrl));
-  s.settings.idFactor = hog::build::kIdFactor;
-  s.settings.publisherId = hog::build::kPublisherId;
-  s.settings.isIos = platform->device().isIos();
-  return s;
+  const hog::web::BrowserOptions options = browserOptions();
+  platform = std::make_unique<hog::web::BrowserPlatform>(options);
+  std::string error = platform->error();
+  if (error.empty()) error = core.readRooms(options.assetDir);
+  if (error.empty())
+    error = core.start(*platform, [](const std::string& room) { return hog_room_ready(room.c_str()) != 0; });
+  if (error.empty()) return true;
+  core.log().echo = true;
+  core.log().line(error);
+  hog_page_failed(error.c_str());
+  return false;
 }
 
 void WebGame::frame() {
-  hog::InputState input;
-  platform->pollInput(input);
-  game->frame(input);
-  platform->present();
-  if (!mainScreenShown && game->roomName() == "Main_Screen") {
+  core.frame();
+  if (!mainScreenShown && core.game().roomName() == "Main_Screen") {
     mainScreenShown = true;
     hog_page_event("main-screen");
   }
@@ -187,8 +149,8 @@ void WebGame::frame() {
 // One display refresh: the game frames due, none while the page is not in front.
 void WebGame::refresh() {
   if (!inFront) return;
-  for (int due = clock.framesDue(emscripten_get_now()); due > 0 && !game->ended(); --due) frame();
-  if (game->ended()) {
+  for (int due = clock.framesDue(emscripten_get_now()); due > 0 && !core.game().ended(); --due) frame();
+  if (core.game().ended()) {
     emscripten_cancel_main_loop();
     hog_page_event("ended");
   }
@@ -200,15 +162,15 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* hog_state() {
   static std::string json;
-  json = app && app->game ? hog::sim::stateJson(*app->game).dump() : "null";
+  json = app && app->core.started() ? hog::sim::stateJson(app->core.game()).dump() : "null";
   return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* hog_point_inside(const char* kind) {
   static std::string json;
-  const auto p = app && app->game ? hog::sim::pointInside(*app->game, kind) : std::nullopt;
+  const auto p = app && app->core.started() ? hog::sim::pointInside(app->core.game(), kind) : std::nullopt;
   if (!p) return "null";
-  const auto [x, y] = hog::sim::toPort(*app->game, p->first, p->second);
+  const auto [x, y] = hog::sim::toPort(app->core.game(), p->first, p->second);
   json = nlohmann::json::array({x, y}).dump();
   return json.c_str();
 }
@@ -216,8 +178,8 @@ EMSCRIPTEN_KEEPALIVE const char* hog_point_inside(const char* kind) {
 EMSCRIPTEN_KEEPALIVE const char* hog_rooms_ahead() {
   static std::string json;
   nlohmann::json rooms = nlohmann::json::array();
-  if (app && app->game) {
-    hog::GlobalState ahead = app->game->state<hog::GlobalState>();
+  if (app && app->core.started()) {
+    hog::GlobalState ahead = app->core.game().state<hog::GlobalState>();
     const size_t band = ahead.run.random_level.size() - 1;  // levels of a band: each scene room once
     for (size_t n = 0; n < band; ++n, ++ahead.run.level) {
       const auto room = hog::roomForLevel(ahead);
@@ -234,7 +196,7 @@ EMSCRIPTEN_KEEPALIVE const char* hog_rooms_ahead() {
 // game then draws with the faces that came (a fuller face for players'
 // names) and plays the sounds and the tune that were missing.
 EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
-  if (!app || !app->game) return;
+  if (!app || !app->core.started()) return;
   const nlohmann::json paths = nlohmann::json::parse(files, nullptr, false);
   if (!paths.is_array()) return;
   std::string why;
@@ -255,8 +217,8 @@ EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
     app->platform->sound().filesArrived();
     return;
   }
-  app->log.echo = true;
-  app->log.line(why);
+  app->core.log().echo = true;
+  app->core.log().line(why);
   hog_page_failed(why.c_str());
   hog_page_event("failed");
   emscripten_cancel_main_loop();
@@ -272,7 +234,7 @@ EMSCRIPTEN_KEEPALIVE void hog_back() {
 // background only holds the sounds, so it may come while another waits for
 // the modal question's answer). Back in front it runs on from where it was.
 EMSCRIPTEN_KEEPALIVE void hog_set_in_front(int inFront) {
-  if (!app || !app->game || app->inFront == (inFront != 0)) return;
+  if (!app || !app->core.started() || app->inFront == (inFront != 0)) return;
   app->inFront = inFront != 0;
   app->platform->setInFront(app->inFront);
   if (app->inFront) app->clock.restart();
@@ -280,9 +242,9 @@ EMSCRIPTEN_KEEPALIVE void hog_set_in_front(int inFront) {
 }
 
 EMSCRIPTEN_KEEPALIVE double hog_time_frames(int frames) {
-  if (!app || !app->game) return -1;
+  if (!app || !app->core.started()) return -1;
   const double start = emscripten_get_now();
-  for (int i = 0; i < frames && !app->game->ended(); ++i) app->frame();
+  for (int i = 0; i < frames && !app->core.game().ended(); ++i) app->frame();
   hog::Pixels pixels;
   app->platform->sdlDraw().readPort(pixels);  // waits for the drawing to be done
   return emscripten_get_now() - start;

@@ -8,7 +8,6 @@
 #include <future>
 
 #include "BuildSettings.h"
-#include "runtime/DialogLayer.h"
 #include "runtime/pictures/AssetPictures.h"
 
 namespace hog::desktop {
@@ -96,6 +95,11 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options)
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
   web_ = std::make_unique<CurlWeb>(*stage_.backend);
   device_ = std::make_unique<DesktopDevice>(options_.isIos, !options_.headless);
+  if (!options_.headless) dialogs_.setModalRunner([this](const std::string& q) { return runModal(q); });
+}
+
+void DesktopPlatform::reportTo(std::function<void(const std::string&)> report) {
+  if (files_) files_->reportTo(std::move(report));
 }
 
 void DesktopPlatform::releaseMemory() {

@@ -1,12 +1,15 @@
 // The desktop's platform: SDL (window or offscreen renderer), the real
-// services over it (drawing, sound, files, web, device), the blocking
-// question's loop, and the frame's input (see PointerInput.h for the mouse
-// stand-in for a second finger). The session (app/) wires them into a game.
+// services over it (drawing, sound, files, web, device), the game's dialog
+// layer with the blocking question's loop, and the frame's input (see
+// PointerInput.h for the mouse stand-in for a second finger). The session
+// (app/Session.h) builds the game on it.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "runtime/DialogLayer.h"
+#include "runtime/Platform.h"
 #include "runtime/PortDraw.h"
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
@@ -42,27 +45,26 @@ std::string defaultStorageDir();
 // (assets/ beside the program); empty when neither holds the game's rooms.
 std::string assetsBesideProgram();
 
-class DesktopPlatform {
+class DesktopPlatform : public Platform {
  public:
   explicit DesktopPlatform(const DesktopOptions& options);
-  DesktopPlatform(const DesktopPlatform&) = delete;
-  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-
-  Sprites& sprites() { return sprites_; }
-  PortDraw& draw() { return *stage_.draw; }      // the game's drawing, over the SDL backend
+  Sprites& sprites() override { return sprites_; }
+  PortDraw& draw() override { return *stage_.draw; }  // the game's drawing, over the SDL backend
   sdl::SdlDraw& sdlDraw() { return *stage_.backend; }
-  sdl::SdlSound& sound() { return *stage_.sound; }
-  DesktopDevice& device() { return *device_; }
-  CurlWeb& web() { return *web_; }
-  sdl::StorageFiles& files() { return *files_; }
+  sdl::SdlSound& sound() override { return *stage_.sound; }
+  sdl::StorageFiles& files() override { return *files_; }
+  CurlWeb& web() override { return *web_; }
+  // Window: the blocking question in a loop of its own (runModal). Headless:
+  // no loop; a test answers through the layer.
+  DialogLayer& dialogs() override { return dialogs_; }
+  DesktopDevice& device() override { return *device_; }
+  void reportTo(std::function<void(const std::string&)> report) override;
 
   // Window: reads the frame's SDL events into `in`. Headless: leaves `in` as given.
-  void pollInput(InputState& in);
+  void pollInput(InputState& in) override;
   // Window: the port letterboxed into the window. Headless: nothing.
-  void present();
+  void present() override;
   // Window: paces to 60 frames a second. Headless: nothing.
   void waitForNextFrame();
 
@@ -89,12 +91,12 @@ class DesktopPlatform {
   void setWindowIcon();  // the game's icon of the asset folder
 
   DesktopOptions options_;
-  std::string error_;
   Sprites sprites_;
   sdl::SdlStage stage_;
   std::unique_ptr<sdl::StorageFiles> files_;
   std::unique_ptr<CurlWeb> web_;
   std::unique_ptr<DesktopDevice> device_;
+  DialogLayer dialogs_;
 
   sdl::PointerInput pointer_;
   bool quitPending_ = false;

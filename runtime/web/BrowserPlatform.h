@@ -1,9 +1,9 @@
 // The platform under the game in a browser. SDL2, built for the web, draws
 // on the page's canvas and plays the sounds; the page's touch, mouse, keys
 // and wheel make the frame's input; the browser's fetch, IndexedDB and tabs
-// serve the rest (FetchWeb, BrowserFiles, BrowserDevice). The game in a
-// browser (app/web) wires them into a game, with the page's dialogs
-// (HtmlDialogs).
+// serve the rest (FetchWeb, BrowserFiles, BrowserDevice), and the page's
+// dialogs (HtmlDialogs). The game in a browser (app/web) builds the game on
+// it.
 //
 // Input: each finger is a touch point (the first and second finger of the
 // game, in the order they came down); a mouse is the first finger, with the
@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/Platform.h"
 #include "runtime/PortDraw.h"
 #include "runtime/Services.h"
 #include "runtime/Sprites.h"
@@ -36,6 +37,7 @@
 #include "runtime/web/BrowserDevice.h"
 #include "runtime/web/BrowserFiles.h"
 #include "runtime/web/FetchWeb.h"
+#include "runtime/web/HtmlDialogs.h"
 
 namespace hog::web {
 
@@ -47,23 +49,20 @@ struct BrowserOptions {
   bool isIos = false;                // the device says it is an iOS one
 };
 
-class BrowserPlatform {
+class BrowserPlatform : public Platform {
  public:
   explicit BrowserPlatform(const BrowserOptions& options);
-  ~BrowserPlatform();
-  BrowserPlatform(const BrowserPlatform&) = delete;
-  BrowserPlatform& operator=(const BrowserPlatform&) = delete;
+  ~BrowserPlatform() override;
 
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-
-  Sprites& sprites() { return sprites_; }
-  Draw& draw() { return *stage_.draw; }  // the game's drawing, over the SDL backend
+  Sprites& sprites() override { return sprites_; }
+  PortDraw& draw() override { return *stage_.draw; }  // the game's drawing, over the SDL backend
   sdl::SdlDraw& sdlDraw() { return *stage_.backend; }
-  sdl::SdlSound& sound() { return *stage_.sound; }
-  BrowserFiles& files() { return files_; }
-  FetchWeb& web() { return *web_; }
-  BrowserDevice& device() { return device_; }
+  sdl::SdlSound& sound() override { return *stage_.sound; }
+  BrowserFiles& files() override { return files_; }
+  FetchWeb& web() override { return *web_; }
+  HtmlDialogs& dialogs() override { return dialogs_; }
+  BrowserDevice& device() override { return device_; }
+  void reportTo(std::function<void(const std::string&)>) override {}  // the browser's storage tells nothing
   bool software() const { return software_; }  // SDL's software renderer draws
 
   // A finger of the page (kMouse, kRightButton or a touch identifier) at a
@@ -77,9 +76,9 @@ class BrowserPlatform {
   void queue(PointerEvent::Kind kind, long long finger, double clientX, double clientY);
 
   // The input of the frame about to run.
-  void pollInput(InputState& in);
+  void pollInput(InputState& in) override;
   // The port on the canvas (refitted when the page's size changed).
-  void present();
+  void present() override;
   // The phone's Back key, from the browser's history.
   void backKey() { back_ = true; }
   // The page in front or not (hidden, or a phone held upright): the frame's
@@ -92,13 +91,13 @@ class BrowserPlatform {
   void apply(const PointerEvent& e);
 
   BrowserOptions options_;
-  std::string error_;
   bool software_ = false;
   Sprites sprites_;
   sdl::SdlStage stage_;
   std::unique_ptr<FetchWeb> web_;
   BrowserFiles files_;
   BrowserDevice device_;
+  HtmlDialogs dialogs_;
 
   sdl::PointerInput pointer_;
   std::deque<PointerEvent> events_;

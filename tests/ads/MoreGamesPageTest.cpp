@@ -6,6 +6,8 @@
 
 #include <random>
 
+#include "rules/Addresses.h"
+
 namespace hog::moregames {
 namespace {
 
@@ -176,6 +178,11 @@ TEST(MoreGamesAddresses, OnlyWebPicturesAndStorePagesAreHandedOn) {
       {"market://details?id=a", false, true},
       {"amzn://apps/android?p=a", false, true},
       {"itms-apps://itunes.apple.com/app/id1", false, true},
+      // What the device opens: printable ASCII only, one whole address.
+      {"https://127.0.0.1/a b", true, false},
+      {"market://details?id=a\n--version", false, false},
+      {"https://127.0.0.1/\u00EB", true, false},
+      {"http ://127.0.0.1/", false, false},
       {"file:///etc/passwd", false, false},
       {"javascript:alert(1)", false, false},
       {"data:image/png;base64,AAAA", false, false},
@@ -183,8 +190,8 @@ TEST(MoreGamesAddresses, OnlyWebPicturesAndStorePagesAreHandedOn) {
       {"", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(isPictureAddress(c.url), c.picture) << c.url;
-    EXPECT_EQ(isStoreAddress(c.url), c.store) << c.url;
+    EXPECT_EQ(rules::isWebAddress(c.url), c.picture) << c.url;
+    EXPECT_EQ(rules::isOpenable(c.url), c.store) << c.url;
   }
 }
 

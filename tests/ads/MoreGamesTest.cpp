@@ -9,6 +9,7 @@
 
 #include "SpriteNames.h"
 #include "ads/MoreGamesController.h"
+#include "rules/Addresses.h"
 #include "runtime/Sprites.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/pictures/Corpus.h"
@@ -315,7 +316,7 @@ TEST_F(MoreGamesFixture, TheSamplePagesListTheirGamesWithoutUs) {
     ASSERT_GE(games.size(), 3u) << file;
     EXPECT_EQ(std::count_if(games.begin(), games.end(), [](const auto& g) { return g.title == "myGame"; }), 1);
     for (const auto& g : games) {
-      EXPECT_TRUE(moregames::isStoreAddress(g.url)) << g.url;
+      EXPECT_TRUE(rules::isOpenable(g.url)) << g.url;
       EXPECT_EQ(moregames::resolve(s.game().settings().promoUrl + file, g.image).rfind(site.baseUrl() + "img/", 0), 0u)
           << g.image;
     }

@@ -1,9 +1,8 @@
 // The wire grammar from both ends: what the game encodes the server decodes
 // the same; what the server writes in a score list the game reads back the
 // same; a name is taken or cut by one rule, so that the game never sends one
-// the server refuses; and the device and the More Games page hand on the same
-// addresses. The server's side is its protocol over a real SQLite store; the
-// game's side is its own request, reply and address code.
+// the server refuses. The server's side is its protocol over a real SQLite
+// store; the game's side is its own request and reply code.
 #include <future>
 #include <iostream>
 #include <optional>
@@ -12,13 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/MoreGamesPage.h"
 #include "leaderboard/Protocol.h"
 #include "rules/Form.h"
 #include "rules/PlayerName.h"
 #include "rules/ScoreList.h"
 #include "rules/Wire.h"
-#include "runtime/Services.h"
 #include "server/Protocol.h"
 #include "server/SqliteStore.h"
 #include "server/Validation.h"
@@ -192,36 +189,6 @@ TEST(WireRoundTrip, WhatTheGameEncodesTheServerDecodesTheSame) {
               std::string::npos);
     const server::Form form = server::parseForm(body);
     EXPECT_EQ(form, (server::Form{{"f", "si"}, {"n", value}, {"gi", "1"}}));
-  }
-}
-
-TEST(WireAddresses, TheDeviceOpensWhatThePageHandsOnAndNothingElse) {
-  struct Case {
-    const char* url;
-    bool picture, opened;
-  } cases[] = {
-      {"http://127.0.0.1/a.png", true, true},
-      {"HTTPS://127.0.0.1/a.png", true, true},
-      {"market://details?id=a", false, true},
-      {"amzn://apps/android?p=a", false, true},
-      {"ITMS-APPS://itunes.apple.com/app/id1", false, true},
-      {"https://127.0.0.1/a b", true, false},
-      {"https://127.0.0.1/\n--version", true, false},
-      {"https://127.0.0.1/\u00EB", true, false},
-      {"http ://127.0.0.1/", false, false},
-      {"httpx://127.0.0.1/", false, false},
-      {"file:///etc/passwd", false, false},
-      {"javascript:alert(1)", false, false},
-      {"market", false, false},
-      {"--help", false, false},
-      {"img/a.png", false, false},
-      {"", false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    EXPECT_EQ(moregames::isPictureAddress(c.url), c.picture);
-    EXPECT_EQ(moregames::isStoreAddress(c.url), c.opened);
-    EXPECT_EQ(Device::openable(c.url), c.opened);
   }
 }
 
