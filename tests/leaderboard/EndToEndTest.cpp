@@ -16,6 +16,7 @@
 
 #include "BuildSettings.h"
 #include "leaderboard/GameSync.h"
+#include "leaderboard/RefreshButton.h"
 #include "leaderboard/ScoreTable.h"
 #include "rules/Wire.h"
 #include "tests/harness/ChildProcess.h"
@@ -90,7 +91,7 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
 
     // The rank request of the opening may have passed the submission: refresh.
     paced(s, 61);
-    ASSERT_TRUE(s.tapInstance("Code_Refresh_LevelMap"));
+    ASSERT_TRUE(s.tapInstance<RefreshButton>());
     s.wait(10);  // the panels are back and ask afresh
     ASSERT_TRUE(runUntil(s, [&] { return rankLine(s) && rankLine(s)->name == "Your Rank : 2"; }))
         << (rankLine(s) ? rankLine(s)->name : "no rank line");

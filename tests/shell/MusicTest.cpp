@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "level/HiddenObject.h"
 #include "tests/harness/Harness.h"
 
 namespace hog {
@@ -62,7 +63,7 @@ TEST(Music, ALevelPlaysItsRoomsTuneAndEndsOnAJingle) {
     s.clearSoundLog();
     if (clear) {
       for (int slot = 1; slot <= 4; ++slot) {
-        ASSERT_TRUE(s.tapInstance("Code_L1_" + std::to_string(s.g().run.random_number[slot])));
+        ASSERT_TRUE(s.tapInstance(HiddenObject::kindOf(s.g().run.random_number[slot])));
         s.wait(1);
       }
     } else {

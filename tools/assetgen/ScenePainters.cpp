@@ -708,6 +708,9 @@ Backdrop bedroom(Rng& rng, float scale) {
   fillSoft(img, roundRect(548, 484, 952, 494, 4), {0, 0, 0, 0.3f}, 6, 540, 478, 960, 500);
   texture(img, 540, 336, 960, 470, 0.06f, 8, 62);
   for (float x : {600.f, 770.f}) fill(img, roundRect(x, 292, x + 140, 346, 22), linear(0, 292, rgb(255, 255, 255), 0, 346, rgb(212, 212, 226)), x, 292, x + 140, 346);
+  // The quilt's thick edge along the front of the bed, before the foot of what lies on it.
+  fill(b.front, capsule(548, 399, 952, 399, 7), linear(0, 392, rgb(128, 164, 228), 0, 406, rgb(80, 112, 188)), 538, 390, 962, 408);
+  for (float x = 560; x < 950; x += 26) fill(b.front, capsule(x, 394, x + 10, 404, 1.2f), solid(withAlpha(rgb(60, 90, 160), 0.5f)), x - 2, 392, x + 12, 406);
   b.add(top("bed", 580, 930, 352, 398, 0.95f, 1.0f));
   // A dresser with a drawer front.
   fill(img, polygon({{40, 364}, {300, 364}, {306, 380}, {34, 380}}), solid(rgb(206, 166, 124)), 30, 360, 310, 382);
@@ -722,7 +725,12 @@ Backdrop bedroom(Rng& rng, float scale) {
   b.add(top("nightstand", 326, 386, 406, 414, 1, 1));
   rug(img, 400, 560, 300, 56, rgb(232, 192, 122), rgb(190, 110, 90));
   texture(img, 100, 500, 700, 620, 0.08f, 5, 63);
-  b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f));
+  // A laundry hamper on the floor between the nightstand and the bed, things dropped in it.
+  openBox(img, b.front, rng, 440, 540, 472, 532, rgb(206, 176, 120), false);
+  for (float y = 480; y < 530; y += 7)
+    for (float x = 446; x < 536; x += 10) fill(b.front, ellipse(x + (static_cast<int>(y) % 2) * 5, y, 4, 2), solid(withAlpha(rgb(150, 116, 70), 0.5f)), x - 5, y - 3, x + 10, y + 3);
+  b.add(inBox("hamper", 440, 540, 472, 1.06f));
+  b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f)).keepOut = {{430, 466, 550, 536}};
   b.add(wallArea("wall", 620, 900, 112, 160, 0.9f));
   b.add(wallArea("window glass", 70, 240, 132, 266)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sway, 0x1F390, K::Hooks}, {D::Sparkle, 0, K::Wall}}};
