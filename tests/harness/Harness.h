@@ -81,7 +81,7 @@ class Scenario {
   const std::vector<std::string>& openedUrls() const;
   const std::vector<std::string>& debugLog() const;
   sim::SimAdNetwork& ads();
-  desktop::DesktopPlatform& platform();                                   // the SDL platform under the game
+  desktop::DesktopPlatform& platform();                       // the desktop platform under the game
   bool screenshot(const std::string& path);
   bool readPort(Pixels& out);                           // the port's pixels as last drawn
   nlohmann::ordered_json state() const;                        // as the headless `state` command prints it

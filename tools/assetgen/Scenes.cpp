@@ -565,7 +565,7 @@ class Scene {
       if (near && &s != near->surface) continue;
       float weight = s.x1 - s.x0;
       if (s.kind == Kind::Floor || s.kind == Kind::Water) weight *= std::max(1.f, (s.y1 - s.y0) / 30);
-      if (s.kind == Kind::Hooks || s.kind == Kind::Pots) weight = 90.f * (s.spots.size() - usedSpots_[i].size());
+      if (s.kind == Kind::Hooks || s.kind == Kind::Pots) weight = (s.kind == Kind::Hooks ? 45.f : 90.f) * (s.spots.size() - usedSpots_[i].size());
       if (s.kind == Kind::Wall || s.kind == Kind::Air) weight = (s.x1 - s.x0) * (s.y1 - s.y0) / 40;
       if (weight > 0) fitting.push_back({static_cast<int>(i), weight});
     }
