@@ -138,6 +138,7 @@ class Game {
   // ---- rooms ----
   const std::string& roomName() const { return room_ ? room_->name : empty_; }
   const std::string& roomMusic() const { return room_ ? room_->music : empty_; }  // the tune it names
+  const std::string& roomAmbience() const { return room_ ? room_->ambience : empty_; }  // and its ambience
   int roomIndex() const;
   double roomWidth() const { return room_ ? room_->width : kPortWidth; }
   double roomHeight() const { return room_ ? room_->height : kPortHeight; }

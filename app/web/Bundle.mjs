@@ -11,7 +11,7 @@
 // needs from its first frame (the level's interface sheets, the find's and the
 // wrong tap's sounds, the faces in a first form that holds the characters of
 // the game's own texts); and, fetched after those and never waited for, a
-// pack for each tune (named after it), `sounds` (the sounds of a level's
+// pack for each tune and ambience loop (named after it), `sounds` (the sounds of a level's
 // last seconds and end) and `fonts` (the faces whole, for players' names).
 // A room after the main screen waits for `game` and its own packs; the page
 // loads `main` first and the others once the main screen is up.
@@ -104,12 +104,12 @@ for (const file of files) {
   packFiles.get(name).push(file);
 }
 // room -> the packs it waits for beside main; room -> those it plays on without
-// waiting for them, fetched after the others (its streams, the late sounds, the
-// full faces).
+// waiting for them, fetched after the others (the late sounds, small; its
+// streams; the whole faces).
 const needs = {}, then = {};
 for (const room of later) {
   needs[room] = ['game', ...[...packFiles.keys()].filter((p) => p.split('-').includes(room))];
-  then[room] = [...roomStreams(room).map(streamPack), 'sounds', 'fonts'];
+  then[room] = ['sounds', ...roomStreams(room).map(streamPack), 'fonts'];
 }
 for (const room of firstRooms) then[room] = roomStreams(room).map(streamPack);
 

@@ -177,19 +177,22 @@
 
   // After the main screen, one after another, each time the first not in
   // of: what the room being played plays on without waiting for it (its
-  // tune; on the main screen, one tap from the next level, after that
-  // level's packs), the next level's room's packs, then the packs of the
-  // rooms that are no scene (the level map's, the help's), then those of the
-  // coming levels' rooms, each room's waited-for packs before the others,
-  // then any other; none begins while a room waits for its own.
+  // tune and ambience; on the main screen, one tap from the next level,
+  // after that level's packs), the next level's room's packs, those of the
+  // rooms that are no scene (the level map's, the help's), what the next
+  // level's room plays on, then the coming levels' rooms' packs, each
+  // room's waited-for packs before the others, then any other; none begins
+  // while a room waits for its own.
   function nextPack() {
     const ahead = JSON.parse(Module.UTF8ToString(Module._hog_rooms_ahead()));  // no ccall: the game may be waiting on a question
     const rooms = Object.keys(bundle.needs);
     const needs = function(room) { return bundle.needs[room] || []; };
     const then = function(room) { return bundle.then[room] || []; };
+    const others = rooms.filter(function(r) { return ahead.indexOf(r) < 0; });  // no scene of the coming levels
     let order = playing in bundle.needs ? then(playing).concat(needs(ahead[0])) : needs(ahead[0]).concat(then(playing));
-    for (const room of ahead.slice(0, 1).concat(rooms.filter(function(r) { return ahead.indexOf(r) < 0; }), ahead, rooms))
-      order = order.concat(needs(room), then(room));
+    for (const room of others) order = order.concat(needs(room));
+    order = order.concat(then(ahead[0]));
+    for (const room of others.concat(ahead, rooms)) order = order.concat(needs(room), then(room));
     return order.concat(Object.keys(packs)).find(function(name) { return !packs[name].in; });
   }
   async function inBackground() {

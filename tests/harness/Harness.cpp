@@ -161,6 +161,7 @@ bool Scenario::drewSprite(const std::string& sprite) const {
 const std::vector<std::string>& Scenario::soundLog() const { return impl_->session.heard().log(); }
 void Scenario::clearSoundLog() { impl_->session.heard().clear(); }
 const std::string& Scenario::music() const { return impl_->session.heard().tune(); }
+const std::string& Scenario::ambience() const { return impl_->session.heard().ambienceName(); }
 const std::vector<std::string>& Scenario::openedUrls() const { return impl_->session.platform().device().opened(); }
 const std::vector<std::string>& Scenario::debugLog() const { return impl_->session.log().lines(); }
 sim::SimAdNetwork& Scenario::ads() { return impl_->session.ads(); }

@@ -77,6 +77,7 @@ class Scenario {
   bool drewSprite(const std::string& sprite) const;
   const std::vector<std::string>& soundLog() const;    // "play Click", "loop Timers", "stop Timers", "music NAME"
   const std::string& music() const;                    // the tune last asked for; "" for none
+  const std::string& ambience() const;                 // the ambience last asked for; "" for none
   void clearSoundLog();
   const std::vector<std::string>& openedUrls() const;
   const std::vector<std::string>& debugLog() const;

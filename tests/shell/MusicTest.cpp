@@ -1,6 +1,6 @@
 // The music through a session: one tune for the menus and the level map,
-// the room's own in a level, a jingle at the level's end, and nothing at all
-// while sound is off.
+// the room's own tune and ambience in a level, a jingle at the level's end
+// over the ambience, and nothing at all while sound is off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,7 @@ TEST(Music, TheMenusShareATuneThatTheSoundControlSwitchesWithEverythingElse) {
   EXPECT_EQ(s.music(), "Music_Menu");
   tapAndWait(s, 100, 100, 30);
   ASSERT_EQ(s.room(), "Main_Screen");
+  EXPECT_EQ(s.ambience(), "") << "the menus have no ambience";
   tapAndWait(s, kSoundX, kSoundY, 1);
   ASSERT_EQ(s.g().options.muted, SoundSetting::Silent);
   EXPECT_EQ(s.music(), "") << "the sound control left the music on";
@@ -60,6 +61,8 @@ TEST(Music, ALevelPlaysItsRoomsTuneAndEndsOnAJingle) {
     ASSERT_TRUE(room && room->name.rfind("Level_", 0) == 0) << s.room();
     EXPECT_EQ(s.music(), room->music);
     EXPECT_NE(s.music(), "Music_Menu");
+    EXPECT_EQ(s.ambience(), room->ambience);
+    EXPECT_NE(s.ambience(), "");
     s.clearSoundLog();
     if (clear) {
       for (int slot = 1; slot <= 4; ++slot) {
@@ -71,12 +74,14 @@ TEST(Music, ALevelPlaysItsRoomsTuneAndEndsOnAJingle) {
     }
     ASSERT_EQ(s.g().scene.levelclear == LevelClear::Yes, clear);
     EXPECT_EQ(s.music(), "");
+    EXPECT_EQ(s.ambience(), room->ambience) << "the room's own sounds go on under the jingle";
     EXPECT_TRUE(heard(s, clear ? "play Jingle_Clear" : "play Jingle_Fail"));
     EXPECT_FALSE(heard(s, clear ? "play Jingle_Fail" : "play Jingle_Clear"));
     s.wait(30);  // the notice takes a press from 25 frames on
     tapAndWait(s, 480, 320, 2);
     ASSERT_EQ(s.room(), "Level_Map");
     EXPECT_EQ(s.music(), "Music_Menu");
+    EXPECT_EQ(s.ambience(), "") << "the level's ambience followed to the level map";
   }
 }
 
@@ -89,6 +94,7 @@ TEST(Music, WithSoundOffALevelIsSilentToTheEnd) {
   runOutTheClock(s);
   ASSERT_TRUE(s.g().scene.gameover);
   EXPECT_EQ(s.music(), "");
+  EXPECT_FALSE(heard(s, "ambience " + s.game().rooms().find(s.room())->ambience));
   EXPECT_FALSE(heard(s, "play Jingle_Fail"));
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "Ambience.h"
 #include "Atlas.h"
 #include "Backdrop.h"
 #include "Music.h"
@@ -892,7 +893,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
 
   const std::string name = "Level_" + std::to_string(room);
   const json def = {{"name", name},         {"width", kSceneW},       {"height", kSceneH},
-                    {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"instances", instances}};
+                    {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"ambience", roomAmbience(room)}, {"instances", instances}};
   std::ofstream(dir + "/rooms/" + name + ".json") << def.dump(1) << "\n";
   std::ofstream(dir + "/" + name + "_BG.json") << manifest.dump() << "\n";
   return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 85) && writeJpeg(dir + "/" + name + "_BG@2x.jpg", sharp.img, 85) &&
