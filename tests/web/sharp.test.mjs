@@ -18,7 +18,7 @@ const proxied = async () => (proxy ??= await countingProxy(served.server.url));
 after(async () => { await proxy?.stop(); });
 
 const table = (game) => game.read(() => JSON.parse(document.getElementById('bundle').textContent));
-const isCopies = (path) => /^\/\w+_2x\.[0-9a-f]{16}\.data$/.test(path);
+const isCopies = (path) => /^\/[\w-]+_2x\.[0-9a-f]{16}\.data$/.test(path);
 const isPack = (path) => /^\/[\w-]+\.[0-9a-f]{16}\.data$/.test(path);
 
 // How much a picture changes from one pixel to the next, on average: a
