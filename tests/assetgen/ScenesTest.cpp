@@ -231,6 +231,7 @@ TEST_P(SceneRoom, EverythingIsInThePlayBandOnASurfaceItBelongsOn) {
       ASSERT_NE(t, nullptr) << "not of the room's theme";
       EXPECT_TRUE(accepts(*s, t->places)) << "does not belong on the " << (*s)["name"].get<std::string>();
       EXPECT_LE(t->size, (*s)["largest"].get<int>()) << "too big for the " << (*s)["name"].get<std::string>();
+      EXPECT_GE(t->size, (*s)["smallest"].get<int>()) << "too small for the " << (*s)["name"].get<std::string>();
     }
 }
 

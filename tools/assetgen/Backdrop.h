@@ -29,6 +29,7 @@ struct Surface {
   float backScale = 1;  // Floor, Water: at the back (y0)
   unsigned accepts = kShelf;  // the places (Objects.h) of the things that belong here
   Size maxSize = kMedium;     // and how big they may be
+  Size minSize = kTiny;      // and how big at least (a place kept for a chair)
   std::vector<std::array<float, 4>> keepOut;  // Floor: boxes where no thing stands (a pond in a lawn)
   std::vector<float> spots;  // Hooks, Pots: the x of each hook or pot
   Color water{};             // Water: the colour that takes what is under its surface
@@ -58,6 +59,7 @@ struct Backdrop {
   float lightX = -0.6f, lightY = -0.8f;
   Color ambient{1, 1, 1, 1};  // the room's light: things are toned towards it
   std::array<DecorDef, 2> decor{};
+  int decoys = 64;  // how many decoys fill it at most: fewer where a crowd would make piles
 
   Surface& add(Surface s) { return surfaces.emplace_back(std::move(s)); }
 };

@@ -711,45 +711,100 @@ Backdrop bedroom(Rng& rng, float scale) {
   wainscot(img, rng, 0, kW, 318, 424, rgb(236, 236, 240));
   floorBoards(img, rng, 440, rgb(174, 124, 82));
   windowView(img, rng, 60, 122, 250, 276, rgb(250, 168, 120), rgb(255, 222, 172), rgb(250, 250, 250), rgb(150, 110, 180));
-  b.add(line("windowsill", 44, 266, 288, 0.95f));
-  const std::vector<float> upper = spaced(320, 520, 5), lower = spaced(320, 520, 5);
-  pegRail(img, rng, upper, 140, rgb(200, 160, 120));
-  pegRail(img, rng, lower, 252, rgb(200, 160, 120));
-  b.add(hooks("upper hooks", upper, 140));
-  b.add(hooks("lower hooks", lower, 252));
+  // Two hat boxes at the sill's end, one on the other.
+  for (auto [bx, by, bw, bh] : {std::array<float, 4>{50, 288, 64, 30}, {56, 258, 52, 26}}) {
+    fillSoft(img, roundRect(bx + 4, by - 4, bx + bw + 6, by + 2, 3), {0, 0, 0, 0.3f}, 4, bx, by - 8, bx + bw + 10, by + 6);
+    fill(img, roundRect(bx, by - bh, bx + bw, by, 4), linear(bx, 0, rgb(240, 200, 210), bx + bw, 0, rgb(190, 140, 160)), bx - 1, by - bh - 1, bx + bw + 1, by + 1);
+    for (float x = bx + 6; x < bx + bw - 2; x += 12) fill(img, roundRect(x, by - bh + 6, x + 5, by - 1, 0), solid({1, 1, 1, 0.35f}), x, by - bh, x + 6, by);
+    fill(img, roundRect(bx - 3, by - bh - 2, bx + bw + 3, by - bh + 6, 3), solid(rgb(170, 110, 130)), bx - 4, by - bh - 3, bx + bw + 4, by - bh + 7);
+  }
+  b.add(line("windowsill", 126, 266, 288, 0.95f));
+  // A wardrobe with both doors open: clothes hang from its rail in the dim
+  // inside, a shelf under them; the doors, swung towards the room, stand in
+  // front of what hangs at the ends.
+  const Color oak = rgb(168, 118, 78);
+  fillSoft(img, roundRect(318, 124, 540, 444, 6), {0, 0, 0, 0.3f}, 10, 300, 110, 560, 460);
+  woodPanel(img, rng, 310, 112, 530, 440, oak, true);
+  fill(img, roundRect(304, 106, 536, 120, 3), linear(0, 106, lighter(oak, 0.2f), 0, 120, darker(oak, 0.2f)), 302, 104, 538, 122);
+  fill(img, roundRect(322, 126, 518, 426, 2), linear(0, 126, rgb(52, 40, 34), 0, 426, rgb(84, 64, 50)), 320, 124, 520, 428);
+  shadowRamp(img, 322, 126, 518, 170, 0, 1, 0.4f, 0);
+  fill(img, capsule(326, 146, 514, 146, 2.5f), linear(0, 143, rgb(230, 220, 200), 0, 149, rgb(130, 120, 100)), 322, 140, 518, 152);
+  woodPanel(img, rng, 322, 336, 518, 346, lighter(oak, 0.05f));
+  b.add(hooks("wardrobe rail", {346, 384, 418, 454, 490}, 146, 0.96f));
+  for (int k = 0; k < 4; ++k) {  // folded jumpers in a pile at the shelf's end
+    const Color wool = k % 2 ? rgb(120, 150, 110) : rgb(200, 120, 90);
+    fill(img, roundRect(446 - k, 322 - k * 12.f, 510 + k, 336 - k * 12.f, 5), linear(0, 322 - k * 12.f, lighter(wool, 0.15f), 0, 336 - k * 12.f, darker(wool, 0.25f)),
+         440, 290, 516, 338);
+  }
+  b.add(line("wardrobe shelf", 332, 440, 338, 0.96f));
+  woodPanel(img, rng, 322, 256, 518, 264, lighter(oak, 0.05f));
+  b.add(line("wardrobe high shelf", 332, 508, 258, 0.94f)).maxSize = kSmall;
+  Surface& shoes = b.add(line("wardrobe floor", 332, 508, 424, 0.98f));  // shoes at the bottom
+  shoes.accepts = kGround;
+  for (int side = 0; side < 2; ++side) {  // the open doors, seen edge-on and foreshortened
+    const float hinge = side ? 524 : 316, out = side ? 562 : 280;
+    const Shape door = polygon({{hinge, 116}, {out, 100}, {out, 462}, {hinge, 434}});
+    fill(b.front, door, linear(std::min(hinge, out), 0, side ? darker(oak, 0.1f) : lighter(oak, 0.1f), std::max(hinge, out), 0, side ? darker(oak, 0.35f) : oak),
+         std::min(hinge, out) - 1, 98, std::max(hinge, out) + 1, 464);
+    stroke(b.front, polygon({{hinge + (out - hinge) * 0.2f, 128}, {hinge + (out - hinge) * 0.8f, 118}, {hinge + (out - hinge) * 0.8f, 440}, {hinge + (out - hinge) * 0.2f, 424}}),
+           2, withAlpha(darker(oak, 0.4f), 0.7f), std::min(hinge, out), 100, std::max(hinge, out), 462);
+    const float kx = hinge + (out - hinge) * 0.7f;
+    fill(b.front, circle(kx, 280, 3), solid(rgb(220, 200, 150)), kx - 4, 276, kx + 4, 284);
+  }
   // The bed with its headboard, quilt and pillows; a shelf over it.
   shelf(img, rng, 620, 900, 186, rgb(200, 160, 120));
   frontRail(b.front, 624, 896, 182, rgb(220, 190, 140));
   b.add(line("bed shelf", 632, 888, 182));
+  for (float x : {590.f, 926.f}) pegRail(img, rng, {x}, 204, rgb(200, 160, 120));  // a peg each side of the shelf, over the headboard
+  b.add(hooks("pegs by the bed", {590, 926}, 204));
   fill(img, roundRect(570, 214, 930, 380, 26), linear(0, 214, rgb(124, 84, 62), 0, 380, rgb(82, 52, 40)), 570, 214, 930, 380);
   fill(img, polygon({{556, 336}, {944, 336}, {956, 402}, {544, 402}}), linear(0, 336, rgb(120, 158, 224), 0, 402, rgb(76, 108, 184)), 540, 330, 960, 410);
-  fill(img, roundRect(540, 398, 960, 470, 10), linear(0, 398, rgb(84, 116, 190), 0, 470, rgb(54, 80, 150)), 540, 396, 960, 470);
+  // The dark under the bed, between its feet, where things have been pushed.
+  fill(img, roundRect(548, 440, 952, 488, 0), linear(0, 440, rgb(40, 30, 26), 0, 488, rgb(70, 52, 40)), 546, 438, 954, 490);
+  fill(img, roundRect(540, 398, 960, 452, 10), linear(0, 398, rgb(84, 116, 190), 0, 452, rgb(62, 90, 162)), 540, 396, 960, 454);
   // A patchwork quilt hanging over the bed's side, stitched.
   for (float x = 540, k = 0; x < 960; x += 42, ++k)
-    for (float y = 404, j = 0; y < 466; y += 22, ++j)
+    for (float y = 404, j = 0; y < 446; y += 22, ++j)
       if (static_cast<int>(k + j) % 2)
         fill(img, roundRect(x + 2, y, x + 40, y + 20, 3), solid(withAlpha(rgb(250, 220, 150), 0.28f)), x, y, x + 42, y + 22);
-  for (float y = 426; y < 466; y += 22)
+  for (float y = 426; y < 446; y += 22)
     for (float x = 546; x < 956; x += 8) fill(img, roundRect(x, y - 0.6f, x + 4, y + 0.6f, 0), solid({1, 1, 1, 0.35f}), x, y - 2, x + 4, y + 2);
-  for (float x : {548.f, 930.f}) fill(img, roundRect(x, 468, x + 16, 488, 2), solid(rgb(90, 58, 42)), x, 466, x + 16, 490);  // the bed's feet
+  for (float x : {548.f, 936.f}) fill(img, roundRect(x, 446, x + 16, 488, 2), solid(rgb(90, 58, 42)), x, 444, x + 16, 490);  // the bed's feet
   fillSoft(img, roundRect(548, 484, 952, 494, 4), {0, 0, 0, 0.3f}, 6, 540, 478, 960, 500);
-  texture(img, 540, 336, 960, 470, 0.06f, 8, 62);
+  texture(img, 540, 336, 960, 452, 0.06f, 8, 62);
+  // The quilt's scalloped hem, in front of what lies under the bed.
+  fill(b.front, roundRect(540, 440, 960, 452, 4), linear(0, 440, rgb(78, 108, 180), 0, 452, rgb(56, 82, 152)), 538, 438, 962, 454);
+  for (float x = 546; x < 956; x += 20) fill(b.front, circle(x + 10, 451, 8), solid(rgb(56, 82, 152)), x, 446, x + 20, 460);
+  b.add(floorArea("under the bed", 580, 920, 482, 486, 0.98f, 0.98f)).maxSize = kMedium;
+  // A folded blanket at the bed's foot: nothing lies where it is.
+  fillSoft(img, roundRect(846, 360, 932, 396, 8), {0, 0, 0, 0.3f}, 6, 840, 354, 940, 404);
+  for (int k = 0; k < 3; ++k)
+    fill(img, roundRect(840, 342 + k * 14.f, 928, 360 + k * 14.f, 7), linear(0, 342 + k * 14.f, rgb(250, 226, 170), 0, 360 + k * 14.f, rgb(214, 170, 110)), 838,
+         340 + k * 14.f, 930, 362 + k * 14.f);
   for (float x : {600.f, 770.f}) fill(img, roundRect(x, 292, x + 140, 346, 22), linear(0, 292, rgb(255, 255, 255), 0, 346, rgb(212, 212, 226)), x, 292, x + 140, 346);
   // The quilt's thick edge along the front of the bed, before the foot of what lies on it.
   fill(b.front, capsule(548, 399, 952, 399, 7), linear(0, 392, rgb(128, 164, 228), 0, 406, rgb(80, 112, 188)), 538, 390, 962, 408);
   for (float x = 560; x < 950; x += 26) fill(b.front, capsule(x, 394, x + 10, 404, 1.2f), solid(withAlpha(rgb(60, 90, 160), 0.5f)), x - 2, 392, x + 12, 406);
-  b.add(top("bed", 580, 930, 352, 398, 0.95f, 1.0f));
+  // A fold of the duvet thrown back across the bed, in front of the foot of what lies on it.
+  for (float x = 556; x < 846; x += 2) {
+    const float y = 382 + 4 * std::sin(x * 0.045f) + 2 * std::sin(x * 0.11f);
+    fill(b.front, capsule(x, y, x + 3, y, 7), linear(0, y - 7, rgb(150, 184, 240), 0, y + 7, rgb(92, 126, 200)), x - 8, y - 8, x + 11, y + 8);
+  }
+  for (float x = 570; x < 840; x += 34) {
+    const float y = 382 + 4 * std::sin(x * 0.045f) + 2 * std::sin(x * 0.11f);
+    fill(b.front, capsule(x, y - 2, x + 14, y + 1, 1.2f), solid(withAlpha(rgb(60, 90, 160), 0.45f)), x - 2, y - 5, x + 16, y + 4);
+  }
+  b.add(top("bed", 584, 826, 364, 392, 0.95f, 1.0f)).maxSize = kMedium;
   // A dresser with a drawer front.
   fill(img, polygon({{40, 364}, {300, 364}, {306, 380}, {34, 380}}), solid(rgb(206, 166, 124)), 30, 360, 310, 382);
   cabinetFront(img, rng, 36, 380, 304, 470, rgb(232, 212, 192));
-  b.add(top("dresser", 48, 292, 366, 378, 0.96f, 1.0f));
-  // A nightstand with a lamp between the dresser and the bed.
-  fill(img, polygon({{322, 404}, {430, 404}, {436, 416}, {316, 416}}), solid(rgb(196, 150, 110)), 314, 402, 438, 418);
-  cabinetFront(img, rng, 318, 416, 434, 486, rgb(214, 176, 136));
-  glow(img, 408, 360, 90, {1, 0.9f, 0.6f, 0.25f});
-  fill(img, roundRect(404, 364, 410, 406, 2), solid(rgb(120, 100, 80)), 400, 360, 414, 408);
-  fill(img, polygon({{388, 370}, {428, 370}, {420, 340}, {396, 340}}), linear(0, 340, rgb(255, 240, 210), 0, 370, rgb(236, 206, 160)), 384, 338, 432, 372);
-  b.add(top("nightstand", 326, 386, 406, 414, 1, 1));
+  b.add(top("dresser", 48, 232, 366, 378, 0.96f, 1.0f));
+  // A lamp at the dresser's end, its light on the wall and the top.
+  glow(img, 266, 330, 100, {1, 0.9f, 0.6f, 0.25f});
+  fillSoft(img, ellipse(270, 372, 22, 4), {0, 0, 0, 0.3f}, 4, 240, 362, 300, 380);
+  fill(img, roundRect(263, 334, 269, 372, 2), solid(rgb(120, 100, 80)), 260, 330, 272, 374);
+  fill(img, ellipse(266, 372, 14, 4), solid(rgb(150, 126, 100)), 250, 366, 282, 378);
+  fill(img, polygon({{246, 340}, {286, 340}, {278, 308}, {254, 308}}), linear(0, 308, rgb(255, 240, 210), 0, 340, rgb(236, 206, 160)), 242, 306, 290, 342);
   rug(img, 400, 560, 300, 56, rgb(232, 192, 122), rgb(190, 110, 90));
   texture(img, 100, 500, 700, 620, 0.08f, 5, 63);
   // A laundry hamper on the floor between the nightstand and the bed, things dropped in it.
@@ -757,7 +812,24 @@ Backdrop bedroom(Rng& rng, float scale) {
   for (float y = 480; y < 530; y += 7)
     for (float x = 446; x < 536; x += 10) fill(b.front, ellipse(x + (static_cast<int>(y) % 2) * 5, y, 4, 2), solid(withAlpha(rgb(150, 116, 70), 0.5f)), x - 5, y - 3, x + 10, y + 3);
   b.add(inBox("hamper", 440, 540, 472, 1.06f));
-  b.add(floorArea("floor", 30, 930, 478, 527, 1.04f, 1.12f)).keepOut = {{430, 466, 550, 536}};
+  // A chair by the dresser, a footstool in front of it; elsewhere on the
+  // floor nothing bigger than a backpack, and in front of the bed nothing
+  // that reaches up to its quilt.
+  const Color velvet = rgb(150, 70, 90);
+  fillSoft(b.front, ellipse(236, 512, 56, 9), {0, 0, 0, 0.4f}, 6, 170, 498, 306, 526);
+  fill(b.front, roundRect(182, 470, 290, 512, 14), linear(182, 0, lighter(velvet, 0.2f), 290, 0, darker(velvet, 0.35f)), 180, 468, 292, 514);
+  fill(b.front, ellipse(236, 472, 54, 10), linear(0, 462, lighter(velvet, 0.35f), 0, 482, velvet), 180, 460, 292, 484);
+  for (float x : {194.f, 272.f}) fill(b.front, roundRect(x, 508, x + 8, 520, 2), solid(rgb(90, 60, 40)), x - 1, 506, x + 9, 522);
+  Surface& byDresser = b.add(floorArea("by the dresser", 166, 306, 470, 476, 1.04f, 1.04f));
+  byDresser.minSize = kHuge;
+  // The dresser's top drawer pulled out, things left in it.
+  openBox(img, b.front, rng, 52, 168, 414, 446, rgb(222, 200, 176), false);
+  b.add(inBox("open drawer", 52, 168, 414, 1.0f));
+  Surface& floor = b.add(floorArea("floor", 30, 540, 478, 527, 1.04f, 1.12f));
+  floor.maxSize = kLarge;
+  floor.keepOut = {{430, 466, 550, 536}, {170, 460, 306, 530}};
+  b.add(floorArea("floor by the bed", 560, 930, 500, 527, 1.07f, 1.12f)).maxSize = kMedium;
+  b.decoys = 44;
   b.add(wallArea("wall", 620, 900, 112, 160, 0.9f));
   b.add(wallArea("window glass", 70, 240, 132, 266)).accepts = 0;  // for a twinkle alone
   b.decor = {{{D::Sway, 0x1F390, K::Hooks}, {D::Sparkle, 0, K::Wall}}};

@@ -320,7 +320,7 @@ std::vector<int> newlyCovered(const Placed& back, const Placed& front) {
 // How far a thing is turned at most: a key lies at any angle, a chair or a bicycle stands nearly upright.
 float maxTilt(const Thing& thing) { return thing.size <= kSmall ? 14.f : thing.size == kMedium ? 10.f : thing.size == kLarge ? 6.f : 4.f; }
 
-bool belongs(const Thing& thing, const Surface& s) { return (thing.places & s.accepts) && thing.size <= s.maxSize; }
+bool belongs(const Thing& thing, const Surface& s) { return (thing.places & s.accepts) && thing.size <= s.maxSize && thing.size >= s.minSize; }
 
 bool keptOut(const Surface& s, float x, float y) {
   return std::any_of(s.keepOut.begin(), s.keepOut.end(), [&](const std::array<float, 4>& k) { return x >= k[0] && x <= k[2] && y >= k[1] && y <= k[3]; });
@@ -825,7 +825,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   }
   Backdrop& b = *painted;
   Scene& scene = *laidOut;
-  scene.placeDecoys(theme.decoys, 64);
+  scene.placeDecoys(theme.decoys, b.decoys);
   scene.paintDecoys(b);
   // The same room at twice the resolution: the picture painted again, the
   // things drawn anew where they are.
@@ -844,6 +844,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
                                     {"spots", s.spots},
                                     {"accepts", placesJson(s.accepts)},
                                     {"largest", s.maxSize},
+                                    {"smallest", s.minSize},
                                     {"scale", {s.backScale, s.scale}}});
   // Nearer things (lower on the screen) are drawn over farther ones: each
   // its own depth, the nearest 100, so that the order is never a tie.
