@@ -115,20 +115,20 @@ TEST(LeaderboardReplies, ListRepliesBecomeNameAndScorePairs) {
 
 TEST(LeaderboardReplies, ReplyOperationsActOnlyOnTheirOwnSuccessfulRequest) {
   GlobalState g;
-  g.board.rank = g.board.lowscore = "e";
+  g.board.rank = g.board.lowscore = Fetched();
   g.board.rowcount = 4;
 
   gsGet_Rank_Result(g, {7, 0, 200, "12"}, 8);
   gsLowest_Score_Result(g, {7, -1, 500, "150,7"}, 7);
-  EXPECT_EQ(g.board.rank, "e");
-  EXPECT_EQ(g.board.lowscore, "e");
+  EXPECT_EQ(g.board.rank.text(), "e");
+  EXPECT_EQ(g.board.lowscore.text(), "e");
   // The row count comes back as a number whichever request the result answers.
   EXPECT_EQ(gsGet_RowCount_Result(g, {7, 0, 200, "99"}, 8), 4);
 
   gsGet_Rank_Result(g, {8, 0, 200, "12"}, 8);
   gsLowest_Score_Result(g, {7, 0, 200, "150,7"}, 7);
-  EXPECT_EQ(g.board.rank, "12");
-  EXPECT_EQ(g.board.lowscore, "150");
+  EXPECT_EQ(g.board.rank, Fetched::answered("12"));
+  EXPECT_EQ(g.board.lowscore, Fetched::answered("150"));
   EXPECT_EQ(gsGet_RowCount_Result(g, {8, 0, 200, "99"}, 8), 99);
   EXPECT_EQ(g.board.rowcount, 99);
 
