@@ -11,6 +11,14 @@ namespace hog {
 
 void Registry::add(const std::string& kind, Factory factory) { factories_[kind] = std::move(factory); }
 
+std::vector<std::string> Registry::kinds() const {
+  std::vector<std::string> out;
+  out.reserve(factories_.size());
+  for (const auto& [kind, factory] : factories_) out.push_back(kind);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::unique_ptr<Instance> Registry::make(std::string_view kind) const {
   const auto it = factories_.find(std::string(kind));
   return it == factories_.end() ? nullptr : it->second();
@@ -262,15 +270,24 @@ int Game::instanceCount() const {
                                         [](const std::unique_ptr<Instance>& p) { return p->alive_; }));
 }
 
+// Run only when a look-up found nothing: an instance found is one the registry made.
+void Game::checkKnown(std::string_view kind) const {
+  if (registry_.has(kind) || !unknownLooked_.emplace(kind).second) return;
+  services_.log->line("unknown object kind: " + std::string(kind));
+}
+
 int Game::count(std::string_view kind) const {
-  return static_cast<int>(std::count_if(instances_.begin(), instances_.end(), [kind](const std::unique_ptr<Instance>& p) {
+  const auto n = std::count_if(instances_.begin(), instances_.end(), [kind](const std::unique_ptr<Instance>& p) {
     return p->alive_ && p->kind_ == kind;
-  }));
+  });
+  if (n == 0) checkKnown(kind);
+  return static_cast<int>(n);
 }
 
 Instance* Game::first(std::string_view kind) const {
   for (const auto& p : instances_)
     if (p->alive_ && p->kind_ == kind) return p.get();
+  checkKnown(kind);
   return nullptr;
 }
 
@@ -278,6 +295,7 @@ std::vector<Instance*> Game::all(std::string_view kind) const {
   std::vector<Instance*> out;
   for (const auto& p : instances_)
     if (p->alive_ && p->kind_ == kind) out.push_back(p.get());
+  if (out.empty()) checkKnown(kind);
   return out;
 }
 
@@ -292,6 +310,7 @@ std::vector<Instance*> Game::live() const {
 bool Game::hit(std::string_view kind, double rx, double ry) const {
   for (const auto& p : instances_)
     if (p->alive_ && p->kind_ == kind && p->contains(rx, ry)) return true;
+  checkKnown(kind);
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -48,6 +49,7 @@ class Registry {
   void add() { add(std::string(T::kKind), [] { return std::make_unique<T>(); }); }
   std::unique_ptr<Instance> make(std::string_view kind) const;
   bool has(std::string_view kind) const { return factories_.count(std::string(kind)) != 0; }
+  std::vector<std::string> kinds() const;  // every registered name, sorted
 
  private:
   std::unordered_map<std::string, Factory> factories_;
@@ -100,6 +102,8 @@ class Game {
   void destroyAll(std::string_view kind);
 
   int instanceCount() const;           // live instances in the room
+  // A look-up by a name that no kind registers finds nothing and writes
+  // "unknown object kind: NAME" to the debug log, once per name.
   int count(std::string_view kind) const;
   bool exists(std::string_view kind) const { return first(kind) != nullptr; }
   Instance* first(std::string_view kind) const;
@@ -134,6 +138,7 @@ class Game {
   // ---- rooms ----
   const std::string& roomName() const { return room_ ? room_->name : empty_; }
   const std::string& roomMusic() const { return room_ ? room_->music : empty_; }  // the tune it names
+  const std::string& roomAmbience() const { return room_ ? room_->ambience : empty_; }  // and its ambience
   int roomIndex() const;
   double roomWidth() const { return room_ ? room_->width : kPortWidth; }
   double roomHeight() const { return room_ ? room_->height : kPortHeight; }
@@ -179,6 +184,7 @@ class Game {
   void removeNow(Instance* inst);
   void collectGarbage();
   Instance* attach(std::unique_ptr<Instance> inst, std::string_view kind);
+  void checkKnown(std::string_view kind) const;  // after a look-up by name found nothing
   template <class F>
   void forEachLive(F f);
 
@@ -198,6 +204,7 @@ class Game {
   bool background_ = false;  // the last frame asked for was in the background
   bool drawEnabled_ = true;
   SaveNotice saveNotice_;
+  mutable std::unordered_set<std::string> unknownLooked_;  // names already reported by checkKnown
   enum class Pending { None, Room, Restart } pending_ = Pending::None;
   const RoomDef* pendingRoom_ = nullptr;
   std::function<bool(const std::string&)> roomReady_;

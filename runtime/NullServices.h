@@ -46,6 +46,7 @@ class NullSound : public Sound {
   void stop(const std::string&) override {}
   bool playing(const std::string&) const override { return false; }
   void music(const std::string&) override {}
+  void ambience(const std::string&) override {}
   void setPaused(bool) override {}
 };
 

@@ -121,6 +121,12 @@ void RecordingSound::music(const std::string& name) {
   inner_.music(name);
 }
 
+void RecordingSound::ambience(const std::string& name) {
+  log_.push_back(name.empty() ? "ambience" : "ambience " + name);
+  ambience_ = name;
+  inner_.ambience(name);
+}
+
 void RecordingSound::stop(const std::string& name) {
   log_.push_back("stop " + name);
   inner_.stop(name);

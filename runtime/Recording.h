@@ -63,7 +63,7 @@ class RecordingSound : public Sound {
   explicit RecordingSound(Sound& inner) : inner_(inner) {}
 
   // "play NAME", "loop NAME", "stop NAME", "music NAME" ("music" alone when
-  // it ends), "pause", "resume", oldest first.
+  // it ends), "ambience NAME" (alike), "pause", "resume", oldest first.
   const std::vector<std::string>& log() const { return log_; }
   void clear() { log_.clear(); }
 
@@ -72,12 +72,14 @@ class RecordingSound : public Sound {
   bool playing(const std::string& name) const override { return inner_.playing(name); }
   void music(const std::string& name) override;
   const std::string& tune() const { return tune_; }  // the music last asked for; "" for none
+  void ambience(const std::string& name) override;
+  const std::string& ambienceName() const { return ambience_; }  // the ambience last asked for
   void setPaused(bool paused) override;
 
  private:
   Sound& inner_;
   std::vector<std::string> log_;
-  std::string tune_;
+  std::string tune_, ambience_;
 };
 
 }  // namespace hog

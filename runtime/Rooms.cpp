@@ -53,9 +53,10 @@ class RoomReader {
         if (!whole((*c)[i], "colour[" + std::to_string(i) + "]", 0, 255, rgb[i])) return false;
       room.colour = {rgb[0], rgb[1], rgb[2]};
     }
-    std::optional<std::string> music;
-    if (!text(j, "music", "music", music)) return false;
+    std::optional<std::string> music, ambience;
+    if (!text(j, "music", "music", music) || !text(j, "ambience", "ambience", ambience)) return false;
     room.music = music.value_or("");
+    room.ambience = ambience.value_or("");
     const auto list = j.find("instances");
     if (list == j.end()) return fail("instances", "is missing");
     if (!list->is_array()) return fail("instances", "is " + shown(*list) + ", not a list");

@@ -7,8 +7,9 @@
 //                      "visible": true } ] }
 //
 // Instances are created in the order listed; the optional fields are set
-// before the instance's create runs. "music" names the room's tune (a sound
-// of the asset folder; none when left out).
+// before the instance's create runs. "music" names the room's tune and
+// "ambience" the loop of the room's own sounds played under it (sounds of
+// the asset folder; none when left out).
 #pragma once
 
 #include <functional>
@@ -34,7 +35,7 @@ struct RoomDef {
   std::string name;
   double width = kPortWidth, height = kPortHeight;
   Color colour = kBlack;
-  std::string music;
+  std::string music, ambience;
   std::vector<InstanceDef> instances;
 };
 

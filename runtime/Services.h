@@ -126,6 +126,8 @@ class Sound {
   // The background tune (sounds/NAME.ogg), looping: asking for the tune that
   // plays already lets it play on, another one takes over, "" ends the music.
   virtual void music(const std::string& name) = 0;
+  // The room's ambience (sounds/NAME.ogg) under the tune, looping, alike.
+  virtual void ambience(const std::string& name) = 0;
   // Holds every sound where it is (true), or lets them play on from there (false).
   virtual void setPaused(bool paused) = 0;
 };

@@ -4,9 +4,9 @@
 //
 // The asset folder goes in packs, each one file: `main`, what the game
 // reads up to and on its main screen (the rooms, the indexes, the main
-// screen's pictures, its tune and the tap's sound); a pack for each later
+// screen's pictures and the tap's sound); a pack for each later
 // room with files of its own (the sheets of the sprites its definition
-// places, its tune, its pictures), where a file that several rooms use is in
+// places, its tune and ambience, its pictures), where a file that several rooms use is in
 // a pack of those rooms together ("Level_1-Level_6"); and `game`,
 // everything else (the fonts, the interface's sheets, the sounds). A room
 // after the main screen needs `game` and its own packs; the page loads
@@ -50,21 +50,20 @@ const order = readJson('rooms/order.json');
 const rooms = Object.fromEntries(order.map((name) => [name, readJson(`rooms/${name}.json`)]));
 const sprites = readJson('sprites/index.json');
 
-// Up to the main screen: the rooms' own tunes, and what the main screen shows
-// and plays by itself (its buttons' sheet, its backdrop, the tap's sound).
+// Up to the main screen: what the main screen shows and plays by itself (its
+// buttons' sheet, its backdrop, the tap's sound); not its tune, a megabyte.
 const firstRooms = order.slice(0, order.indexOf('Main_Screen') + 1);
 const main = new Set([...files.filter((f) => f.startsWith('rooms/') || f.endsWith('/index.json')),
-                      'sprites/menu.png', 'Main_Screen_BG.jpg', 'sounds/Click.wav',
-                      ...firstRooms.filter((r) => rooms[r].music).map((r) => `sounds/${rooms[r].music}.ogg`)]);
+                      'sprites/menu.png', 'Main_Screen_BG.jpg', 'sounds/Click.wav']);
 
-// A room's own files: its sprites' sheets, its tune, and the pictures at the
+// A room's own files: its sprites' sheets, its tune and ambience, and the pictures at the
 // top of the asset folder named after it (`Level_3_BG.jpg`, `Level_Map_Clear.jpg`).
 function roomFiles(name) {
   const room = rooms[name];
   const named = new Set(files.filter((f) => !f.includes('/') && f.startsWith(`${name}_`) && f.endsWith('.jpg')));
   for (const inst of room.instances)
     if (inst.sprite && sprites[inst.sprite]) named.add(`sprites/${sprites[inst.sprite].sheet}`);
-  if (room.music) named.add(`sounds/${room.music}.ogg`);
+  for (const loop of [room.music, room.ambience]) if (loop) named.add(`sounds/${loop}.ogg`);
   return [...named].filter((f) => files.includes(f) && !main.has(f));
 }
 const later = order.slice(firstRooms.length);

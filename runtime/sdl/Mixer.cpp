@@ -23,19 +23,27 @@ std::size_t Mixer::heard(const Clip& clip) const {
   return found == heard_.end() ? 0 : found->second;
 }
 
-void Mixer::setMusic(Stream* music, std::size_t fadeIn) {
-  music_ = music;
-  fadeIn_ = fadeIn;
-  played_ = 0;
+void Mixer::set(Bed& bed, Stream* stream, std::size_t fadeIn) {
+  bed.stream = stream;
+  bed.fadeIn = fadeIn;
+  bed.played = 0;
+}
+
+void Mixer::add(Bed& bed, std::int16_t* out, std::size_t samples) {
+  if (!bed.stream) return;
+  scratch_.resize(samples);  // grows to the device's buffer once
+  bed.stream->read(scratch_.data(), samples);
+  for (std::size_t i = 0; i < samples; ++i) {
+    int v = scratch_[i];
+    if (bed.played < bed.fadeIn) v = static_cast<int>(v * static_cast<double>(bed.played++) / bed.fadeIn);
+    out[i] = static_cast<std::int16_t>(std::clamp(out[i] + v, -32768, 32767));
+  }
 }
 
 void Mixer::mix(std::int16_t* out, std::size_t samples) {
   std::fill_n(out, samples, std::int16_t{0});
-  if (music_) {
-    music_->read(out, samples);
-    for (std::size_t i = 0; i < samples && played_ < fadeIn_; ++i, ++played_)
-      out[i] = static_cast<std::int16_t>(out[i] * static_cast<double>(played_) / fadeIn_);
-  }
+  add(music_, out, samples);
+  add(ambience_, out, samples);
   for (Voice& v : voices_) {
     if (!v.heard && samples > 0) {
       v.heard = true;

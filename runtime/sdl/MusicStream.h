@@ -1,4 +1,4 @@
-// A tune of the asset folder (OGG Vorbis) played over and over as a music
+// A tune or an ambience of the asset folder (OGG Vorbis) played over and over as a
 // stream of the mixer: decoded a little at a time as the device asks for it,
 // turned to the device's rate (linear interpolation) and channels, and back
 // to its first sample after its last, so that the loop has no gap.

@@ -339,6 +339,11 @@ SDL_Texture* SdlDraw::sharpSheet(const std::string& file) {
   return found->second.texture;
 }
 
+void SdlDraw::filesArrived() {
+  std::erase_if(sharpSheets_, [](const auto& sheet) { return !sheet.second.texture; });
+  for (auto& [handle, picture] : pictures_) picture.sharpAsked = picture.sharp != nullptr;
+}
+
 void SdlDraw::askSharp(const SharpFor& target, const std::string& file, bool keyOut) {
   const std::string path = sharperFile(assetDir_, file);
   if (path.empty()) return;

@@ -59,6 +59,9 @@ class SdlDraw : public DrawBackend {
   // units; readPort and screenshots give the port's pixels.
   void setPortScale(int scale);
   int portScale() const { return portScale_; }
+  // Files came into the asset folder (the browser's packs): the sharper
+  // copies looked for and not there are looked for again at their next use.
+  void filesArrived();
   // Sharper copies asked for ahead and not in yet (taken in at each frame's start).
   size_t sharpComing() const { return sharpJobs_.size(); }
 

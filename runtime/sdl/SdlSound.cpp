@@ -15,7 +15,7 @@ namespace {
 // What the mixer works in; SDL converts to the hardware's own format.
 constexpr int kRate = 44100, kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;
-constexpr size_t kMusicFadeIn = kRate * kChannels * 3 / 10;  // a new tune comes in over 0.3 s
+constexpr size_t kLoopFadeIn = kRate * kChannels * 3 / 10;  // a new tune or ambience comes in over 0.3 s
 
 // A WAV file's samples converted to the mixer's format; empty when it cannot be read.
 Mixer::Clip loadClip(const std::string& path) {
@@ -75,17 +75,25 @@ SdlSound::~SdlSound() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
-void SdlSound::music(const std::string& name) {
-  if (name == tune_) return;
-  tune_ = name;
+void SdlSound::music(const std::string& name) { switchLoop(tune_, name, &Mixer::setMusic); }
+
+void SdlSound::ambience(const std::string& name) { switchLoop(ambience_, name, &Mixer::setAmbience); }
+
+void SdlSound::switchLoop(Loop& loop, const std::string& name, Setter set) {
+  if (name == loop.name) return;
+  loop.name = name;
+  startLoop(loop, set);
+}
+
+void SdlSound::startLoop(Loop& loop, Setter set) {
   if (!device_) return;
   std::unique_ptr<MusicStream> next;
-  if (!name.empty())
-    next = MusicStream::open((std::filesystem::path(assetDir_) / "sounds" / (name + ".ogg")).string(), kRate, kChannels);
+  if (!loop.name.empty())
+    next = MusicStream::open((std::filesystem::path(assetDir_) / "sounds" / (loop.name + ".ogg")).string(), kRate, kChannels);
   SDL_LockAudioDevice(device_);
-  mixer_.setMusic(next.get(), kMusicFadeIn);
+  (mixer_.*set)(next.get(), kLoopFadeIn);
   SDL_UnlockAudioDevice(device_);
-  music_ = std::move(next);  // the old tune is freed once the device no longer reads it
+  loop.stream = std::move(next);  // the old one is freed once the device no longer reads it
 }
 
 void SdlSound::fill(void* self, unsigned char* stream, int bytes) {

@@ -1,5 +1,5 @@
 // Sounds of the asset folder (sounds/NAME.wav), loaded on first use, and its
-// tunes (sounds/NAME.ogg), decoded as they play, through SDL's audio device
+// tunes and ambience (sounds/NAME.ogg), decoded as they play, through SDL's audio device
 // by a mixer of our own. Without an audio device every call still works,
 // silently (a loop still counts as playing).
 #pragma once
@@ -33,13 +33,23 @@ class SdlSound : public Sound {
   // The plays of the sound the device has taken samples of (none without a device).
   std::size_t heard(const std::string& name) const;
   void music(const std::string& name) override;
-  bool musicPlaying() const { return music_ != nullptr; }  // a tune could be read and plays
+  bool musicPlaying() const { return tune_.stream != nullptr; }  // a tune could be read and plays
+  void ambience(const std::string& name) override;
+  bool ambiencePlaying() const { return ambience_.stream != nullptr; }
   void setPaused(bool paused) override;
 
  private:
   // The sound's samples in the device's format; empty for a missing or unreadable file.
   const Mixer::Clip& clip(const std::string& name);
   static void fill(void* self, unsigned char* stream, int bytes);
+  // A looping file of the asset folder under the plays: the one asked for, and what the mixer plays of it.
+  struct Loop {
+    std::string name;
+    std::unique_ptr<MusicStream> stream;
+  };
+  using Setter = void (Mixer::*)(Mixer::Stream*, std::size_t);
+  void switchLoop(Loop& loop, const std::string& name, Setter set);  // starts it unless it plays already
+  void startLoop(Loop& loop, Setter set);  // from its start (none when it cannot be read)
 
   std::string assetDir_;
   unsigned device_ = 0;  // SDL_AudioDeviceID, 0: none
@@ -47,8 +57,7 @@ class SdlSound : public Sound {
   Mixer mixer_;          // used by the device's thread: under its lock
   std::map<std::string, Mixer::Clip> clips_;
   std::set<std::string> silentLoops_;  // loops running without a device
-  std::string tune_;                   // the music asked for
-  std::unique_ptr<MusicStream> music_; // what the mixer plays of it
+  Loop tune_, ambience_;
 };
 
 }  // namespace hog::sdl

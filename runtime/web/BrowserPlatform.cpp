@@ -167,6 +167,7 @@ void BrowserPlatform::pollInput(InputState& in) {
   keys_ = InputState{};
   back_ = false;
   in.background = !inFront_;
+  stage_.backend->setPortScale(portScale_);
 
   pointer_.newFrame();
   std::set<long long> landed;  // fingers that went down in this frame
@@ -194,8 +195,11 @@ void BrowserPlatform::fitCanvas() {
   const double cw = std::floor(kPortWidth * scale), ch = std::floor(kPortHeight * scale);
   hog_place_canvas(cw, ch);
   canvas_ = {(w - cw) / 2, (h - ch) / 2, (w + cw) / 2, (h + ch) / 2};
-  // On WebGL the canvas's own pixels are the screen's; in software, the port's.
+  // On WebGL the canvas's own pixels are the screen's, and a dense one draws
+  // the port at twice its pixels (docs/assets.md); in software, the port's
+  // own (at twice, a frame would cost the processor four times as much).
   if (software_) return;
+  portScale_ = cw * ratio >= kPortWidth * 1.5 ? 2 : 1;
   SDL_SetWindowSize(stage_.window, std::max(1, static_cast<int>(std::lround(cw * ratio))),
                     std::max(1, static_cast<int>(std::lround(ch * ratio))));
 }

@@ -105,6 +105,7 @@ class BrowserPlatform : public Platform {
   bool back_ = false;
   bool inFront_ = true;
   double pageW_ = 0, pageH_ = 0, ratio_ = 0;
+  int portScale_ = 1;  // the port's pixels to a unit, for the canvas's pixels
   Rect canvas_;               // the canvas on the page, CSS pixels
 
   friend struct BrowserEvents;

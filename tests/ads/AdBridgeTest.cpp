@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ads/AdBridge.h"
+#include "ads/AdsStartUp.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace hog::test {
@@ -26,8 +27,8 @@ TEST(AdBridge, StartsWithTheEditionFlagsAndAnIdleSchedule) {
   EXPECT_FALSE(g.scene.timerkill);
   EXPECT_FALSE(g.ads.ad_loaded || g.ads.video_loaded || g.ads.reward_loaded);
   // Both survive the start-up room.
-  EXPECT_TRUE(s.game().exists("ADs_Variables_NEVER_DELETE"));
-  EXPECT_TRUE(s.game().exists("Code_LoadAD"));
+  EXPECT_TRUE(s.game().exists<AdsStartUp>());
+  EXPECT_TRUE(s.game().exists<AdBridge>());
 }
 
 TEST(AdBridge, InitialisesTheNetworkOnceFiveFramesAfterStartInTheBuildsMode) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "ads/HintButton.h"
 #include "ads/RewardedHintOffer.h"
+#include "level/Countdown.h"
 #include "level/FindListEntry.h"
 #include "level/HiddenObject.h"
 #include "tests/ads/AdsTestSupport.h"
@@ -41,7 +43,7 @@ class HintFixture : public ::testing::Test {
   int shows() { return callCount(s, "show video") + callCount(s, "show rewarded") + callCount(s, "show interstitial"); }
   void askForHint(bool yes) {
     yes ? s.answerYes() : s.answerNo();
-    ASSERT_TRUE(s.tapInstance("Code_Hint"));
+    ASSERT_TRUE(s.tapInstance<HintButton>());
     s.wait(2);  // the answer, then the hint button's next step
   }
 
@@ -70,7 +72,7 @@ TEST_F(HintFixture, YesShowsTheFirstReadyAdInRewardedVideoInterstitialOrder) {
     EXPECT_EQ(s.g().ads.hintad, HintAd::None);
     EXPECT_FALSE(s.g().ads.hintadshown);   // passed on to an object
     EXPECT_EQ(hinted(), std::vector<int>{listed().front()}) << c.shown;
-    EXPECT_FALSE(s.game().exists("Code_Timer")) << "the clock is stopped";
+    EXPECT_FALSE(s.game().exists<Countdown>()) << "the clock is stopped";
     s.ads().closeAd();
     s.wait(1);
   }
@@ -98,7 +100,7 @@ TEST_F(HintFixture, NoOrNothingReadyGivesNoHintAndTheClockRuns) {
   askForHint(true);  // nothing ready
   EXPECT_EQ(s.g().ads.hintad, HintAd::Open);
   EXPECT_EQ(shows(), 0);
-  EXPECT_TRUE(s.game().exists("Code_Timer"));
+  EXPECT_TRUE(s.game().exists<Countdown>());
 
   makeReady(s, {AdKind::Rewarded});
   askForHint(false);
@@ -106,20 +108,20 @@ TEST_F(HintFixture, NoOrNothingReadyGivesNoHintAndTheClockRuns) {
   EXPECT_EQ(shows(), 0);
   EXPECT_TRUE(hinted().empty());
   EXPECT_FALSE(s.g().scene.timerkill);
-  EXPECT_TRUE(s.game().exists("Code_Timer"));
+  EXPECT_TRUE(s.game().exists<Countdown>());
 }
 
 TEST_F(HintFixture, APressOutsideARunningLevelOnlyClicks) {
   s.gotoRoom("Level_1");  // the start gate is not open yet
   s.clearSoundLog();
-  ASSERT_TRUE(s.tapInstance("Code_Hint"));
+  ASSERT_TRUE(s.tapInstance<HintButton>());
   EXPECT_EQ(s.g().ads.hintad, HintAd::None);
   EXPECT_EQ(s.soundLog(), std::vector<std::string>{"play Click"});
   EXPECT_FALSE(s.game().dialogs().open());
 
   ASSERT_TRUE(runUntil(s, [&] { return s.g().scene.start; }, 30));
   s.g().scene.levelclear = LevelClear::Yes;
-  ASSERT_TRUE(s.tapInstance("Code_Hint"));
+  ASSERT_TRUE(s.tapInstance<HintButton>());
   EXPECT_EQ(s.g().ads.hintad, HintAd::None);
 }
 

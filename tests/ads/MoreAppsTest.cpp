@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
+#include "ads/StoreLinkButton.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace hog::test {
@@ -33,7 +34,7 @@ TEST(MoreApps, YesOpensTheStorePageOfEveryChannelTheBuildIsFor) {
     g.edition.amazon = c.amazon;
     g.edition.ios = c.ios;
     c.yes ? s.answerYes() : s.answerNo();
-    ASSERT_TRUE(s.tapInstance("Code_More_Apps"));
+    ASSERT_TRUE(s.tapInstance<StoreLinkButton>());
     EXPECT_EQ(s.openedUrls(), c.opened) << c.name;
     EXPECT_EQ(s.room(), "Main_Screen") << c.name;
   }
@@ -42,9 +43,9 @@ TEST(MoreApps, YesOpensTheStorePageOfEveryChannelTheBuildIsFor) {
 TEST(MoreApps, NoLeavesTheButtonReadyForAnotherTry) {
   Scenario s;
   s.answerNo();
-  ASSERT_TRUE(s.tapInstance("Code_More_Apps"));
+  ASSERT_TRUE(s.tapInstance<StoreLinkButton>());
   s.answerYes();
-  ASSERT_TRUE(s.tapInstance("Code_More_Apps"));
+  ASSERT_TRUE(s.tapInstance<StoreLinkButton>());
   EXPECT_EQ(s.openedUrls(), std::vector<std::string>{kPlayLink});
 }
 
@@ -53,7 +54,7 @@ TEST(MoreApps, TheButtonRemovesTheBannerAndAnimatesSlowly) {
   s.gotoRoom("Level_1");
   s.wait(200);  // the logo has gone, the banner is up
   ASSERT_TRUE(s.ads().bannerShown());
-  Instance* button = s.game().create("Code_More_Apps", 890, 70);
+  Instance* button = s.game().create<StoreLinkButton>(890, 70);
   EXPECT_FALSE(s.ads().bannerShown());
   EXPECT_DOUBLE_EQ(button->image_speed, 0.025);
 }

@@ -9,6 +9,8 @@
 
 #include "SpriteNames.h"
 #include "ads/MoreGamesController.h"
+#include "ads/MoreGamesExit.h"
+#include "ads/MoreGamesHeaders.h"
 #include "rules/Addresses.h"
 #include "runtime/Sprites.h"
 #include "tests/ads/AdsTestSupport.h"
@@ -68,20 +70,20 @@ class MoreGamesFixture : public ::testing::Test {
 TEST_F(MoreGamesFixture, VisitsAlternateBetweenTheLatestAndTheBestPage) {
   struct Visit {
     const char* file;
-    const char* header;
+    std::string_view header;
     MorePage switcherAfter;
   } visits[] = {
-      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", MorePage::MostPlayed},
-      {"more_games_best_play.htm", "oMoreGames_Most_Played", MorePage::JustLaunched},
-      {"more_games_latest_play.htm", "oMoreGames_Just_Launched", MorePage::MostPlayed},
+      {"more_games_latest_play.htm", JustLaunchedHeader::kKind, MorePage::MostPlayed},
+      {"more_games_best_play.htm", MostPlayedHeader::kKind, MorePage::JustLaunched},
+      {"more_games_latest_play.htm", JustLaunchedHeader::kKind, MorePage::MostPlayed},
   };
   std::size_t seen = 0;
   for (const Visit& v : visits) {
     s.g().ads.google = AdMoment::Armed;
     s.gotoRoom("More_Games");
     EXPECT_TRUE(s.game().exists(v.header)) << v.file;
-    EXPECT_EQ(s.game().count("oMoreGames_Just_Launched") + s.game().count("oMoreGames_Most_Played"), 1);
-    EXPECT_TRUE(s.game().exists("oMoreGames_Exit"));
+    EXPECT_EQ(s.game().count<JustLaunchedHeader>() + s.game().count<MostPlayedHeader>(), 1);
+    EXPECT_TRUE(s.game().exists<MoreGamesExit>());
     EXPECT_EQ(s.g().ads.switcher, v.switcherAfter);
     EXPECT_EQ(s.g().ads.google, AdMoment::Idle);
     ASSERT_TRUE(runUntil(s, [&] { return site.requested().size() > seen; }));
@@ -198,7 +200,7 @@ TEST_F(MoreGamesFixture, HostilePicturesEndInPlaceholdersWhileTheGameKeepsRunnin
   }
   EXPECT_EQ(placeholders, (std::vector<double>{60, 176}));
   EXPECT_EQ(pictures, (std::vector<double>{292, 408, 524, 640, 756}));
-  ASSERT_TRUE(s.tapInstance("oMoreGames_Exit"));
+  ASSERT_TRUE(s.tapInstance<MoreGamesExit>());
   s.wait(1);
   EXPECT_EQ(s.room(), "Level_Map");
 }
@@ -242,7 +244,7 @@ TEST_F(MoreGamesFixture, BrokenPagesAndPicturesLeaveThePageEmptyAndTheExitWorkin
     EXPECT_EQ(site.requested().size(), before + c.requests) << c.name;
     EXPECT_FALSE(page()->listVisible()) << c.name;
     EXPECT_TRUE(titlesDrawn().empty()) << c.name;
-    ASSERT_TRUE(s.tapInstance("oMoreGames_Exit")) << c.name;
+    ASSERT_TRUE(s.tapInstance<MoreGamesExit>()) << c.name;
     s.wait(1);
     EXPECT_EQ(s.room(), "Level_Map") << c.name;
   }
@@ -253,7 +255,7 @@ TEST_F(MoreGamesFixture, TheExitLeadsToTheLevelMapWithoutTouchingItsControls) {
   const std::string idFile = "gameSync.ini";
   ASSERT_TRUE(runUntil(s, [&] { return s.game().files().storageExists(idFile); }, 30));
   s.gotoRoom("More_Games");
-  ASSERT_TRUE(s.tapInstance("oMoreGames_Exit"));
+  ASSERT_TRUE(s.tapInstance<MoreGamesExit>());
   s.wait(10);
   EXPECT_EQ(s.room(), "Level_Map");
   EXPECT_TRUE(s.game().files().storageExists(idFile)) << "the tap also logged the player out";
@@ -268,7 +270,7 @@ TEST_F(MoreGamesFixture, APageThatNeverAnswersKeepsTheGameRunning) {
   EXPECT_EQ(s.game().frameCount(), start + 30);
   EXPECT_EQ(s.game().web().pending(), 1);  // still unanswered: nothing waited for it
   EXPECT_FALSE(page()->listVisible());
-  ASSERT_TRUE(s.tapInstance("oMoreGames_Exit"));
+  ASSERT_TRUE(s.tapInstance<MoreGamesExit>());
   s.wait(1);
   EXPECT_EQ(s.room(), "Level_Map");
   site.release();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "SpriteNames.h"
+#include "ads/MoreGamesExit.h"
+#include "ads/RewardedHintOffer.h"
+#include "ads/StudioLogo.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace hog::test {
@@ -51,7 +54,7 @@ TEST(AdSchedule, CountsEntriesOnceArmedAndFallsBackToMoreGamesWhenNothingIsReady
   s.wait(5);  // the fallback
   EXPECT_EQ(s.room(), "More_Games");
   EXPECT_EQ(s.g().ads.google, AdMoment::Idle);
-  s.tapInstance("oMoreGames_Exit");
+  s.tapInstance<MoreGamesExit>();
   s.wait(kPastAdMoment);
   EXPECT_EQ(s.room(), "Level_Map");
   EXPECT_EQ(s.g().ads.played, 0);  // back from the page nothing counts
@@ -132,18 +135,18 @@ TEST(Banner, ALevelRoomShowsTheLogoFor150FramesThenAddsTheBanner) {
   Scenario s(adOptions(1));  // the banner loads too
   s.gotoRoom("Level_1");
   s.wait(1);  // the banner set-up runs in the room's first step
-  EXPECT_TRUE(s.game().exists("Logo_Corvane"));
-  EXPECT_EQ(s.game().count("Code_Wrong_AD"), 1);
+  EXPECT_TRUE(s.game().exists<StudioLogo>());
+  EXPECT_EQ(s.game().count<RewardedHintOffer>(), 1);
   EXPECT_EQ(s.g().ads.google, AdMoment::Armed);
   s.wait(140);
   EXPECT_TRUE(s.drewSprite(sprites::spr_logo));
   EXPECT_EQ(callCount(s, "add banner 1"), 0);
   s.wait(15);
-  EXPECT_FALSE(s.game().exists("Logo_Corvane"));
+  EXPECT_FALSE(s.game().exists<StudioLogo>());
   EXPECT_EQ(callCount(s, "add banner 1"), 1);
   s.wait(60);
   EXPECT_EQ(callCount(s, "add banner 1"), 1);
-  EXPECT_EQ(s.game().count("Code_Wrong_AD"), 1);
+  EXPECT_EQ(s.game().count<RewardedHintOffer>(), 1);
   EXPECT_TRUE(s.ads().bannerShown());
 
   s.gotoRoom("Level_Map");  // a schedule room hides it

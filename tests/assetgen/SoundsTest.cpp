@@ -1,9 +1,9 @@
 // The game's sounds as written: effects and jingles levelled against each
-// other, the wrong tap gentler than the find, and tunes that loop without a
-// seam, well under the effects, one for every room that names one.
+// other, the wrong tap gentler than the find; tunes in stereo at full
+// quality that last, loop without a seam and sit under the effects, one for
+// every room; and a soft ambience for every scene room, under its tune.
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -12,8 +12,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
+#include "Ambience.h"
+#include "Listen.h"
 #include "Music.h"
 #include "Sounds.h"
 #include "runtime/Rooms.h"
@@ -41,19 +42,6 @@ Clip readWav(const std::string& path) {
   return c;
 }
 
-Clip readOgg(const std::string& path) {
-  Clip c;
-  OggVorbis_File file;
-  if (ov_fopen(path.c_str(), &file) != 0) return c;
-  const vorbis_info* info = ov_info(&file, -1);
-  c.channels = info->channels, c.rate = static_cast<int>(info->rate);
-  float** pcm = nullptr;
-  int section = 0;
-  for (long n; (n = ov_read_float(&file, &pcm, 4096, &section)) > 0;) c.samples.insert(c.samples.end(), pcm[0], pcm[0] + n);
-  ov_clear(&file);
-  return c;
-}
-
 float peak(const assetgen::Samples& s) {
   float p = 0;
   for (float v : s) p = std::max(p, std::abs(v));
@@ -65,33 +53,10 @@ float peak(const assetgen::Samples& s) {
 // wave's third, fifth, seventh...) over a round tone. From its spectrum,
 // summed over frames.
 double harshness(const assetgen::Samples& s) {
-  constexpr size_t kN = 2048;
-  std::vector<double> power(kN / 2, 0.0);
-  for (size_t start = 0; start + kN <= s.size() + kN / 2; start += kN / 2) {
-    std::vector<std::complex<double>> x(kN);
-    for (size_t i = 0; i < kN; ++i)
-      x[i] = (start + i < s.size() ? s[start + i] : 0.f) * (0.5 - 0.5 * std::cos(2 * kPi * i / kN));
-    for (size_t i = 1, j = 0; i < kN; ++i) {  // an iterative radix-2 transform
-      size_t bit = kN >> 1;
-      for (; j & bit; bit >>= 1) j ^= bit;
-      j ^= bit;
-      if (i < j) std::swap(x[i], x[j]);
-    }
-    for (size_t len = 2; len <= kN; len <<= 1) {
-      const std::complex<double> w = std::polar(1.0, -2 * kPi / len);
-      for (size_t i = 0; i < kN; i += len) {
-        std::complex<double> wk = 1;
-        for (size_t k = 0; k < len / 2; ++k, wk *= w) {
-          const auto u = x[i + k], v = x[i + k + len / 2] * wk;
-          x[i + k] = u + v, x[i + k + len / 2] = u - v;
-        }
-      }
-    }
-    for (size_t k = 0; k < kN / 2; ++k) power[k] += std::norm(x[k]);
-  }
+  const std::vector<double> power = assetgen::spectrum(s, 2048);
   const size_t strongest = std::max_element(power.begin() + 1, power.end()) - power.begin();
   double total = 0, above = 0;
-  for (size_t k = 1; k < kN / 2; ++k) {
+  for (size_t k = 1; k < power.size(); ++k) {
     total += power[k];
     if (k * 2 > strongest * 3) above += power[k];
   }
@@ -161,35 +126,99 @@ TEST(Sounds, EffectsAreLevelledAndTheWrongTapIsNoHarsherThanTheFind) {
       << "the wrong tap buzzes more than the find";
 }
 
-TEST(Sounds, TunesLoopWithoutASeamUnderTheEffects) {
+TEST(Measures, RolloffHearsWhereTheTopFallsAway) {
+  // White noise at 44.1 kHz reaches the top; through a low-pass at 3 kHz it stops short.
+  assetgen::Samples noise(44100 * 2), dull(noise.size());
+  std::uint32_t state = 1;
+  float poles[4] = {};  // four one-pole low-passes at about 3 kHz in a row
+  for (size_t i = 0; i < noise.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    noise[i] = static_cast<float>(state >> 8) / (1 << 23) - 1;
+    float x = noise[i];
+    for (float& y : poles) x = y += 0.35f * (x - y);
+    dull[i] = x;
+  }
+  EXPECT_GT(assetgen::rolloff(assetgen::spectrum(noise), 44100), 15000);
+  EXPECT_LT(assetgen::rolloff(assetgen::spectrum(dull), 44100), 8000);
+}
+
+// A looping stereo file of the asset folder as a player hears it.
+struct Loop {
+  std::string name;
+  assetgen::Decoded sound;
+  assetgen::Figures figures;
+};
+
+Loop readLoop(const std::string& name) {
+  Loop l{name, assetgen::readOgg(kAssets + "/sounds/" + name + ".ogg"), {}};
+  if (l.sound.rate) l.figures = assetgen::measure(l.sound);
+  return l;
+}
+
+// What every tune and ambience holds to: stereo at 44.1 kHz, not muffled,
+// never clipped, and a loop that joins its start without a click, a gap or
+// a fade (the end and the start each within 15 dB of the whole).
+void expectALoop(const Loop& l) {
+  SCOPED_TRACE(l.name);
+  ASSERT_GT(l.sound.rate, 0) << "missing or unreadable";
+  EXPECT_EQ(l.sound.channels, 2) << "not stereo";
+  EXPECT_EQ(l.sound.rate, 44100);
+  EXPECT_LT(l.figures.peak, 0.98) << "clipped";
+  EXPECT_LE(l.figures.seam, 1.0) << "a click at the seam";
+  EXPECT_GT(l.figures.rolloff, 5000) << "muffled";
+  // The two sides differ: parts placed apart, not one signal twice.
+  double side = 0, mid = 0;
+  for (size_t i = 0; i < l.sound.sound.size(); ++i) {
+    const double m = l.sound.sound.left[i] + l.sound.sound.right[i], s = l.sound.sound.left[i] - l.sound.sound.right[i];
+    mid += m * m, side += s * s;
+  }
+  EXPECT_GT(side, mid * 0.01) << "the same in both channels";
+  const size_t tenth = static_cast<size_t>(l.sound.rate / 10), n = l.sound.sound.size();
+  const auto piece = [&](size_t from) {
+    assetgen::Stereo p;
+    p.left.assign(l.sound.sound.left.begin() + from, l.sound.sound.left.begin() + from + tenth);
+    p.right.assign(l.sound.sound.right.begin() + from, l.sound.sound.right.begin() + from + tenth);
+    return assetgen::loudness(p, l.sound.rate);
+  };
+  EXPECT_GT(piece(n - tenth), l.figures.loudness - 15) << "it dies away before the seam";
+  EXPECT_GT(piece(0), l.figures.loudness - 15) << "it fades in after the seam";
+}
+
+TEST(Sounds, TunesLastAMinuteInFullQualityAndLoopUnderTheEffects) {
   const Clip right = readWav(kAssets + "/sounds/Right.wav");
   const double effects = assetgen::loudness(right.samples, right.rate);
   std::vector<double> levels;
   for (const char* name : assetgen::kTuneNames) {
+    const Loop tune = readLoop(name);
+    expectALoop(tune);
     SCOPED_TRACE(name);
-    const Clip c = readOgg(kAssets + "/sounds/" + std::string(name) + ".ogg");
-    ASSERT_EQ(c.channels, 1);
-    ASSERT_GT(c.rate, 0);
-    const double seconds = static_cast<double>(c.samples.size()) / c.rate;
-    EXPECT_GT(seconds, 15);
-    EXPECT_LT(seconds, 60);
-    EXPECT_LT(peak(c.samples), 0.98f);
-    // The step from the last sample back to the first is no bigger than the
-    // steps within the tune, and the tune plays on across it: no gap.
-    std::vector<float> steps;
-    for (size_t i = 1; i < c.samples.size(); ++i) steps.push_back(std::abs(c.samples[i] - c.samples[i - 1]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
-    EXPECT_LE(std::abs(c.samples.front() - c.samples.back()), steps[steps.size() * 999 / 1000]) << "a click at the seam";
-    const double whole = assetgen::loudness(c.samples, c.rate, true);
-    const size_t tenth = c.rate / 10;
-    const assetgen::Samples end(c.samples.end() - tenth, c.samples.end()), start(c.samples.begin(), c.samples.begin() + tenth);
-    EXPECT_GT(assetgen::loudness(end, c.rate, true), whole - 15) << "the tune dies away before the seam";
-    EXPECT_GT(assetgen::loudness(start, c.rate, true), whole - 15) << "the tune fades in after the seam";
-    EXPECT_LE(whole, effects - 6) << "so loud that the effects drown";
-    EXPECT_GE(whole, effects - 14) << "too faint to be heard";
-    levels.push_back(whole);
+    EXPECT_GE(tune.sound.seconds, 60) << "too short";
+    EXPECT_LT(tune.sound.seconds, 120);
+    EXPECT_GE(tune.sound.kbps, 80) << "squeezed";
+    EXPECT_LE(tune.sound.kbps, 140) << "more bits than a tune needs";
+    EXPECT_LE(tune.figures.loudness, effects - 6) << "so loud that the effects drown";
+    EXPECT_GE(tune.figures.loudness, effects - 14) << "too faint to be heard";
+    levels.push_back(tune.figures.loudness);
   }
   EXPECT_LE(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()), 3.0);
+}
+
+// Loops written as the game's are: one of a whole number of periods joins
+// its start, one that stops mid-period clicks, and the measure hears which.
+TEST(Measures, TheSeamHearsAClickAtTheLoopPoint) {
+  assetgen::Stereo sound;
+  sound.resize(44100 * 3);
+  for (size_t i = 0; i < sound.size(); ++i) {
+    const float t = static_cast<float>(i) / 44100, swell = 0.6f + 0.4f * std::sin(2 * static_cast<float>(kPi) * t);
+    sound.left[i] = 0.2f * swell * std::sin(2 * static_cast<float>(kPi) * 441 * t);
+    sound.right[i] = 0.2f * swell * std::sin(2 * static_cast<float>(kPi) * 882 * t);
+  }
+  const std::string file = testing::TempDir() + "/Seam.ogg";
+  ASSERT_TRUE(assetgen::writeOgg(file, sound, 44100, 0.3f, 1));
+  EXPECT_LE(assetgen::measure(assetgen::readOgg(file)).seam, 1.0);
+  sound.left.resize(sound.size() - 25), sound.right.resize(sound.left.size());  // a quarter of a period short
+  ASSERT_TRUE(assetgen::writeOgg(file, sound, 44100, 0.3f, 1));
+  EXPECT_GT(assetgen::measure(assetgen::readOgg(file)).seam, 1.0);
 }
 
 TEST(Sounds, EveryRoomPlaysATuneThatExists) {
@@ -208,6 +237,39 @@ TEST(Sounds, EveryRoomPlaysATuneThatExists) {
     }
   }
   EXPECT_EQ(heard, tunes) << "a tune no room plays";
+}
+
+// Every scene room has its own tune and its own ambience, soft under the
+// tune, and every other room is quiet but for its tune.
+TEST(Sounds, EverySceneRoomHasItsOwnTuneAndAnAmbienceUnderIt) {
+  hog::RoomLibrary rooms;
+  std::string error;
+  ASSERT_TRUE(rooms.load(kAssets + "/rooms", &error)) << error;
+  std::set<std::string> tunes, ambiences;
+  for (int i = 0; i < rooms.size(); ++i) {
+    const hog::RoomDef& room = *rooms.at(i);
+    SCOPED_TRACE(room.name);
+    const bool scene = room.name.rfind("Level_", 0) == 0 && room.name != "Level_Map";
+    if (!scene) {
+      EXPECT_EQ(room.ambience, "");
+      continue;
+    }
+    EXPECT_TRUE(tunes.insert(room.music).second) << room.music << " plays in another room too";
+    ASSERT_FALSE(room.ambience.empty()) << "no ambience";
+    EXPECT_TRUE(ambiences.insert(room.ambience).second) << room.ambience << " plays in another room too";
+    const Loop ambience = readLoop(room.ambience), tune = readLoop(room.music);
+    expectALoop(ambience);
+    EXPECT_GE(ambience.sound.seconds, 15) << "a loop so short that it is heard to repeat";
+    EXPECT_LE(ambience.figures.loudness, tune.figures.loudness - 4) << "it covers the tune";
+    EXPECT_GE(ambience.figures.loudness, tune.figures.loudness - 16) << "too faint to be heard";
+    const auto loudest = [](const assetgen::Decoded& d) {
+      assetgen::Samples mid(d.sound.size());
+      for (size_t i = 0; i < mid.size(); ++i) mid[i] = (d.sound.left[i] + d.sound.right[i]) / 2;
+      return assetgen::loudness(mid, d.rate);
+    };
+    EXPECT_LT(loudest(ambience.sound), loudest(tune.sound) - 3) << "a moment of it stands out over the tune";
+  }
+  EXPECT_EQ(tunes.size(), 10u);
 }
 
 }  // namespace

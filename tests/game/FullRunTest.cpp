@@ -3,6 +3,8 @@
 // to the more-games page on the way, and the new run after level 100.
 #include <gtest/gtest.h>
 
+#include "shell/LevelMapControls.h"
+#include "shell/MainScreenControls.h"
 #include "tests/harness/Harness.h"
 
 namespace hog::test {
@@ -14,7 +16,7 @@ TEST(FullRun, HundredLevelsClearedThenANewRun) {
   Scenario s(options);
   const auto firstLayout = s.g().run.random_number;
   ASSERT_EQ(s.room(), "Main_Screen");
-  ASSERT_TRUE(s.tapInstance("Code_Play_Button"));
+  ASSERT_TRUE(s.tapInstance<PlayButton>());
   s.wait(10);
 
   int cleared = 0, moreGamesVisits = 0;
@@ -39,10 +41,10 @@ TEST(FullRun, HundredLevelsClearedThenANewRun) {
   EXPECT_EQ(s.g().board.credits, s.g().run.score);
   ASSERT_EQ(s.g().run.level, 101);
   s.wait(12);
-  EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_FALSE(s.game().exists<LevelMapPlayButton>());
   EXPECT_TRUE(s.g().scene.gameover);
 
-  ASSERT_TRUE(s.tapInstance("Code_Exit_LevelMap"));
+  ASSERT_TRUE(s.tapInstance<LevelMapExitButton>());
   s.wait(12);
   EXPECT_EQ(s.room(), "Main_Screen");
   EXPECT_EQ(s.g().run.level, 1);

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/MoreGamesExit.h"
 #include "app/Session.h"
+#include "level/EndNotice.h"
+#include "level/FindListEntry.h"
+#include "level/HiddenObject.h"
 #include "runtime/sim/SimAdNetwork.h"
+#include "shell/LevelMapControls.h"
 
 namespace hog::test {
 
@@ -63,7 +68,10 @@ Scenario::Scenario(ScenarioOptions options) : impl_(std::make_unique<Impl>(optio
   if (options.start) wait(1);  // the start-up room lasts one frame
 }
 
-Scenario::~Scenario() = default;
+Scenario::~Scenario() {
+  for (const std::string& line : debugLog())
+    if (line.rfind("unknown object kind: ", 0) == 0) ADD_FAILURE() << "the game was asked for an " << line;
+}
 
 Game& Scenario::game() { return impl_->session.game(); }
 GlobalState& Scenario::g() { return game().state<GlobalState>(); }
@@ -153,6 +161,7 @@ bool Scenario::drewSprite(const std::string& sprite) const {
 const std::vector<std::string>& Scenario::soundLog() const { return impl_->session.heard().log(); }
 void Scenario::clearSoundLog() { impl_->session.heard().clear(); }
 const std::string& Scenario::music() const { return impl_->session.heard().tune(); }
+const std::string& Scenario::ambience() const { return impl_->session.heard().ambienceName(); }
 const std::vector<std::string>& Scenario::openedUrls() const { return impl_->session.platform().device().opened(); }
 const std::vector<std::string>& Scenario::debugLog() const { return impl_->session.log().lines(); }
 sim::SimAdNetwork& Scenario::ads() { return impl_->session.ads(); }
@@ -173,12 +182,12 @@ std::string playRunStep(Scenario& s) {
   if (room == "Level_Map") {
     s.wait(12);  // an ad moment may send the player to the more-games page
     if (s.room() != "Level_Map") return {};
-    if (!s.tapInstance("Code_Play_Button_LevelMap")) return "no Play on the level map";
+    if (!s.tapInstance<LevelMapPlayButton>()) return "no Play on the level map";
     s.wait(6);
     return {};
   }
   if (room == "More_Games") {
-    if (!s.tapInstance("oMoreGames_Exit")) return "no exit on the more-games page";
+    if (!s.tapInstance<MoreGamesExit>()) return "no exit on the more-games page";
     s.wait(2);
     return {};
   }
@@ -186,11 +195,11 @@ std::string playRunStep(Scenario& s) {
   if (!waitFor(s, 30, [&] { return s.g().scene.start; })) return "the level in " + room + " did not start";
   s.wait(6);  // the entries enable their objects five frames after they appear
   for (int n = 1; n <= 40; ++n) {
-    if (!s.game().exists("Code_L1_1_" + std::to_string(n))) continue;
-    if (!s.tapInstance("Code_L1_" + std::to_string(n))) return "object " + std::to_string(n) + " in " + room;
+    if (!s.game().exists(FindListEntry::kindOf(n))) continue;
+    if (!s.tapInstance(HiddenObject::kindOf(n))) return "object " + std::to_string(n) + " in " + room;
     s.wait(1);
   }
-  if (!waitFor(s, 10, [&] { return s.game().exists("Code_Level_Clear"); })) return "no clear in " + room;
+  if (!waitFor(s, 10, [&] { return s.game().exists<LevelClearNotice>(); })) return "no clear in " + room;
   s.wait(26);  // the notice takes taps after 25 frames
   s.tap(480, 320);
   s.wait(1);

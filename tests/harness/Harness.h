@@ -32,6 +32,9 @@ struct ScenarioOptions {
 
 enum class Key { Backspace, Up, Down, Space };
 
+// A look-up by a name that no kind registers (the game writes it to its
+// debug log) fails the test when the scenario ends, so that a check that a
+// kind is absent cannot pass because its name is wrong.
 class Scenario {
  public:
   explicit Scenario(ScenarioOptions options = {});
@@ -51,6 +54,8 @@ class Scenario {
   // Taps a point inside the collision shape of the first live instance of the
   // kind (its centre where that lies inside); false when there is none.
   bool tapInstance(const std::string& kind);
+  template <Kind T>
+  bool tapInstance() { return tapInstance(std::string(T::kKind)); }
   void touch2(double x, double y);
   void touch2Release();
   void key(Key key);
@@ -72,11 +77,12 @@ class Scenario {
   bool drewSprite(const std::string& sprite) const;
   const std::vector<std::string>& soundLog() const;    // "play Click", "loop Timers", "stop Timers", "music NAME"
   const std::string& music() const;                    // the tune last asked for; "" for none
+  const std::string& ambience() const;                 // the ambience last asked for; "" for none
   void clearSoundLog();
   const std::vector<std::string>& openedUrls() const;
   const std::vector<std::string>& debugLog() const;
   sim::SimAdNetwork& ads();
-  desktop::DesktopPlatform& platform();                                   // the SDL platform under the game
+  desktop::DesktopPlatform& platform();                       // the desktop platform under the game
   bool screenshot(const std::string& path);
   bool readPort(Pixels& out);                           // the port's pixels as last drawn
   nlohmann::ordered_json state() const;                        // as the headless `state` command prints it

@@ -7,22 +7,29 @@
 #include <gtest/gtest.h>
 
 #include "SpriteNames.h"
+#include "leaderboard/BestScorePanel.h"
+#include "leaderboard/FetchingDisplays.h"
+#include "leaderboard/LeaderboardController.h"
+#include "leaderboard/NamePanel.h"
+#include "leaderboard/PlainDisplays.h"
+#include "leaderboard/RefreshButton.h"
+#include "leaderboard/ScoreTable.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
 namespace {
 
 struct DisplayCase {
-  const char* kind;
+  std::string_view kind;
   const char* operation;
   const char* label;
   Fetched Board::*value;
 };
 
 const DisplayCase kDisplays[] = {
-    {"objDrawHighScore", "hs", "High Score: ", &Board::phighscore},
-    {"objDrawHighScoreGlobal", "os", "Leaderboard High Score: ", &Board::ghighscore},
-    {"objDrawRank", "gr", "Leaderboard Ranking: ", &Board::rank},
+    {PlayerBestDisplay::kKind, "hs", "High Score: ", &Board::phighscore},
+    {BoardBestDisplay::kKind, "os", "Leaderboard High Score: ", &Board::ghighscore},
+    {RankDisplay::kKind, "gr", "Leaderboard Ranking: ", &Board::rank},
 };
 
 // A display made on the main screen (the rank display draws in the test build with `test` 2).
@@ -42,12 +49,12 @@ TEST(FetchingDisplays, ShowNAAfter50FramesUntilALateReplyReplacesIt) {
     EXPECT_EQ((s.g().board.*c.value).text(), "e");
     s.wait(49);
     EXPECT_NE(s.findText(c.label), nullptr) << "the label alone while pending";
-    EXPECT_TRUE(s.game().exists("objLoading"));
+    EXPECT_TRUE(s.game().exists<LoadingSprite>());
     s.wait(1);
     EXPECT_EQ((s.g().board.*c.value).text(), "N/A");
     s.wait(1);
     EXPECT_NE(s.findText(std::string(c.label) + "N/A"), nullptr);
-    EXPECT_FALSE(s.game().exists("objLoading"));
+    EXPECT_FALSE(s.game().exists<LoadingSprite>());
 
     board.release();
     ASSERT_TRUE(runUntil(s, [&] { return s.findText(std::string(c.label) + "4200") != nullptr; }));
@@ -65,7 +72,7 @@ TEST(FetchingDisplays, AReplyInTimeIsShownBehindTheLabel) {
     const DrawCall* line = s.findText(std::string(c.label) + "17");
     EXPECT_EQ(line->x, 40);
     EXPECT_EQ(line->y, 300);
-    EXPECT_FALSE(s.game().exists("objLoading"));
+    EXPECT_FALSE(s.game().exists<LoadingSprite>());
     ASSERT_TRUE(runUntil(s, [&] { return !board.bodies(c.operation).empty(); }));
   }
 }
@@ -77,16 +84,16 @@ TEST(FetchingDisplays, TheLoadingIndicatorStandsBehindItsLabel) {
   board.reply("os", "9000");
   board.hold("hs");
   Scenario s(board.options());
-  s.game().create("objDrawHighScore", 40, 300);
-  s.game().create("objDrawHighScoreGlobal", 40, 340);
+  s.game().create<PlayerBestDisplay>(40, 300);
+  s.game().create<BoardBestDisplay>(40, 340);
   Draw& draw = s.game().draw();
-  const auto indicators = s.game().all("objLoading");
+  const auto indicators = s.game().all<LoadingSprite>();
   ASSERT_EQ(indicators.size(), 2u);
   EXPECT_DOUBLE_EQ(indicators[0]->x, 40 + draw.textWidth("default", "High Score: ") + 26);
   EXPECT_DOUBLE_EQ(indicators[0]->y, 300 + draw.textHeight("default", "High Score: ") / 2);
   EXPECT_DOUBLE_EQ(indicators[1]->x, 40 + draw.textWidth("default", "Leaderboard High Score: ") + 26);
   ASSERT_TRUE(runUntil(s, [&] { return s.findText("Leaderboard High Score: 9000") != nullptr; }, 45, kPhoneFrame));
-  EXPECT_EQ(s.game().all("objLoading"), std::vector<Instance*>{indicators[0]}) << "the pending one stays";
+  EXPECT_EQ(s.game().all<LoadingSprite>(), std::vector<LoadingSprite*>{indicators[0]}) << "the pending one stays";
 }
 
 struct BadReply {
@@ -110,10 +117,10 @@ TEST(BadReplies, LeaveTheDisplaysOnNAAndTheRowCountOnZero) {
     for (const char* op : {"hs", "os", "gr", "cr", "tr"}) board.reply(op, r.text, r.status);
     Scenario s(board.options());
     s.g().edition.test = TestMode::RankShown;
-    s.game().create("objDrawHighScore", 40, 100);
-    s.game().create("objDrawHighScoreGlobal", 40, 130);
-    s.game().create("objDrawRank", 40, 160);
-    s.game().create("objRowCount", 40, 190);
+    s.game().create<PlayerBestDisplay>(40, 100);
+    s.game().create<BoardBestDisplay>(40, 130);
+    s.game().create<RankDisplay>(40, 160);
+    s.game().create<RecordCountDisplay>(40, 190);
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
     paced(s, 50);
     EXPECT_NE(s.findText("High Score: N/A"), nullptr);
@@ -142,7 +149,7 @@ TEST(RowCount, ShowsZeroUntilItsReplyThenTheCount) {
   board.reply("cr", "42");
   board.hold("cr");
   Scenario s(board.options());
-  s.game().create("objRowCount", 40, 190);
+  s.game().create<RecordCountDisplay>(40, 190);
   s.wait(1);
   const DrawCall* line = s.findText("Rows in database: 0");
   ASSERT_NE(line, nullptr);
@@ -154,12 +161,12 @@ TEST(RowCount, ShowsZeroUntilItsReplyThenTheCount) {
 
 TEST(PlainDisplays, NameAndIdShowOnlyInTestMode) {
   Scenario s;
-  s.game().create("objGsController", 0, 0);
+  s.game().create<LeaderboardController>(0, 0);
   s.g().board.uname = "Ann";
   s.g().board.uid = 4711;  // after the controller made the player's id
-  s.game().create("objDrawUsername", 10, 10);
-  s.game().create("objDraw_ID", 10, 40);
-  s.game().create("objDrawScore", 10, 70);
+  s.game().create<PlayerNameDisplay>(10, 10);
+  s.game().create<PlayerIdDisplay>(10, 40);
+  s.game().create<FinalScoreDisplay>(10, 70);
   s.wait(1);
   EXPECT_EQ(s.findText("Ann"), nullptr);
   EXPECT_EQ(s.findText("User ID = 4711"), nullptr);
@@ -185,7 +192,7 @@ TEST(RefreshButton, ShowsTheRankOrTheOfflineMessage) {
   board.hold("gr");
   Scenario s(board.options());
   s.gotoRoom("Level_Map");
-  const Instance* button = s.game().first("Code_Refresh_LevelMap");
+  const Instance* button = s.game().first<RefreshButton>();
   ASSERT_NE(button, nullptr);
   s.wait(1);
   ASSERT_NE(rankLine(s), nullptr);
@@ -211,15 +218,15 @@ TEST(RefreshButton, RebuildsThePanels10FramesAfterTheLastTap) {
   Scenario s(board.options());
   s.gotoRoom("Level_Map");
   paced(s, 61);  // the table may go from now on
-  const char* panels[] = {"objPlayerName", "objDrawScoreTable", "Code_Best_Score_LM", "objDrawRank"};
+  const std::string_view panels[] = {NamePanel::kKind, ScoreTable::kKind, BestScorePanel::kKind, RankDisplay::kKind};
   const size_t ranksAsked = board.bodies("gr").size();
-  const Instance* button = s.game().first("Code_Refresh_LevelMap");
+  const Instance* button = s.game().first<RefreshButton>();
   s.clearSoundLog();
 
   s.press(button->x, button->y);
   s.wait(1);
   EXPECT_TRUE(s.g().board.refresh);
-  for (const char* kind : panels) EXPECT_FALSE(s.game().exists(kind)) << kind;
+  for (std::string_view kind : panels) EXPECT_FALSE(s.game().exists(kind)) << kind;
   EXPECT_EQ(s.soundLog(), std::vector<std::string>{"play Click"});
   s.release();
   s.wait(3);
@@ -231,9 +238,9 @@ TEST(RefreshButton, RebuildsThePanels10FramesAfterTheLastTap) {
   s.wait(1);
   EXPECT_FALSE(s.g().board.refresh);
   s.wait(4);
-  for (const char* kind : panels) EXPECT_FALSE(s.game().exists(kind)) << kind;
+  for (std::string_view kind : panels) EXPECT_FALSE(s.game().exists(kind)) << kind;
   s.wait(1);
-  for (const char* kind : panels) EXPECT_EQ(s.game().count(kind), 1) << kind;
+  for (std::string_view kind : panels) EXPECT_EQ(s.game().count(kind), 1) << kind;
   EXPECT_TRUE(runUntil(s, [&] { return board.bodies("gr").size() == ranksAsked + 1 && board.bodies("tr").size() == 2; }))
       << "the rebuilt panels fetch afresh";
 }
@@ -242,12 +249,12 @@ TEST(RefreshButton, AYoungTableStaysAndGetsASecondOne) {
   Scenario s;
   s.gotoRoom("Level_Map");
   s.wait(20);
-  ASSERT_TRUE(s.tapInstance("Code_Refresh_LevelMap"));
-  EXPECT_EQ(s.game().count("objDrawScoreTable"), 1);
-  EXPECT_FALSE(s.game().exists("objPlayerName"));
+  ASSERT_TRUE(s.tapInstance<RefreshButton>());
+  EXPECT_EQ(s.game().count<ScoreTable>(), 1);
+  EXPECT_FALSE(s.game().exists<NamePanel>());
   s.wait(10);
-  EXPECT_EQ(s.game().count("objDrawScoreTable"), 2);
-  const auto tables = s.game().all("objDrawScoreTable");
+  EXPECT_EQ(s.game().count<ScoreTable>(), 2);
+  const auto tables = s.game().all<ScoreTable>();
   EXPECT_EQ(tables[0]->x, tables[1]->x);
   EXPECT_EQ(tables[0]->y, tables[1]->y);
 }
@@ -277,7 +284,7 @@ TEST(ReadsAfterASubmission, WaitForItsAnswerOrFailureThenTimeOutFromThere) {
     EXPECT_EQ(operations(board), std::vector<std::string>{"si"});
     EXPECT_EQ(s.g().board.rank.text(), "e");
     EXPECT_EQ(rankLine(s)->name, "Your Rank : ");
-    EXPECT_TRUE(s.game().exists("objLoading"));
+    EXPECT_TRUE(s.game().exists<LoadingSprite>());
 
     board.release();
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
@@ -305,7 +312,7 @@ TEST(ReadsAfterASubmission, ARefreshSendsAPendingBestBeforeItsReads) {
   ASSERT_TRUE(runUntil(s, [&] { return board.bodies().size() == 3 && allAnswered(s); }));
   paced(s, 61);  // the table may go from now on
   board.hold("si");
-  ASSERT_TRUE(s.tapInstance("Code_Refresh_LevelMap"));
+  ASSERT_TRUE(s.tapInstance<RefreshButton>());
   s.wait(10);
   paced(s, 20);
   std::vector<std::string> sent = operations(board);

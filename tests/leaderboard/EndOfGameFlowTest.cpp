@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "leaderboard/LeaderboardController.h"
+#include "leaderboard/LeaderboardDemo.h"
+#include "leaderboard/OfflineNotice.h"
 #include "leaderboard/Protocol.h"
 #include "leaderboard/ScoreSubmission.h"
 #include "tests/leaderboard/BoardDouble.h"
@@ -76,12 +78,12 @@ TEST(EndOfGameFlow, LeavesWithoutSubmittingWhenTheLowestScoreIsLate) {
   board.hold("ls");
   Scenario s(board.options());
   s.g().board.uname = "Ann";
-  s.game().create("objCompareScore", 0, 0);
+  s.game().create<ScoreComparison>(0, 0);
   s.wait(19);
   EXPECT_EQ(s.room(), "Main_Screen");
   s.wait(2);
   EXPECT_EQ(s.room(), "Level_Map");
-  EXPECT_FALSE(s.game().exists("objSubmitScore"));
+  EXPECT_FALSE(s.game().exists<ScoreSubmitter>());
 }
 
 TEST(EndOfGameFlow, TheSubmissionLeaves25FramesAfterSubmitting) {
@@ -89,9 +91,9 @@ TEST(EndOfGameFlow, TheSubmissionLeaves25FramesAfterSubmitting) {
   Scenario s(board.options());
   s.g().board.uname = "Ann";
   controllerOn(s).settings.score = 700;
-  s.game().create("objCompareScore", 0, 0);
-  s.game().create("objSubmitScore", 0, 0);
-  EXPECT_FALSE(s.game().exists("objCompareScore")) << "the submission ends every comparison";
+  s.game().create<ScoreComparison>(0, 0);
+  s.game().create<ScoreSubmitter>(0, 0);
+  EXPECT_FALSE(s.game().exists<ScoreComparison>()) << "the submission ends every comparison";
   s.wait(24);
   EXPECT_EQ(s.room(), "Main_Screen");
   s.wait(2);
@@ -106,13 +108,13 @@ TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
   s.g().board.uname = "Name";
 
   s.answerCancel();
-  s.game().create("objSubmitScore", 0, 0);
+  s.game().create<ScoreSubmitter>(0, 0);
   s.wait(40);
   EXPECT_EQ(s.room(), "Main_Screen") << "a cancelled dialog leaves the submission waiting";
   EXPECT_TRUE(board.bodies("si").empty());
 
   s.answerText("Bea Long Name Here");
-  s.game().create("objSubmitScore", 0, 0);
+  s.game().create<ScoreSubmitter>(0, 0);
   ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
   EXPECT_EQ(s.g().board.uname, "Bea Long Name ");
   auto ini = s.game().files().openIni("gameSync.ini");
@@ -124,7 +126,7 @@ TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
 
   // "Enter Name" is a name to this flow: no dialog, submitted under it.
   s.g().board.uname = "Enter Name";
-  s.game().create("objSubmitScore", 0, 0);
+  s.game().create<ScoreSubmitter>(0, 0);
   ASSERT_TRUE(runUntil(s, [&] { return board.bodies("si").size() == 2; }));
   EXPECT_NE(board.bodies("si")[1].find("&n=Enter%20Name&"), std::string::npos);
 }
@@ -133,9 +135,9 @@ TEST(EndOfGameFlow, TheOfflineNoticeEndsAPendingComparison) {
   BoardDouble board;
   board.hold("ls");
   Scenario s(board.options());
-  s.game().create("objCompareScore", 0, 0);
-  s.game().create("objNetworkError", 100, 100);
-  EXPECT_FALSE(s.game().exists("objCompareScore"));
+  s.game().create<ScoreComparison>(0, 0);
+  s.game().create<OfflineNotice>(100, 100);
+  EXPECT_FALSE(s.game().exists<ScoreComparison>());
   s.wait(30);
   EXPECT_EQ(s.room(), "Main_Screen");
   const DrawCall* notice = s.findText("#You seem to be Offline.#We can't load your ranking!#Please check your connection.");
@@ -148,7 +150,7 @@ TEST(EndOfGameFlow, TheDemoRaisesTheScoreAndStartsTheComparison) {
   board.reply("ls", "0");
   Scenario s(board.options());
   s.g().board.uname = "Ann";
-  s.game().create("objExample", 0, 0);
+  s.game().create<DemoScoreKeys>(0, 0);
   s.key(Key::Up);
   s.wait(1);
   s.key(Key::Up);

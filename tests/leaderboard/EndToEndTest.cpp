@@ -2,7 +2,7 @@
 // with a new best opens the level map, the best goes to the board, and the
 // player's rank shows on the refresh button beside the table of the board;
 // a best left pending goes again until the server takes it or refuses it
-// for good.
+// for good, and never for its name.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 #include "BuildSettings.h"
 #include "leaderboard/GameSync.h"
+#include "leaderboard/RefreshButton.h"
 #include "leaderboard/ScoreTable.h"
 #include "rules/Wire.h"
 #include "tests/harness/ChildProcess.h"
@@ -90,7 +91,7 @@ TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
 
     // The rank request of the opening may have passed the submission: refresh.
     paced(s, 61);
-    ASSERT_TRUE(s.tapInstance("Code_Refresh_LevelMap"));
+    ASSERT_TRUE(s.tapInstance<RefreshButton>());
     s.wait(10);  // the panels are back and ask afresh
     ASSERT_TRUE(runUntil(s, [&] { return rankLine(s) && rankLine(s)->name == "Your Rank : 2"; }))
         << (rankLine(s) ? rankLine(s)->name : "no rank line");
@@ -224,6 +225,39 @@ TEST(EndToEnd, APendingBestIsDroppedOnlyWhenTheServerRefusesItForGood) {
   }
 }
 
+// A name the server would refuse as it is (a C1 control character, a tab,
+// a byte that is no UTF-8, too long), left pending in gameSync.ini, goes as
+// the name the board takes, and the board lists it: the best is never
+// refused for its name.
+TEST(EndToEnd, ANameTheServerWouldRefuseGoesAsTheBoardTakesIt) {
+  const auto dataDir = std::filesystem::temp_directory_path() / ("hog-e2e-names-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dataDir);
+  {
+    ServerProcess server(dataDir.string());
+    ASSERT_GT(server.port(), 0) << "hog-server did not start";
+    const auto gameDir = dataDir / "game";
+    std::filesystem::create_directories(gameDir);
+    std::ofstream(gameDir / "gameSync.ini") << "[players]\nuid=" << 1001 * build::kIdFactor
+                                             << "\npending_name=Ann\xC2\x85Lee\t\xFF" "0123456789\npending_score=5000\n";
+    ScenarioOptions options;
+    options.leaderboardUrl = server.url();
+    options.dataDir = gameDir.string();
+    Scenario s(options);
+    openLevelMapAfterClear(s, 0, 5000, "Enter Name");
+    ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }, 600));
+    EXPECT_FALSE(gamesync::readPending(s.game().files(), "gameSync.ini")) << "the board took it";
+    EXPECT_TRUE(std::ranges::none_of(s.game().log().lines(), [](const std::string& line) {
+      return line.find("refused for good") != std::string::npos;
+    }));
+
+    httplib::Client client("127.0.0.1", server.port());
+    const auto board = client.Post(std::string(wire::kEndpoint), "f=tr&l=10&gi=1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->body, "Ann Lee \uFFFD" "01234,5000");
+  }
+  std::filesystem::remove_all(dataDir);
+}
+
 #else
 
 TEST(EndToEnd, APendingBestIsDroppedOnlyWhenTheServerRefusesItForGood) {
@@ -235,6 +269,10 @@ TEST(EndToEnd, EachNewBestShowsTheRankAndRowTheBoardHoldsAfterIt) {
 }
 
 TEST(EndToEnd, ANewBestReachesTheBoardAndTheRankShowsOnTheRefreshButton) {
+  GTEST_SKIP() << "this build has no hog-server";
+}
+
+TEST(EndToEnd, ANameTheServerWouldRefuseGoesAsTheBoardTakesIt) {
   GTEST_SKIP() << "this build has no hog-server";
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "leaderboard/LogoutButton.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -67,7 +68,7 @@ TEST(Logout, ForgetsTheIdAndRestartsWithANewOne) {
   Scenario s;
   s.gotoRoom("Level_Map");
   const std::int64_t oldId = s.g().board.uid;
-  ASSERT_TRUE(s.tapInstance("objLogout"));
+  ASSERT_TRUE(s.tapInstance<LogoutButton>());
   EXPECT_FALSE(s.game().files().storageExists("gameSync.ini"));
   s.wait(2);
   EXPECT_EQ(s.room(), "Level_Map") << "the restart waits 3 frames";
@@ -82,7 +83,7 @@ TEST(Logout, OnlyATapThatBeganOnItCounts) {
   s.press(480, 600);  // the tap begins on the main screen
   s.wait(1);
   s.gotoRoom("Level_Map");
-  const Instance* logout = s.game().first("objLogout");
+  const Instance* logout = s.game().first<LogoutButton>();
   s.move(logout->x, logout->y);
   s.wait(1);
   s.release();
@@ -96,7 +97,7 @@ TEST(Logout, DoesNothingWithoutTheFile) {
   s.gotoRoom("Level_Map");
   ASSERT_TRUE(s.game().files().storageDelete("gameSync.ini"));
   const std::int64_t id = s.g().board.uid;
-  ASSERT_TRUE(s.tapInstance("objLogout"));
+  ASSERT_TRUE(s.tapInstance<LogoutButton>());
   s.wait(10);
   EXPECT_EQ(s.room(), "Level_Map");
   EXPECT_EQ(s.g().board.uid, id);

@@ -6,6 +6,8 @@
 // the game's fonts; the places are checked on the drawn pixels too.
 #include <gtest/gtest.h>
 
+#include "leaderboard/FetchingDisplays.h"
+#include "leaderboard/NamePanel.h"
 #include "leaderboard/RefreshButton.h"
 #include "leaderboard/ScoreTable.h"
 #include "tests/leaderboard/BoardDouble.h"
@@ -129,7 +131,7 @@ TEST(LevelMapLayout, TheGreetingEndsInsideTheCard) {
     s.g().board.uname = name;
     s.gotoRoom("Level_Map");
     s.wait(1);
-    const Instance* panel = s.game().first("objPlayerName");
+    const Instance* panel = s.game().first<NamePanel>();
     const DrawCall* greeting = nullptr;
     for (const DrawCall* c : s.texts())
       if (startsWith(c->name, "Hello ")) greeting = c;
@@ -170,7 +172,7 @@ TEST(LevelMapLayout, TheRankLineStaysInItsBoxWithTheIndicatorBesideIt) {
     const Rect around{box.left - 15, 549, box.right, 640};
     EXPECT_EQ(whiteIn(port, around, box), 0);
 
-    const Instance* indicator = s.game().first("objLoading");
+    const Instance* indicator = s.game().first<LoadingSprite>();
     EXPECT_EQ(indicator != nullptr, c.held) << "an indicator only while the rank is asked for";
     if (indicator) {
       const Rect b = indicator->bbox();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "leaderboard/BestScorePanel.h"
+#include "leaderboard/NamePanel.h"
 #include "shell/LevelMapTexts.h"
 #include "tests/leaderboard/BoardDouble.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 // Taps the name panel's first line.
 void tapNamePanel(Scenario& s) {
-  const Instance* panel = s.game().first("objPlayerName");
+  const Instance* panel = s.game().first<NamePanel>();
   ASSERT_NE(panel, nullptr);
   s.tap(panel->x + 10, panel->y + 10);
 }
@@ -51,7 +53,7 @@ TEST(NamePanel, TakesAConfirmedNonEmptyNameCutTo14Characters) {
 TEST(NamePanel, AsksAgainAfterACancelAndNeverOnceNamed) {
   Scenario s;
   s.gotoRoom("Level_Map");
-  const Instance* panel = s.game().first("objPlayerName");
+  const Instance* panel = s.game().first<NamePanel>();
   s.wait(1);
   ASSERT_NE(s.findText("Hello Player."), nullptr);
   EXPECT_EQ(textAt(s, panel->x, panel->y + 25)->name, "Tap Here to Enter Name.");
@@ -115,7 +117,7 @@ TEST(BestScorePanel, SettlesTheBestAndSubmitsItOnlyWithAName) {
       EXPECT_TRUE(sent.empty());
     }
     s.wait(1);
-    const Instance* panel = s.game().first("Code_Best_Score_LM");
+    const Instance* panel = s.game().first<BestScorePanel>();
     // At the panel, every digit, drawn smaller when the number is wider than
     // the panel's column (and then a little lower, centred on its line).
     const DrawCall* best = nullptr;

@@ -7,6 +7,7 @@
 #include "SpriteNames.h"
 #include "leaderboard/LeaderboardController.h"
 #include "leaderboard/ScoreTable.h"
+#include "leaderboard/ScrollButtons.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -89,8 +90,8 @@ TEST_F(ScoreTableTest, DrawsTenOfTwelveRows) {
 
 TEST_F(ScoreTableTest, ScrollsByWheelKeysAndButtons) {
   open(rows(12));
-  const Instance* up = s.game().first("objScrollUp");
-  const Instance* down = s.game().first("objScrollDown");
+  const Instance* up = s.game().first<ScrollUpButton>();
+  const Instance* down = s.game().first<ScrollDownButton>();
   EXPECT_FALSE(up->visible);
   EXPECT_TRUE(down->visible);
 
@@ -107,7 +108,7 @@ TEST_F(ScoreTableTest, ScrollsByWheelKeysAndButtons) {
   EXPECT_EQ(numberAt(9), "(none)");
   EXPECT_TRUE(up->visible);
 
-  ASSERT_TRUE(s.tapInstance("objScrollUp"));
+  ASSERT_TRUE(s.tapInstance<ScrollUpButton>());
   EXPECT_EQ(s.g().board.listc, 2);
   s.key(Key::Up);
   s.wait(2);
@@ -117,7 +118,7 @@ TEST_F(ScoreTableTest, ScrollsByWheelKeysAndButtons) {
   s.wait(2);
   EXPECT_EQ(s.g().board.listc, 0) << "not above the top";
 
-  ASSERT_TRUE(s.tapInstance("objScrollDown"));
+  ASSERT_TRUE(s.tapInstance<ScrollDownButton>());
   EXPECT_EQ(s.g().board.listc, 2);
   for (int i = 0; i < 15; ++i) {
     s.wheel(-1);
@@ -130,14 +131,14 @@ TEST_F(ScoreTableTest, ScrollsByWheelKeysAndButtons) {
 
 TEST_F(ScoreTableTest, AOneRowListDoesNotScroll) {
   open(rows(1));
-  EXPECT_FALSE(s.game().first("objScrollDown")->visible);
+  EXPECT_FALSE(s.game().first<ScrollDownButton>()->visible);
   s.wheel(-1);
   s.wait(1);
   s.key(Key::Down);
   s.wait(1);
   EXPECT_EQ(s.g().board.listc, 0);
   // A release over a hidden button does nothing either.
-  const Instance* down = s.game().first("objScrollDown");
+  const Instance* down = s.game().first<ScrollDownButton>();
   s.tap(down->x, down->y);
   EXPECT_EQ(s.g().board.listc, 0);
 }

@@ -8,8 +8,14 @@
 
 #include <functional>
 
+#include "ads/MoreGamesExit.h"
+#include "leaderboard/LogoutButton.h"
+#include "leaderboard/NamePanel.h"
+#include "leaderboard/RefreshButton.h"
+#include "leaderboard/ScrollButtons.h"
 #include "runtime/DialogLayer.h"
 #include "runtime/sim/SimAdNetwork.h"
+#include "shell/LevelMapControls.h"
 #include "tests/leaderboard/BoardDouble.h"
 
 namespace hog::test {
@@ -20,7 +26,7 @@ constexpr double kFingertip = 44 / kSmallestPortScale;  // port pixels
 
 // The level map's controls and what shows that one acted.
 struct MapControl {
-  const char* kind;
+  std::string_view kind;
   std::function<bool(Scenario&)> acted;
 };
 
@@ -41,14 +47,14 @@ void openMap(BoardDouble& board, Scenario& s) {
 }
 
 const MapControl kMapControls[] = {
-    {"objScrollUp", [](Scenario& s) { return s.g().board.listc < 2; }},
-    {"objScrollDown", [](Scenario& s) { return s.g().board.listc > 2; }},
-    {"objLogout", [](Scenario& s) { return !s.game().files().storageExists("gameSync.ini"); }},
-    {"Code_Refresh_LevelMap", [](Scenario& s) { return s.g().board.refresh; }},
-    {"objPlayerName", [](Scenario& s) { return s.game().dialogs().open(); }},
+    {ScrollUpButton::kKind, [](Scenario& s) { return s.g().board.listc < 2; }},
+    {ScrollDownButton::kKind, [](Scenario& s) { return s.g().board.listc > 2; }},
+    {LogoutButton::kKind, [](Scenario& s) { return !s.game().files().storageExists("gameSync.ini"); }},
+    {RefreshButton::kKind, [](Scenario& s) { return s.g().board.refresh; }},
+    {NamePanel::kKind, [](Scenario& s) { return s.game().dialogs().open(); }},
 };
 
-Rect touchBoxOf(Scenario& s, const char* kind) {
+Rect touchBoxOf(Scenario& s, std::string_view kind) {
   const Instance* inst = s.game().first(kind);
   EXPECT_NE(inst, nullptr) << kind;
   return inst ? inst->touchBox() : Rect{};
@@ -80,15 +86,16 @@ TEST(TouchAreas, EveryDrawnControlTakesAFingertipAndNoneTakesItsNeighbours) {
     Rect box;
   };
   std::vector<Area> map;  // the level map
-  for (const MapControl& c : kMapControls) map.push_back({c.kind, touchBoxOf(s, c.kind)});
+  for (const MapControl& c : kMapControls) map.push_back({std::string(c.kind), touchBoxOf(s, c.kind)});
   // Neighbours that must keep their taps.
-  for (const char* kind : {"Code_Play_Button_LevelMap", "Code_Exit_LevelMap"}) map.push_back({kind, touchBoxOf(s, kind)});
+  for (std::string_view kind : {LevelMapPlayButton::kKind, LevelMapExitButton::kKind})
+    map.push_back({std::string(kind), touchBoxOf(s, kind)});
   const std::vector<Area> dialog = {{"dialog Yes / OK", DialogLayer::kConfirmButton},
                                     {"dialog No / Cancel", DialogLayer::kCancelButton}};
   const std::vector<Area> ad = {{"the ad's close", sim::SimAdNetwork::kCloseArea}};
   Scenario page;
   page.gotoRoom("More_Games");
-  const std::vector<Area> moreGames = {{"the More Games page's exit", touchBoxOf(page, "oMoreGames_Exit")}};
+  const std::vector<Area> moreGames = {{"the More Games page's exit", touchBoxOf(page, MoreGamesExit::kKind)}};
 
   const std::vector<Area>* screens[] = {&map, &dialog, &ad, &moreGames};
   for (const std::vector<Area>* screen : screens) {
@@ -185,7 +192,7 @@ TEST(TouchAreas, TheMoreGamesExitTakesATapAtItsEdgeAndNotBeyond) {
   for (int i = 0; i < 8; ++i) {
     Scenario s;
     s.gotoRoom("More_Games");
-    const Rect box = touchBoxOf(s, "oMoreGames_Exit");
+    const Rect box = touchBoxOf(s, MoreGamesExit::kKind);
     const bool inside = i < 4;
     const Point p = inside ? corner(box, i) : beyond(box, i - 4);
     if (!inPort(p)) continue;

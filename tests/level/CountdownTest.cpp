@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "SpriteNames.h"
+#include "ads/StudioLogo.h"
+#include "level/Countdown.h"
+#include "level/EndNotice.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -44,12 +47,12 @@ TEST_F(CountdownTest, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
   }
   s.wait(59);
   EXPECT_FALSE(s.g().scene.gameover);
-  EXPECT_TRUE(s.game().exists("Code_Timer"));
+  EXPECT_TRUE(s.game().exists<Countdown>());
   s.wait(1);
   EXPECT_TRUE(s.g().scene.gameover) << "60 seconds after the countdown was made";
   EXPECT_EQ(s.g().scene.bonustime, 0);
-  EXPECT_FALSE(s.game().exists("Code_Timer"));
-  EXPECT_TRUE(s.game().exists("HOG_Game_Over"));
+  EXPECT_FALSE(s.game().exists<Countdown>());
+  EXPECT_TRUE(s.game().exists<GameOverNotice>());
   EXPECT_GE(count(s.soundLog(), "stop Timers"), 1);
   s.wait(25);
   s.tap(480, 300);
@@ -58,7 +61,7 @@ TEST_F(CountdownTest, ShowsZeroZeroThenFiftyNineDownToOneAndFailsAtTheMinute) {
 
 TEST_F(CountdownTest, TheStudioLogoNeverHidesIt) {
   play();
-  const Instance* logo = s.game().first("Logo_Corvane");
+  const Instance* logo = s.game().first<StudioLogo>();
   const SpriteInfo* art = s.game().sprites().find(sprites::spr_logo);
   ASSERT_TRUE(logo && art) << "the logo shows at the start of every level";
   Draw& draw = s.game().draw();
@@ -123,7 +126,7 @@ TEST_F(CountdownTest, AStoppedClockNeverFailsAndPaysNoBonus) {
   play();
   s.g().scene.timerkill = true;
   s.wait(1);
-  EXPECT_FALSE(s.game().exists("Code_Timer"));
+  EXPECT_FALSE(s.game().exists<Countdown>());
   s.game().setDrawEnabled(false);
   s.wait(61 * kFrameRate);
   s.game().setDrawEnabled(true);
@@ -155,16 +158,16 @@ TEST_F(CountdownTest, TheLastFindInTheFrameOfTheTimeOutClearsTheLevel) {
   t->seconds = 1;
   t->alarm[0] = 2;  // the tick falls in the frame after the press, with the object's removal
   ASSERT_TRUE(find(kListed[3]));
-  EXPECT_FALSE(s.game().exists("Code_Timer"));
+  EXPECT_FALSE(s.game().exists<Countdown>());
   EXPECT_EQ(manager().find, 0);
   EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes);
   EXPECT_FALSE(s.g().scene.gameover);
   EXPECT_EQ(s.g().scene.bonustime, 0);
   EXPECT_EQ(s.g().run.score, 350 + 450 + 550 + 650);
-  EXPECT_TRUE(s.game().exists("Code_Level_Clear"));
-  EXPECT_FALSE(s.game().exists("HOG_Game_Over"));
+  EXPECT_TRUE(s.game().exists<LevelClearNotice>());
+  EXPECT_FALSE(s.game().exists<GameOverNotice>());
   s.wait(30);
-  EXPECT_FALSE(s.game().exists("HOG_Game_Over")) << "one end notice only";
+  EXPECT_FALSE(s.game().exists<GameOverNotice>()) << "one end notice only";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Leaving a level early: the exit button and the Back key ask first.
 #include <algorithm>
 
+#include "level/Countdown.h"
+#include "level/EndNotice.h"
+#include "level/LevelExitButton.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -14,10 +17,10 @@ bool logged(const Scenario& s, const std::string& line) {
 TEST_F(LevelTest, ExitAnsweredYesFailsTheLevelAndLeavesThirtyFramesLater) {
   play();
   s.answerYes();
-  ASSERT_TRUE(s.tapInstance("Code_Exit"));  // pressed in the first of these two frames
+  ASSERT_TRUE(s.tapInstance<LevelExitButton>());  // pressed in the first of these two frames
   EXPECT_TRUE(s.g().scene.gameover);
-  EXPECT_TRUE(s.game().exists("HOG_Game_Over"));
-  EXPECT_FALSE(s.game().exists("Code_Timer"));
+  EXPECT_TRUE(s.game().exists<GameOverNotice>());
+  EXPECT_FALSE(s.game().exists<Countdown>());
   s.wait(28);
   EXPECT_EQ(s.room(), "Level_3");
   s.wait(1);
@@ -32,10 +35,10 @@ TEST_F(LevelTest, ExitAnsweredNoGoesOnWithTheWarningSoundStopped) {
   ASSERT_TRUE(s.game().sound().playing("Timers"));
   s.clearSoundLog();
   s.answerNo();
-  ASSERT_TRUE(s.tapInstance("Code_Exit"));
+  ASSERT_TRUE(s.tapInstance<LevelExitButton>());
   EXPECT_TRUE(logged(s, "play Click"));
   EXPECT_TRUE(logged(s, "stop Timers"));
-  EXPECT_EQ(s.game().first("Code_Exit")->image_index, 1) << "the pressed image stays";
+  EXPECT_EQ(s.game().first<LevelExitButton>()->image_index, 1) << "the pressed image stays";
   s.wait(120);
   EXPECT_EQ(s.room(), "Level_3");
   EXPECT_FALSE(s.g().scene.gameover);
@@ -51,7 +54,7 @@ TEST_F(LevelTest, ExitAfterAClearAsksNothingButTheBackKeyStillDoes) {
   ASSERT_EQ(s.g().scene.levelclear, LevelClear::Yes);
   s.clearSoundLog();
   s.answerYes();
-  ASSERT_TRUE(s.tapInstance("Code_Exit"));
+  ASSERT_TRUE(s.tapInstance<LevelExitButton>());
   EXPECT_FALSE(s.g().scene.gameover) << "no question after the end";
   EXPECT_TRUE(logged(s, "play Click"));
   EXPECT_TRUE(logged(s, "stop Timers"));
@@ -60,7 +63,7 @@ TEST_F(LevelTest, ExitAfterAClearAsksNothingButTheBackKeyStillDoes) {
   s.wait(1);
   EXPECT_TRUE(s.g().scene.gameover);
   EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes);
-  EXPECT_FALSE(s.game().exists("HOG_Game_Over")) << "one end notice only";
+  EXPECT_FALSE(s.game().exists<GameOverNotice>()) << "one end notice only";
   s.wait(30);
   EXPECT_EQ(s.room(), "Level_Map");
 }

@@ -1,6 +1,7 @@
 // The find list: which objects a level lists, the picture each entry shows
 // in each room, and when a listed object becomes findable.
 #include "SpriteNames.h"
+#include "level/FindListSlot.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -25,7 +26,7 @@ TEST_P(FindListBand, SlotsListTheKeysOfTheLevelsBand) {
     ASSERT_NE(entry, nullptr) << "slot " << k << " lists object " << object;
     EXPECT_EQ(entry->x, s.g().hud.outlinex[k]);
     EXPECT_EQ(entry->y, s.g().hud.outliney[k]);
-    EXPECT_FALSE(s.game().exists("Code_Outline_" + std::to_string(k)));
+    EXPECT_FALSE(s.game().exists(FindListSlot::kindOf(k)));
   }
 }
 
@@ -38,15 +39,15 @@ TEST_F(LevelTest, SlotsWithoutAnObjectStayBare) {
   s.g().run.level = 5;
   s.gotoRoom("Level_1");
   EXPECT_TRUE(s.game().exists(FindListEntry::kindOf(40)));
-  EXPECT_TRUE(s.game().exists("Code_Outline_2"));
-  EXPECT_TRUE(s.game().exists("Code_Outline_3"));
+  EXPECT_TRUE(s.game().exists(FindListSlot::kindOf(2)));
+  EXPECT_TRUE(s.game().exists(FindListSlot::kindOf(3)));
   EXPECT_TRUE(s.game().exists(FindListEntry::kindOf(37)));
   s.wait(kGateFrames);
   EXPECT_TRUE(s.g().scene.start) << "a bare slot counts like an entry";
 
   s.g().run.level = 101;
   s.gotoRoom("Level_1");
-  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(s.game().exists("Code_Outline_" + std::to_string(k)));
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(s.game().exists(FindListSlot::kindOf(k)));
   s.wait(1);
   EXPECT_TRUE(s.drewSprite(sprites::spr_outline));
 }

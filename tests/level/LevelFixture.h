@@ -13,6 +13,7 @@
 #include "level/FindListEntry.h"
 #include "level/HiddenObject.h"
 #include "level/LevelController.h"
+#include "level/Marks.h"
 #include "level/PinchZoom.h"
 #include "runtime/sim/Script.h"
 #include "tests/harness/Harness.h"
@@ -56,8 +57,10 @@ class LevelTest : public ::testing::Test {
   std::optional<double> emptyX(double y, double from = 150, double to = 940) {
     for (double x = from; x < to; x += 3) {
       bool free = true;
-      for (Instance* inst : s.game().live())
-        if (inst->kind().rfind("Code_L1_", 0) == 0 && inst->contains(x, y)) free = false;
+      for (Instance* inst : s.game().live()) {
+        const bool object = dynamic_cast<HiddenObject*>(inst) || dynamic_cast<FindListEntry*>(inst);
+        if (object && inst->contains(x, y)) free = false;
+      }
       if (free) return x;
     }
     return std::nullopt;
@@ -79,7 +82,7 @@ class LevelTest : public ::testing::Test {
     s.wait(1);
   }
 
-  int wrongMarks() { return s.game().count("Code_Wrong"); }
+  int wrongMarks() { return s.game().count<WrongTapMark>(); }
 
   Scenario s;
 };

@@ -1,6 +1,11 @@
 // The scene rooms as built: every hidden object of every room can be found by
 // a tap, and the HUD stands where the start-up room put it.
 #include "SpriteNames.h"
+#include "ads/HintButton.h"
+#include "level/FindLock.h"
+#include "level/HudDisplays.h"
+#include "level/HudFrame.h"
+#include "level/LevelExitButton.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -37,9 +42,10 @@ TEST_F(LevelTest, TheHudStandsAtItsSavedPlaces) {
   play();
   EXPECT_EQ(timer()->x, 300);
   EXPECT_EQ(timer()->y, 12);
-  EXPECT_EQ(s.game().first("Code_Exit")->x, 70);
-  for (const char* kind : {"HOG_Manager", "Global_Counter", "Code_Layout", "Code_Exit", "Code_Hint", "Code_Timer",
-                           "Code_Multiplier", "Code_Score", "code_zoom"})
+  EXPECT_EQ(s.game().first<LevelExitButton>()->x, 70);
+  for (std::string_view kind : {LevelController::kKind, FindLock::kKind, HudFrame::kKind, LevelExitButton::kKind,
+                                HintButton::kKind, Countdown::kKind, MultiplierDisplay::kKind, ScoreDisplay::kKind,
+                                PinchZoom::kKind})
     EXPECT_EQ(s.game().count(kind), 1) << kind;
 }
 

@@ -1,6 +1,10 @@
 // Scoring through real taps: finds, wrong taps, the time bonus and the HUD.
 #include <vector>
 
+#include "level/Countdown.h"
+#include "level/EndNotice.h"
+#include "level/FindListEntry.h"
+#include "level/Marks.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -30,8 +34,8 @@ TEST_F(LevelTest, FindsScoreMoreWithEveryFindAndTheClearPaysSecondsTimesMultipli
   EXPECT_EQ(s.g().scene.levelclear, LevelClear::Yes);
   EXPECT_EQ(s.g().scene.bonustime, 37);
   EXPECT_EQ(s.g().run.score, 350 + 450 + 550 + 650 + 37 * 5);
-  EXPECT_FALSE(s.game().exists("Code_Timer"));
-  EXPECT_TRUE(s.game().exists("Code_Level_Clear"));
+  EXPECT_FALSE(s.game().exists<Countdown>());
+  EXPECT_TRUE(s.game().exists<LevelClearNotice>());
 }
 
 TEST_F(LevelTest, ScoreAndMultiplierStopAtTheHighestScoreKept) {
@@ -60,7 +64,7 @@ TEST_F(LevelTest, AFindCrossesOutItsEntryAndRemovesTheObjectOneFrameLater) {
   EXPECT_EQ(hidden(7), nullptr);
   EXPECT_EQ(manager().find, 3);
   EXPECT_FALSE(listed(7));
-  Instance* cross = s.game().first("Code_Cross");
+  Instance* cross = s.game().first<CrossedEntry>();
   ASSERT_NE(cross, nullptr);
   EXPECT_EQ(cross->x, ex);
   EXPECT_EQ(cross->y, ey);
@@ -76,7 +80,7 @@ TEST_F(LevelTest, AWrongTapCostsTwentyFiveAndResetsTheMultiplierOfEveryLabel) {
   EXPECT_EQ(wrongMarks(), 1);
   EXPECT_EQ(s.g().run.score, 1550 - 25);
   EXPECT_EQ(s.g().run.multiplier, 1);
-  ASSERT_TRUE(s.game().exists("Code_Right")) << "the right mark is still showing";
+  ASSERT_TRUE(s.game().exists<FindMark>()) << "the right mark is still showing";
   int x1 = 0;
   for (const DrawCall* c : s.texts()) x1 += c->name == "x1" && c->font == "timer";
   EXPECT_EQ(x1, 2) << "both marks read x1";

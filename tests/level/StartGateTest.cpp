@@ -2,6 +2,10 @@
 // built with (one more while the studio logo shows).
 #include <functional>
 
+#include "ads/StudioLogo.h"
+#include "level/EndNotice.h"
+#include "level/LevelExitButton.h"
+#include "level/SceneDecoration.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -15,7 +19,7 @@ TEST_P(EveryRoom, StartsAtTheGate) {
   EXPECT_FALSE(s.g().scene.start) << "not before the gate";
   s.wait(1);
   EXPECT_TRUE(s.g().scene.start) << "live instances at the gate: " << s.game().instanceCount();
-  EXPECT_TRUE(s.game().exists("Logo_Corvane"));
+  EXPECT_TRUE(s.game().exists<StudioLogo>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, ::testing::Range(1, 11));
@@ -33,10 +37,10 @@ TEST_P(GateCount, StartsOnlyAtTheExactCount) {
   const GateCase& c = GetParam();
   open("Level_5");
   s.wait(1);  // the logo is made in the room's first step
-  ASSERT_TRUE(s.game().exists("Logo_Corvane"));
-  if (c.removeLogo) s.game().destroyAll("Logo_Corvane");
-  for (int i = 0; i < c.extra; ++i) s.game().create("Scene_Decor", 0, 0);
-  for (int i = 0; i < -c.extra; ++i) s.game().destroy(s.game().first("Scene_Decor"));
+  ASSERT_TRUE(s.game().exists<StudioLogo>());
+  if (c.removeLogo) s.game().destroyAll<StudioLogo>();
+  for (int i = 0; i < c.extra; ++i) s.game().create<SceneDecoration>(0, 0);
+  for (int i = 0; i < -c.extra; ++i) s.game().destroy(s.game().first<SceneDecoration>());
   s.wait(kGateFrames - 1);
   EXPECT_EQ(s.g().scene.start, c.starts ? 1 : 0) << c.name << ": " << s.game().instanceCount() << " live";
 }
@@ -53,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, GateCount,
 
 TEST_F(LevelTest, ALevelThatDidNotStartCannotBePlayedButStillTimesOut) {
   open("Level_2");
-  s.game().create("Scene_Decor", 0, 0);
+  s.game().create<SceneDecoration>(0, 0);
   s.wait(kGateFrames + 15);
   ASSERT_FALSE(s.g().scene.start);
   ASSERT_TRUE(find(7));
@@ -61,7 +65,7 @@ TEST_F(LevelTest, ALevelThatDidNotStartCannotBePlayedButStillTimesOut) {
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 0);
   s.answerYes();
-  ASSERT_TRUE(s.tapInstance("Code_Exit"));
+  ASSERT_TRUE(s.tapInstance<LevelExitButton>());
   EXPECT_FALSE(s.g().scene.gameover) << "the exit asks nothing";
   s.clearSoundLog();
   fastForward(9);
@@ -69,7 +73,7 @@ TEST_F(LevelTest, ALevelThatDidNotStartCannotBePlayedButStillTimesOut) {
   for (const std::string& line : s.soundLog()) EXPECT_NE(line, "loop Timers");
   fastForward(0);
   EXPECT_TRUE(s.g().scene.gameover);
-  EXPECT_TRUE(s.game().exists("HOG_Game_Over"));
+  EXPECT_TRUE(s.game().exists<GameOverNotice>());
 }
 
 }  // namespace

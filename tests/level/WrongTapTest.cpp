@@ -1,5 +1,6 @@
 // Which taps count as wrong: the play band, the 5-frame check, a second
 // finger, the first frames of a level and the level's end.
+#include "level/EndNotice.h"
 #include "tests/level/LevelFixture.h"
 
 namespace hog::test {
@@ -132,13 +133,13 @@ TEST_F(LevelTest, AfterAFailureTapsMakeNoWrongMarksButListedObjectsStillScore) {
   playArmed();
   fastForward(0);
   ASSERT_TRUE(s.g().scene.gameover);
-  ASSERT_TRUE(s.game().exists("HOG_Game_Over"));
+  ASSERT_TRUE(s.game().exists<GameOverNotice>());
   tapNothing(300);
   EXPECT_EQ(wrongMarks(), 0);
   ASSERT_TRUE(find(7));
   EXPECT_EQ(s.g().run.score, 350);
   EXPECT_EQ(manager().find, 3);
-  EXPECT_FALSE(s.game().exists("Code_Level_Clear"));
+  EXPECT_FALSE(s.game().exists<LevelClearNotice>());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "level/Marks.h"
 #include "runtime/desktop/DesktopPlatform.h"
 #include "tests/level/LevelFixture.h"
 
@@ -142,7 +143,7 @@ TEST_F(LevelTest, TapsFindAndMissThroughTheZoomedCamera) {
   s.tap((*rx - v.x) * kPortWidth / v.w, 50);
   s.wait(kCheckFrames);
   EXPECT_EQ(wrongMarks(), 1);
-  ASSERT_EQ(s.game().first("Code_Wrong")->y, roomY) << "the mark stands at the room point";
+  ASSERT_EQ(s.game().first<WrongTapMark>()->y, roomY) << "the mark stands at the room point";
 
   const int objects[] = {7, 3, 12, 25};
   bool foundOne = false;

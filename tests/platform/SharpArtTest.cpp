@@ -103,8 +103,13 @@ TEST_F(SharpArtDraw, WithoutSharpArtOrWithADamagedCopyTheOwnPixelsAreDrawn) {
   EXPECT_EQ(zoomedBox(), kRed) << "a damaged copy";
   assets.write("sprites/sheet@2x.png", encodePng(plain(40, 20, kGreen)));
   EXPECT_EQ(zoomedBox(), kRed) << "asked for once";
+  platform->sdlDraw().filesArrived();
+  EXPECT_EQ(zoomedBox(), kGreen) << "looked for again when files came";
+  assets.write("sprites/sheet@2x.png", encodePng(plain(40, 20, kBlue)));
+  platform->sdlDraw().filesArrived();
+  EXPECT_EQ(zoomedBox(), kGreen) << "a copy that is in stays";
   recorder().flushTextureCache();
-  EXPECT_EQ(zoomedBox(), kGreen) << "asked for again once the textures were released";
+  EXPECT_EQ(zoomedBox(), kBlue) << "asked for again once the textures were released";
 }
 
 TEST_F(SharpArtDraw, AheadTheCopiesArriveFromTheWorkerAndAreDrawnThen) {

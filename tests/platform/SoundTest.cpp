@@ -1,5 +1,5 @@
 // Sounds: the mixer on its own, a tune's stream, and SdlSound on SDL's dummy
-// audio device.
+// audio device, with the music and the ambience under the effects.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -119,6 +119,23 @@ TEST(Mixer, MusicFadesInUnderThePlaysAndStopsWhenTaken) {
   EXPECT_EQ(mixed(mixer, 2), (std::vector<std::int16_t>{0, 0}));
 }
 
+TEST(Mixer, TheAmbienceAddsUnderTheMusicWithAFadeOfItsOwn) {
+  Mixer mixer;
+  Steady music(1000), rain(200), loud(32000);
+  mixer.setMusic(&music, 0);
+  mixer.setAmbience(&rain, 2);
+  EXPECT_EQ(mixed(mixer, 3), (std::vector<std::int16_t>{1000, 1100, 1200}));
+  mixer.setMusic(nullptr, 0);  // a level's end: the tune stops, the room's sounds go on
+  EXPECT_EQ(mixed(mixer, 2), (std::vector<std::int16_t>{200, 200}));
+  mixer.setMusic(&loud, 0);
+  EXPECT_EQ(mixed(mixer, 1), (std::vector<std::int16_t>{32200}));
+  mixer.setAmbience(&loud, 0);
+  EXPECT_EQ(mixed(mixer, 1), (std::vector<std::int16_t>{32767})) << "saturates, not wraps";
+  mixer.setAmbience(nullptr, 0);
+  mixer.setMusic(nullptr, 0);
+  EXPECT_EQ(mixed(mixer, 2), (std::vector<std::int16_t>{0, 0}));
+}
+
 // A tune of the game's own, as the build wrote it.
 const std::string kTune = std::string(build::kAssetDir) + "/sounds/Music_Menu.ogg";
 
@@ -132,16 +149,21 @@ TEST(MusicStream, PlaysATuneOverAndOverWithoutAGap) {
   for (size_t at = 0; at < out.size(); at += 2048) stream->read(out.data() + at, std::min<size_t>(2048, out.size() - at));
   double energy = 0;
   int biggestStep = 0;
+  long long differ = 0;
   for (long long f = loop - 2205; f < loop + 2205; ++f) {  // a tenth of a second each side
-    const int left = out[2 * f], right = out[2 * f + 1];
-    EXPECT_EQ(left, right) << "a mono tune in both channels";
-    energy += static_cast<double>(left) * left;
-    biggestStep = std::max(biggestStep, std::abs(left - out[2 * (f - 1)]));
+    for (int c = 0; c < 2; ++c) {
+      const int v = out[2 * f + c];
+      energy += static_cast<double>(v) * v / 2;
+      biggestStep = std::max(biggestStep, std::abs(v - out[2 * (f - 1) + c]));
+    }
+    differ += out[2 * f] != out[2 * f + 1];
   }
   EXPECT_GT(std::sqrt(energy / 4410), 100) << "silence at the loop point";
   EXPECT_LT(biggestStep, 8000) << "a click at the loop point";
+  EXPECT_GT(differ, 4410 / 2) << "a stereo tune comes out as one channel twice";
   // The second time through is the first again.
-  for (long long f = 1000; f < 44100; f += 997) EXPECT_NEAR(out[2 * (loop + f)], out[2 * f], 2) << f;
+  for (long long f = 1000; f < 44100; f += 997)
+    for (int c = 0; c < 2; ++c) EXPECT_NEAR(out[2 * (loop + f) + c], out[2 * f + c], 2) << f;
 }
 
 TEST(MusicStream, AMissingOrBrokenTuneDoesNotOpen) {
@@ -171,6 +193,7 @@ class Sound : public HeadlessPlatform {
     assets.write("sounds/Other.wav", wav());
     assets.write("sounds/Broken.wav", "RIFF not really");
     std::filesystem::copy_file(kTune, assets.file("sounds/Tune.ogg"));
+    std::filesystem::copy_file(kTune, assets.file("sounds/Rain.ogg"));
   }
 };
 
@@ -188,6 +211,24 @@ TEST_F(Sound, MusicIsOneTuneAtATime) {
   EXPECT_FALSE(sound.musicPlaying());
   sound.music("Tune");
   EXPECT_TRUE(sound.musicPlaying());
+}
+
+TEST_F(Sound, TheAmbienceIsALoopOfItsOwnBesideTheMusic) {
+  sdl::SdlSound& sound = platform->sound();
+  ASSERT_TRUE(sound.hasDevice()) << "SDL's dummy audio device did not open";
+  sound.music("Tune");
+  sound.ambience("Rain");
+  EXPECT_TRUE(sound.musicPlaying());
+  EXPECT_TRUE(sound.ambiencePlaying());
+  sound.music("");
+  EXPECT_TRUE(sound.ambiencePlaying()) << "ending the tune ended the ambience";
+  sound.ambience("Missing");
+  EXPECT_FALSE(sound.ambiencePlaying());
+  sound.ambience("Rain");
+  EXPECT_TRUE(sound.ambiencePlaying());
+  EXPECT_FALSE(sound.musicPlaying());
+  sound.ambience("");
+  EXPECT_FALSE(sound.ambiencePlaying());
 }
 
 TEST_F(Sound, LoopsPlayOnTheDeviceUntilStopped) {

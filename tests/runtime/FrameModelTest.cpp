@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "runtime/Recording.h"
 #include "tests/runtime/EngineFixture.h"
@@ -146,6 +147,30 @@ TEST_F(FrameModel, UnknownKindsAndRoomsAreIgnored) {
   g.gotoRoom("Nowhere");
   e.frames(1);
   EXPECT_EQ(g.roomName(), "R");
+}
+
+// A look-up by a name no kind registers finds nothing, as for a kind with no
+// instance, but says so in the debug log, once however often it is asked.
+TEST_F(FrameModel, ALookUpByAnUnregisteredNameIsLoggedOnce) {
+  const std::vector<std::pair<const char*, std::function<void(Game&, std::string_view)>>> lookUps = {
+      {"count", [](Game& g, std::string_view k) { EXPECT_EQ(g.count(k), 0); }},
+      {"exists", [](Game& g, std::string_view k) { EXPECT_FALSE(g.exists(k)); }},
+      {"first", [](Game& g, std::string_view k) { EXPECT_EQ(g.first(k), nullptr); }},
+      {"all", [](Game& g, std::string_view k) { EXPECT_TRUE(g.all(k).empty()); }},
+      {"hit", [](Game& g, std::string_view k) { EXPECT_FALSE(g.hit(k, 0, 0)); }},
+      {"destroyAll", [](Game& g, std::string_view k) { g.destroyAll(k); }},
+  };
+  e.rooms.add(room("R", {"A"}));
+  for (const auto& [name, lookUp] : lookUps) {
+    DebugLog log;
+    Services services;
+    services.log = &log;
+    Game& g = e.start(services);
+    lookUp(g, "B");  // registered, none in the room
+    lookUp(g, "Nope");
+    lookUp(g, "Nope");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"unknown object kind: Nope"}) << name;
+  }
 }
 
 TEST_F(FrameModel, RestartMakesAFreshStateAndEntersTheFirstRoom) {

@@ -16,7 +16,7 @@ TEST(RoomFile, ReadsEveryField) {
   RoomDef room;
   std::string error;
   ASSERT_TRUE(parseRoom(R"({ "name": "Main_Screen", "width": 1920, "height": 640.5, "colour": [255, 0, 7.0],
-      "extra": "ignored",
+      "music": "Music_Beach", "ambience": "Ambience_Beach", "extra": "ignored",
       "instances": [ { "kind": "A", "x": -3.5, "y": 2, "sprite": "s", "depth": -2147483648, "visible": false,
                        "xscale": 2, "yscale": -1, "image_speed": 0.5, "image_index": 3 },
                      { "kind": "B" } ] })",
@@ -26,6 +26,8 @@ TEST(RoomFile, ReadsEveryField) {
   EXPECT_EQ(room.width, 1920);
   EXPECT_EQ(room.height, 640.5);
   EXPECT_EQ(room.colour, (Color{255, 0, 7}));
+  EXPECT_EQ(room.music, "Music_Beach");
+  EXPECT_EQ(room.ambience, "Ambience_Beach");
   ASSERT_EQ(room.instances.size(), 2u);
   const InstanceDef& a = room.instances[0];
   EXPECT_EQ(a.kind, "A");
@@ -68,6 +70,7 @@ TEST(RoomFile, RefusesAValueOutOfItsRangeNamingTheFileAndTheField) {
        "R.json: instances[0].visible is null, not true or false"},
       {R"({"name": null})", "R.json: name is null, not a text"},
       {R"({"name": 7})", "R.json: name is 7, not a text"},
+      {R"({"name": "R", "ambience": 3})", "R.json: ambience is 3, not a text"},
       {R"([1, 2])", "R.json: the room is [1,2], not an object"},
       {R"({"name": "R", "instances": {"kind": "A"}})", R"(R.json: instances is {"kind":"A"}, not a list)"},
       {R"({"name": "R", "instances": [{"kind": "A"}, {"x": 1}]})", "R.json: instances[1].kind is missing"},

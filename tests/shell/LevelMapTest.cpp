@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/LevelMapBackground.h"
+#include "shell/LevelMapControls.h"
 #include "shell/Permutation.h"
 #include "shell/RunLayout.h"
 #include "tests/harness/Disks.h"
@@ -58,7 +59,7 @@ TEST(LevelMap, AfterAClearItCountsTheLevelAndOffersTheNext) {
   EXPECT_EQ(s.g().run.level, 2);
   EXPECT_EQ(s.g().scene.levelclear, LevelClear::Counted);
   expectTexts(s, {"1 / 100", "4 / 400", "1450", "x 5", "+ 210"});
-  EXPECT_TRUE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_TRUE(s.game().exists<LevelMapPlayButton>());
   EXPECT_EQ(background(s), "Level_Map_Clear.jpg");
 
   const std::string next = *roomForLevel(s.g());
@@ -80,7 +81,7 @@ TEST(LevelMap, AfterAFailureOnlyExitLeadsOn) {
   s.wait(1);
   EXPECT_EQ(s.g().run.level, 7);
   expectTexts(s, {"7 / 100", "24 / 400", "800", "x 3", "+ 0"});
-  EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_FALSE(s.game().exists<LevelMapPlayButton>());
   EXPECT_EQ(background(s), "Level_Map_Fail.jpg");
 }
 
@@ -92,7 +93,7 @@ TEST(LevelMap, AfterTheLastLevelTheRunIsComplete) {
   EXPECT_EQ(s.g().run.level, 101);
   EXPECT_TRUE(s.g().scene.gameover);
   expectTexts(s, {"100 / 100", "400 / 400"});
-  EXPECT_FALSE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_FALSE(s.game().exists<LevelMapPlayButton>());
   EXPECT_EQ(background(s), "Level_Map_Clear.jpg");
 
   // Opened again from the more-games page: not counted twice, now the fail picture.
@@ -113,7 +114,7 @@ TEST(LevelMap, OpenedAgainAfterAClearItDoesNotCountTheClearTwice) {
   s.wait(1);
   EXPECT_EQ(s.g().run.level, 13);
   expectTexts(s, {"12 / 100", "48 / 400"});
-  EXPECT_TRUE(s.game().exists("Code_Play_Button_LevelMap"));
+  EXPECT_TRUE(s.game().exists<LevelMapPlayButton>());
 }
 
 TEST(LevelMap, AScoreBelowOneAndAMultiplierBelowOneAreSetRight) {
@@ -132,14 +133,14 @@ TEST(LevelMap, TheControlsGrowWhileThePointerIsOverThem) {
   s.gotoRoom("Level_Map");
   s.move(kPlayX, kPlayY);
   s.wait(1);
-  EXPECT_EQ(s.game().first("Code_Play_Button_LevelMap")->xscale, 1.25);
+  EXPECT_EQ(s.game().first<LevelMapPlayButton>()->xscale, 1.25);
   s.move(kExitX, kExitY);
   s.wait(1);
-  EXPECT_EQ(s.game().first("Code_Play_Button_LevelMap")->xscale, 1);
-  EXPECT_EQ(s.game().first("Code_Exit_LevelMap")->yscale, 1.25);
+  EXPECT_EQ(s.game().first<LevelMapPlayButton>()->xscale, 1);
+  EXPECT_EQ(s.game().first<LevelMapExitButton>()->yscale, 1.25);
   s.press(kExitX, kExitY);
   s.wait(1);
-  EXPECT_EQ(s.game().first("Code_Exit_LevelMap")->yscale, 1) << "a press shows the normal size";
+  EXPECT_EQ(s.game().first<LevelMapExitButton>()->yscale, 1) << "a press shows the normal size";
 }
 
 TEST(LevelMap, SavesTenFramesAfterOpening) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "SpriteNames.h"
+#include "shell/MainScreenControls.h"
 #include "shell/Permutation.h"
 #include "shell/RunLayout.h"
 #include "tests/harness/Harness.h"
@@ -204,7 +205,7 @@ TEST(MainScreen, AnIosBuildHasNoExitControl) {
   s.g().edition.ios = true;  // as an iOS build's edition flags say
   s.wait(1);
   ASSERT_EQ(s.room(), "Main_Screen");
-  EXPECT_FALSE(s.game().exists("Code_Exit_Button"));
+  EXPECT_FALSE(s.game().exists<QuitButton>());
   EXPECT_EQ(shownFrame(s, sprites::spr_exit_button), -1);
   s.answerYes();
   s.key(Key::Backspace);

@@ -1,10 +1,11 @@
 // The music through a session: one tune for the menus and the level map,
-// the room's own in a level, a jingle at the level's end, and nothing at all
-// while sound is off.
+// the room's own tune and ambience in a level, a jingle at the level's end
+// over the ambience, and nothing at all while sound is off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "level/HiddenObject.h"
 #include "tests/harness/Harness.h"
 
 namespace hog {
@@ -39,6 +40,7 @@ TEST(Music, TheMenusShareATuneThatTheSoundControlSwitchesWithEverythingElse) {
   EXPECT_EQ(s.music(), "Music_Menu");
   tapAndWait(s, 100, 100, 30);
   ASSERT_EQ(s.room(), "Main_Screen");
+  EXPECT_EQ(s.ambience(), "") << "the menus have no ambience";
   tapAndWait(s, kSoundX, kSoundY, 1);
   ASSERT_EQ(s.g().options.muted, SoundSetting::Silent);
   EXPECT_EQ(s.music(), "") << "the sound control left the music on";
@@ -59,10 +61,12 @@ TEST(Music, ALevelPlaysItsRoomsTuneAndEndsOnAJingle) {
     ASSERT_TRUE(room && room->name.rfind("Level_", 0) == 0) << s.room();
     EXPECT_EQ(s.music(), room->music);
     EXPECT_NE(s.music(), "Music_Menu");
+    EXPECT_EQ(s.ambience(), room->ambience);
+    EXPECT_NE(s.ambience(), "");
     s.clearSoundLog();
     if (clear) {
       for (int slot = 1; slot <= 4; ++slot) {
-        ASSERT_TRUE(s.tapInstance("Code_L1_" + std::to_string(s.g().run.random_number[slot])));
+        ASSERT_TRUE(s.tapInstance(HiddenObject::kindOf(s.g().run.random_number[slot])));
         s.wait(1);
       }
     } else {
@@ -70,12 +74,14 @@ TEST(Music, ALevelPlaysItsRoomsTuneAndEndsOnAJingle) {
     }
     ASSERT_EQ(s.g().scene.levelclear == LevelClear::Yes, clear);
     EXPECT_EQ(s.music(), "");
+    EXPECT_EQ(s.ambience(), room->ambience) << "the room's own sounds go on under the jingle";
     EXPECT_TRUE(heard(s, clear ? "play Jingle_Clear" : "play Jingle_Fail"));
     EXPECT_FALSE(heard(s, clear ? "play Jingle_Fail" : "play Jingle_Clear"));
     s.wait(30);  // the notice takes a press from 25 frames on
     tapAndWait(s, 480, 320, 2);
     ASSERT_EQ(s.room(), "Level_Map");
     EXPECT_EQ(s.music(), "Music_Menu");
+    EXPECT_EQ(s.ambience(), "") << "the level's ambience followed to the level map";
   }
 }
 
@@ -88,6 +94,7 @@ TEST(Music, WithSoundOffALevelIsSilentToTheEnd) {
   runOutTheClock(s);
   ASSERT_TRUE(s.g().scene.gameover);
   EXPECT_EQ(s.music(), "");
+  EXPECT_FALSE(heard(s, "ambience " + s.game().rooms().find(s.room())->ambience));
   EXPECT_FALSE(heard(s, "play Jingle_Fail"));
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "Ambience.h"
 #include "Atlas.h"
 #include "Backdrop.h"
 #include "Music.h"
@@ -565,7 +566,7 @@ class Scene {
       if (near && &s != near->surface) continue;
       float weight = s.x1 - s.x0;
       if (s.kind == Kind::Floor || s.kind == Kind::Water) weight *= std::max(1.f, (s.y1 - s.y0) / 30);
-      if (s.kind == Kind::Hooks || s.kind == Kind::Pots) weight = 90.f * (s.spots.size() - usedSpots_[i].size());
+      if (s.kind == Kind::Hooks || s.kind == Kind::Pots) weight = (s.kind == Kind::Hooks ? 45.f : 90.f) * (s.spots.size() - usedSpots_[i].size());
       if (s.kind == Kind::Wall || s.kind == Kind::Air) weight = (s.x1 - s.x0) * (s.y1 - s.y0) / 40;
       if (weight > 0) fitting.push_back({static_cast<int>(i), weight});
     }
@@ -892,7 +893,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
 
   const std::string name = "Level_" + std::to_string(room);
   const json def = {{"name", name},         {"width", kSceneW},       {"height", kSceneH},
-                    {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"instances", instances}};
+                    {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"ambience", roomAmbience(room)}, {"instances", instances}};
   std::ofstream(dir + "/rooms/" + name + ".json") << def.dump(1) << "\n";
   std::ofstream(dir + "/" + name + "_BG.json") << manifest.dump() << "\n";
   return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 85) && writeJpeg(dir + "/" + name + "_BG@2x.jpg", sharp.img, 85) &&

@@ -136,22 +136,34 @@ float textWidth(const std::string& text, const TextStyle& style) {
 }
 
 float drawText(Image& dst, float x, float y, const std::string& text, const TextStyle& style, Align align) {
-  int pad = static_cast<int>(std::ceil(style.outlineWidth + style.shadowBlur * 2 + 2));
+  // On a picture of another scale the text is rendered at its pixels (the
+  // face at that many times its size), laid out in its units.
+  const float s = dst.scale;
+  TextStyle sized = style;
+  sized.size = static_cast<int>(std::lround(style.size * s));
+  sized.outlineWidth = style.outlineWidth * s;
+  int pad = static_cast<int>(std::ceil(sized.outlineWidth + style.shadowBlur * s * 2 + 2));
   float ascender, advance;
-  Image mask = textMask(text, style, pad, ascender, advance);
+  Image mask = textMask(text, sized, pad, ascender, advance);
   if (mask.w == 0) return 0;
-  float left = align == Align::Left ? x : align == Align::Centre ? x - advance / 2 : x - advance;
-  int ox = static_cast<int>(std::lround(left)) - pad, oy = static_cast<int>(std::lround(y)) - pad;
-  Image body = style.outlineWidth > 0 ? dilate(mask, style.outlineWidth) : mask;
+  float left = align == Align::Left ? x : align == Align::Centre ? x - advance / s / 2 : x - advance / s;
+  // The masks' pixels are the picture's; positions in its units.
+  const auto onto = [&](Image img) {
+    img.scale = s;
+    return img;
+  };
+  const int margin = static_cast<int>(pad / s);
+  const int ox = static_cast<int>(std::lround(left)) - margin, oy = static_cast<int>(std::lround(y)) - margin;
+  Image body = sized.outlineWidth > 0 ? dilate(mask, sized.outlineWidth) : mask;
   if (style.shadow.a > 0) {
-    Image shadow = colourMask(body, solid(style.shadow));
+    Image shadow = onto(colourMask(body, solid(style.shadow)));
     if (style.shadowBlur > 0) blur(shadow, style.shadowBlur);
     composite(dst, shadow, ox + static_cast<int>(style.shadowDx), oy + static_cast<int>(style.shadowDy));
   }
-  if (style.outlineWidth > 0) composite(dst, colourMask(body, solid(style.outline)), ox, oy);
+  if (style.outlineWidth > 0) composite(dst, onto(colourMask(body, solid(style.outline))), ox, oy);
   float top = pad + ascender * 0.25f, bottom = pad + ascender * 1.05f;
-  composite(dst, colourMask(mask, linear(0, top, style.top, 0, bottom, style.bottom)), ox, oy);
-  return advance;
+  composite(dst, onto(colourMask(mask, linear(0, top, style.top, 0, bottom, style.bottom))), ox, oy);
+  return advance / s;
 }
 
 Image emoji(char32_t code) {

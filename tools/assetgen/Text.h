@@ -25,7 +25,8 @@ struct TextStyle {
 
 // Width of the text's advance in pixels.
 float textWidth(const std::string& text, const TextStyle& style);
-// Draws one line; y is the top of the em box (the baseline lies at y plus the
+// Draws one line (at the picture's scale: the face at that many times its
+// size, positions in units); y is the top of the em box (the baseline lies at y plus the
 // face's ascender). Returns the advance width.
 float drawText(Image& dst, float x, float y, const std::string& text, const TextStyle& style,
                Align align = Align::Left);

@@ -54,16 +54,17 @@ void plate(Image& img, float x0, float y0, float x1, float y1, float radius, Col
        linear(0, y0 + 5, {1, 1, 1, 0.5f}, 0, y0 + gh, {1, 1, 1, 0.06f}), x0, y0, x1, y0 + gh);
 }
 
-Image labelButton(int w, int h, const std::string& text, Color base, bool highlight, int size) {
-  Image img(w, h);
+Image labelButton(int w, int h, const std::string& text, Color base, bool highlight, int size, float scale = 1) {
+  Image img(w, h, scale);
   plate(img, 4, 3, w - 4, h - 8, (h - 11) * 0.42f, base, highlight);
   TextStyle t = labelStyle(size, base);
   drawText(img, w / 2.f, (h - 8) / 2.f - textMiddle(t) + 1, text, t, Align::Centre);
   return img;
 }
 
-Image roundButton(int side, Color base, bool highlight, const std::function<void(Image&, float, float, float)>& icon) {
-  Image img(side, side);
+Image roundButton(int side, Color base, bool highlight, const std::function<void(Image&, float, float, float)>& icon,
+                  float scale = 1) {
+  Image img(side, side, scale);
   float c = side / 2.f, r = side / 2.f - 6;
   if (highlight) {
     base = lighter(base, 0.18f);
@@ -157,8 +158,8 @@ void card(Image& img, float x0, float y0, float x1, float y1, float radius, Colo
 }
 
 // A find-list slot card, low enough that the ad banner below leaves it whole.
-Image slotCard(bool crossed) {
-  Image img(120, 64);
+Image slotCard(bool crossed, float scale = 1) {
+  Image img(120, 64, scale);
   card(img, 4, 2, 116, 62, 12, rgb(255, 250, 235), rgb(235, 222, 195), kGold);
   if (!crossed) {  // a bare slot: a faint question mark
     TextStyle q;
@@ -260,8 +261,8 @@ void socket(Image& img, float x, float y, float r) {
   fill(img, circle(x, y, r - 1), solid(rgb(25, 14, 50)));
 }
 
-Image layoutFrame() {
-  Image img(960, 640);
+Image layoutFrame(float scale = 1) {
+  Image img(960, 640, scale);
   Color barTop = rgb(84, 52, 140), barBottom = rgb(36, 20, 72);
   auto bar = [&](const Shape& shape, float y0, float y1, float rimY) {
     fillSoft(img, inset(shape, -2), {0, 0, 0, 0.55f}, 9, 0, y0 - 12, 960, y1 + 12);
@@ -422,13 +423,24 @@ Image tableBack() {
 bool buildInterface(const std::string& dir, nlohmann::json& index) {
   // The main screen's controls have a sheet of their own, so the first
   // screen of the game waits for a seventh of the interface's pixels.
+  // A sprite whose frames are drawn at 1x and again at 2x (its sharper copy, docs/assets.md).
+  const auto both = [](Sprite (*make)(std::string, std::vector<Image>, double), const std::string& name,
+                       const std::function<std::vector<Image>(float)>& frames) {
+    Sprite s = make(name, frames(1), 0);
+    s.sharp = frames(2);
+    return s;
+  };
   Sheet menu("menu.png");
-  auto twoStates = [&](const std::string& name, auto draw) { menu.add(centred(name, {draw(false), draw(true)})); };
-  twoStates("spr_play_button", [](bool h) { return labelButton(260, 104, "PLAY", kGreen, h, 50); });
-  twoStates("spr_help_button", [](bool h) { return labelButton(220, 88, "HELP", kBlue, h, 40); });
-  twoStates("spr_exit_button", [](bool h) { return roundButton(90, kRed, h, powerIcon); });
-  menu.add(centred("spr_sound_button", {roundButton(90, kBlue, false, soundOnIcon), roundButton(90, kBlue, true, soundOnIcon),
-                                        roundButton(90, rgb(120, 120, 140), false, soundOffIcon)}));
+  auto twoStates = [&](const std::string& name, auto draw) {
+    menu.add(both(centred, name, [&](float k) { return std::vector<Image>{draw(false, k), draw(true, k)}; }));
+  };
+  twoStates("spr_play_button", [](bool h, float k) { return labelButton(260, 104, "PLAY", kGreen, h, 50, k); });
+  twoStates("spr_help_button", [](bool h, float k) { return labelButton(220, 88, "HELP", kBlue, h, 40, k); });
+  twoStates("spr_exit_button", [](bool h, float k) { return roundButton(90, kRed, h, powerIcon, k); });
+  menu.add(both(centred, "spr_sound_button", [](float k) {
+    return std::vector<Image>{roundButton(90, kBlue, false, soundOnIcon, k), roundButton(90, kBlue, true, soundOnIcon, k),
+                              roundButton(90, rgb(120, 120, 140), false, soundOffIcon, k)};
+  }));
   std::vector<Image> more;
   for (int f = 0; f < 4; ++f) {
     Image big = labelButton(132, 80, "", kOrange, f == 1 || f == 2, 18);
@@ -443,18 +455,20 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   menu.add(centred("spr_more_apps", std::move(more), 0.025));
 
   Sheet ui("ui.png");
-  ui.add(centred("spr_play_levelmap", {labelButton(200, 80, "PLAY", kGreen, false, 38)}));
-  ui.add(centred("spr_exit_levelmap", {labelButton(200, 80, "MENU", kPurple, false, 38)}));
-  ui.add(centred("spr_refresh", {roundButton(70, kBlue, false, refreshIcon)}));
+  ui.add(both(centred, "spr_play_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "PLAY", kGreen, false, 38, k)}; }));
+  ui.add(both(centred, "spr_exit_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "MENU", kPurple, false, 38, k)}; }));
+  ui.add(both(centred, "spr_refresh", [](float k) { return std::vector<Image>{roundButton(70, kBlue, false, refreshIcon, k)}; }));
   ui.add(centred("spr_logout", {labelButton(96, 44, "LOG OUT", kRed, false, 15)}));
   ui.add(centred("spr_scroll_up", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, true); })}));
   ui.add(centred("spr_scroll_down", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, false); })}));
   ui.add(centred("spr_loading", spinnerFrames(), 0.25));
   ui.add(centred("sprLogo", {trophyLogo()}));
-  ui.add(centred("spr_hog_exit", {roundButton(76, kRed, false, closeIcon), roundButton(76, darker(kRed, 0.25f), false, closeIcon)}));
-  ui.add(centred("spr_hint", {roundButton(76, kGold, false, magnifierIcon)}));
-  ui.add(centred("spr_outline", {slotCard(false)}));
-  ui.add(centred("spr_cross", {slotCard(true)}));
+  ui.add(both(centred, "spr_hog_exit", [](float k) {
+    return std::vector<Image>{roundButton(76, kRed, false, closeIcon, k), roundButton(76, darker(kRed, 0.25f), false, closeIcon, k)};
+  }));
+  ui.add(both(centred, "spr_hint", [](float k) { return std::vector<Image>{roundButton(76, kGold, false, magnifierIcon, k)}; }));
+  ui.add(both(centred, "spr_outline", [](float k) { return std::vector<Image>{slotCard(false, k)}; }));
+  ui.add(both(centred, "spr_cross", [](float k) { return std::vector<Image>{slotCard(true, k)}; }));
   ui.add(centred("spr_right", rightFrames(), 0.5));
   ui.add(centred("spr_wrong", wrongFrames(), 0.5));
   ui.add(centred("spr_level_clear", {notice("LEVEL CLEAR!", "Tap to continue", rgb(255, 210, 60), true)}));
@@ -479,7 +493,7 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   ui.add(topLeft("sprTableBack", {tableBack()}));
 
   Sheet hud("hud.png");
-  hud.add(topLeft("spr_layout", {layoutFrame()}));
+  hud.add(both(topLeft, "spr_layout", [](float k) { return std::vector<Image>{layoutFrame(k)}; }));
   Sheet glyphs("glyphs.png");
   glyphs.add(topLeft("spr_glyphs", glyphFrames()));
   // Packing the sheets is most of the interface's time: side by side.

@@ -5,6 +5,7 @@
 //   assetgen --contact-sheet FILE DIR        every interface sprite of DIR on one PNG
 //   assetgen --composite ROOM FILE DIR       scene room ROOM with its objects, as a PNG
 //   assetgen --jpeg PNG JPEG                 a PNG (a screenshot) as a JPEG, for the docs
+//   assetgen --sound-figures DIR             the tunes' and ambience's measures, a Markdown table
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -24,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Ambience.h"
+#include "Listen.h"
 #include "Music.h"
 #include "Objects.h"
 #include "Preview.h"
@@ -111,6 +114,8 @@ bool writeSpriteNames(const json& interface, const std::string& file) {
 
 int generate(const std::string& dir, const std::string& spriteNames) {
   auto start = std::chrono::steady_clock::now();
+  // The sounds afresh: a tune renamed or dropped leaves no file behind for the web bundle to pack.
+  fs::remove_all(dir + "/sounds");
   for (const char* sub : {"", "/sprites", "/fonts", "/sounds", "/rooms", "/promo/img", "/icons"}) fs::create_directories(dir + sub);
 
   using Task = std::function<bool(json&)>;
@@ -122,6 +127,7 @@ int generate(const std::string& dir, const std::string& spriteNames) {
   for (const Face& face : kFaces) tasks.push_back([&dir, &face](json&) { return writeFont(face, dir); });
   for (int r = 1; r <= assetgen::kRooms; ++r) tasks.push_back([&dir, r](json& idx) { return assetgen::buildScene(r, dir, idx); });
   for (int t = 0; t < assetgen::kTunes; ++t) tasks.push_back([&dir, t](json&) { return assetgen::writeTune(t, dir); });
+  for (int r = 1; r <= assetgen::kRooms; ++r) tasks.push_back([&dir, r](json&) { return assetgen::writeAmbience(r, dir); });
   for (const char* screen : assetgen::kScreens) tasks.push_back([&dir, screen](json&) { return assetgen::buildScreen(screen, dir); });
   tasks.push_back([&dir](json&) { return assetgen::buildPromoIcons(dir); });
   tasks.push_back([&dir](json&) { return assetgen::writePromoPages(dir); });
@@ -165,12 +171,14 @@ int main(int argc, char** argv) {
     assetgen::Rgba8 picture;
     return assetgen::readPng(args[1], picture) && assetgen::writeJpeg(args[2], assetgen::fromRgba8(picture), 85) ? 0 : 1;
   }
+  if (args.size() == 2 && args[0] == "--sound-figures") return assetgen::printSoundFigures(args[1]) ? 0 : 1;
   if (args.size() == 1 && args[0][0] != '-') return generate(args[0], "");
   if (args.size() == 3 && args[0][0] != '-' && args[1] == "--sprite-names") return generate(args[0], args[2]);
   std::fprintf(stderr,
                "usage: assetgen DIR [--sprite-names FILE]\n"
                "       assetgen --contact-sheet FILE DIR\n"
                "       assetgen --composite ROOM FILE DIR\n"
-               "       assetgen --jpeg PNG JPEG\n");
+               "       assetgen --jpeg PNG JPEG\n"
+               "       assetgen --sound-figures DIR\n");
   return 2;
 }
