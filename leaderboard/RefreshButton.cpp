@@ -16,7 +16,6 @@ namespace hog {
 namespace {
 constexpr int kRefreshEnd = 5;      // frames `refresh` stays 1 after a tap
 constexpr int kPanelsBack = 10;     // frames from a tap to the panels made again
-constexpr double kHighlight = 1.25;
 constexpr const char* kRankLabel = "Your Rank : ";
 constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or Enter Name";
 constexpr double kOfflineScale = 0.75, kOfflineLineSep = 25;  // before scaling
@@ -37,7 +36,7 @@ void RefreshButton::onCreate() {
   game().create<RankDisplay>(0, 0);
 }
 
-void RefreshButton::onEnter() { xscale = yscale = kHighlight; }
+void RefreshButton::onEnter() { xscale = yscale = kHighlightScale; }
 
 void RefreshButton::onLeave() { xscale = yscale = 1; }
 
