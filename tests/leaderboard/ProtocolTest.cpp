@@ -5,6 +5,7 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "leaderboard/Protocol.h"
 #include "rules/Wire.h"
@@ -137,6 +138,27 @@ TEST(LeaderboardReplies, ReplyOperationsActOnlyOnTheirOwnSuccessfulRequest) {
   EXPECT_EQ(rows, (std::vector<std::string>{"old", "1"}));
   gsGet_List_Result({6, -1, 500, "Internal Error,500"}, 6, rows);
   EXPECT_TRUE(rows.empty()) << "a failed list request shows no rows";
+}
+
+// The state line writes a fetched value as the text the game has always
+// shown there: "e" pending, "N/A" timed out, an answer as it came (the
+// board's own "N/A" and an empty lowest score too).
+TEST(LeaderboardReplies, TheStateLineWritesFetchedValuesAsTheirTexts) {
+  const std::pair<Fetched, const char*> cases[] = {
+      {Fetched(), "e"},
+      {Fetched::timedOut(), "N/A"},
+      {Fetched::answered("12"), "12"},
+      {Fetched::answered("N/A"), "N/A"},
+      {Fetched::answered(""), ""},
+  };
+  for (const auto& [value, text] : cases) {
+    SCOPED_TRACE(text);
+    GlobalState g;
+    g.board.rank = g.board.phighscore = g.board.ghighscore = g.board.lowscore = value;
+    nlohmann::ordered_json state;
+    g.toJson(state);
+    for (const char* field : {"rank", "phighscore", "ghighscore", "lowscore"}) EXPECT_EQ(state[field], text) << field;
+  }
 }
 
 struct ListReplyCase {
