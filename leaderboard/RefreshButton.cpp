@@ -18,7 +18,7 @@ constexpr int kRefreshEnd = 5;      // frames `refresh` stays 1 after a tap
 constexpr int kPanelsBack = 10;     // frames from a tap to the panels made again
 constexpr const char* kRankLabel = "Your Rank : ";
 constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or Enter Name";
-constexpr double kOfflineScale = 0.75, kOfflineLineSep = 25;  // before scaling
+constexpr double kOfflineScale = 0.95, kOfflineLineSep = 30;  // before scaling
 }  // namespace
 
 RefreshButton::RefreshButton() {
