@@ -46,8 +46,8 @@ function walk(dir, prefix = '') {
 
 // The asset folder less what the game never reads in a browser: the promotion
 // site (the server serves it), the icons (the page's own), the generator's
-// stamp, what each scene shows where (for the asset tests) and, for now, the
-// pictures' sharper copies (NAME@2x, docs/assets.md): the packs carry 1x.
+// stamp, what each scene shows where (for the asset tests) and the pictures'
+// sharper copies (NAME@2x, docs/assets.md), which go in packs of their own (below).
 const files = walk(assets).filter((f) => !/^(promo|icons)\//.test(f) && f !== '.generated' &&
                                          !/^Level_\d+_BG\.json$/.test(f) && !f.includes('@2x.')).sort();
 
@@ -112,6 +112,16 @@ for (const room of later) {
   then[room] = ['sounds', ...roomStreams(room).map(streamPack), 'fonts'];
 }
 for (const room of firstRooms) then[room] = roomStreams(room).map(streamPack);
+// Each pack's sharper copies in a pack of its own, NAME_2x, which no room
+// waits for: the page fetches them after the others on a dense screen, or
+// once the player zooms, and the game draws each picture from its copy once
+// it is in.
+const sharp = {};  // pack -> its copies' pack
+for (const [name, list] of [...packFiles]) {
+  const copies = list.map((f) => f.replace(/\.(png|jpg)$/, '@2x.$1')).filter((f) => f.includes('@2x.') &&
+                                                                               fs.existsSync(path.join(assets, f)));
+  if (copies.length) packFiles.set(sharp[name] = `${name}_2x`, copies);
+}
 
 // ---- writing ----------------------------------------------------------------------
 
@@ -192,7 +202,7 @@ const loaded = [game.js.file, game.wasm.file, ...Object.values(packs).map((p) =>
 const fetchedByWorker = ['index.html', pageJs, pageCss, 'manifest.webmanifest', ...icons];
 const version = digest(Buffer.from([...fetchedByWorker.slice(1), ...loaded].join('\n') +
                                    fs.readFileSync(path.join(page, 'index.html'))));
-const table = {version, code: game, packs, needs, then, fuller: {game: 'fonts'}};
+const table = {version, code: game, packs, needs, then, fuller: {game: 'fonts'}, sharp};
 const html = fs.readFileSync(path.join(page, 'index.html'), 'utf8')
                  .replace('@PAGE_CSS@', pageCss).replace('@PAGE_JS@', pageJs)
                  .replace('@BUNDLE@', JSON.stringify(table).replace(/</g, '\\u003c'));

@@ -215,6 +215,7 @@ EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
   if (why.empty()) {
     if (fonts) app->platform->sdlDraw().reopenFonts();
     app->platform->sound().filesArrived();
+    app->platform->sdlDraw().filesArrived();  // sharper copies among them are drawn from now on
     return;
   }
   app->core.log().echo = true;

@@ -181,8 +181,9 @@
   // after that level's packs), the next level's room's packs, those of the
   // rooms that are no scene (the level map's, the help's), what the next
   // level's room plays on, then the coming levels' rooms' packs, each
-  // room's waited-for packs before the others, then any other; none begins
-  // while a room waits for its own.
+  // room's waited-for packs before the others, then any other; then, once
+  // wanted, the sharper copies of each in that order (docs/assets.md); none
+  // begins while a room waits for its own.
   function nextPack() {
     const ahead = JSON.parse(Module.UTF8ToString(Module._hog_rooms_ahead()));  // no ccall: the game may be waiting on a question
     const rooms = Object.keys(bundle.needs);
@@ -193,16 +194,29 @@
     for (const room of others) order = order.concat(needs(room));
     order = order.concat(then(ahead[0]));
     for (const room of others.concat(ahead, rooms)) order = order.concat(needs(room), then(room));
-    return order.concat(Object.keys(packs)).find(function(name) { return !packs[name].in; });
+    const all = order.concat(Object.keys(packs)), copies = Object.values(bundle.sharp);
+    const first = all.find(function(name) { return !packs[name].in && copies.indexOf(name) < 0; });
+    if (first || !sharpWanted) return first;
+    return ['main'].concat(all).map(function(name) { return bundle.sharp[name]; })
+                   .find(function(name) { return name && !packs[name].in; });
   }
   async function inBackground() {
     for (;;) {
       while (waitingFor !== null) await sleep(100);
       const name = nextPack();
-      if (!name) return;
-      await load(name).catch(function() { return sleep(3000); });
+      if (!name && sharpWanted) return;
+      if (!name) await new Promise(function(resolve) { wantSharp = resolve; });
+      else await load(name).catch(function() { return sleep(3000); });
     }
   }
+
+  // The sharper pictures are wanted on a dense screen, or once a second finger zooms.
+  let sharpWanted = window.devicePixelRatio >= 1.5, wantSharp = null;
+  document.addEventListener('touchstart', function(e) {
+    if (e.touches.length < 2 || sharpWanted) return;
+    sharpWanted = true;
+    if (wantSharp) wantSharp();
+  }, {passive: true});
 
   // The room a room change waits for: ready once its packs are in; until
   // then they are fetched at once, under the loading card.
