@@ -1,5 +1,6 @@
 #include "leaderboard/LeaderboardController.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "leaderboard/GameSync.h"
 #include "leaderboard/Protocol.h"
@@ -72,15 +73,15 @@ SettingsTable langTable() {
 
 SettingsTable fontTable(const std::string& glyphFont) {
   SettingsTable f{
-      {{0, 0}, "default"}, {{0, 1}, kBlack}, {{0, 2}, kRed}, {{0, 3}, glyphFont},
-      {{2, 0}, "default"}, {{2, 1}, kBlack},
+      {{0, 0}, fonts::default_}, {{0, 1}, kBlack}, {{0, 2}, kRed}, {{0, 3}, glyphFont},
+      {{2, 0}, fonts::default_}, {{2, 1}, kBlack},
       {{3, 1}, kBlue},
-      {{4, 0}, "default"}, {{4, 1}, kBlack},
-      {{6, 0}, "default"}, {{6, 1}, kBlack},
-      {{7, 0}, "default"}, {{7, 1}, kBlack},
+      {{4, 0}, fonts::default_}, {{4, 1}, kBlack},
+      {{6, 0}, fonts::default_}, {{6, 1}, kBlack},
+      {{7, 0}, fonts::default_}, {{7, 1}, kBlack},
   };
   // Rows 1 and 3 take their red and their glyph font from row 0.
-  f.set({1, 0}, "default");
+  f.set({1, 0}, fonts::default_);
   f.set({1, 1}, f.color({0, 2}));
   f.set({3, 0}, f.text({0, 3}));
   return f;

@@ -37,7 +37,7 @@ void forEachField(State& g, Visitor&& visit) {
 
   visit("muted", g.options.muted, NumberRule{1, 0, 1, false});
   visit("credits", g.board.credits, NumberRule{0, 0, rules::kMaxScore, true});
-  visit("current", g.options.current, TextRule{"current", "Main_Screen"});
+  visit("current", g.options.current, TextRule{"current", rooms::Main_Screen});
   visit("uname", g.board.uname, TextRule{"playername", "Enter Name"});
   visit("level", g.run.level, NumberRule{1, 1, kRunOver, true});
   visit("hog1", g.run.hog1, NumberRule{0, 0, kNoLimit, true});
