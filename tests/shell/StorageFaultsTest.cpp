@@ -135,7 +135,9 @@ TEST_P(StorageLineEnds, EveryReadableKeyIsReadAndTheRestKeptAside) {
   for (const auto& entry : fs::directory_iterator(dir.path()))
     if (entry.path().filename().string().starts_with("settings.ini.unreadable-")) aside.push_back(entry.path());
   ASSERT_EQ(aside.size(), c.whole ? 0u : 1u);
-  if (!c.whole) EXPECT_EQ(readAll(aside[0]), c.settings);
+  if (!c.whole) {
+    EXPECT_EQ(readAll(aside[0]), c.settings);
+  }
   // The save over it reads back whole, with what was read.
   GlobalState again;
   sdl::StorageFiles files("", dir.path());
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The player id reads through the same line ends.
 TEST(StorageFaults, ThePlayerIdReadsWhateverTheLineEnds) {
-  for (const std::string text : {std::string("[players]\ruid=123456\r"), std::string("[players]\r\nuid=123456\r\n"),
+  for (const std::string& text : {std::string("[players]\ruid=123456\r"), std::string("[players]\r\nuid=123456\r\n"),
                                  "[players]\rx=\0\ruid=123456\r"s}) {
     SCOPED_TRACE(text);
     TempDir dir;
@@ -215,7 +217,9 @@ TEST(StorageFaults, ASaveTheDiskRefusesSaysWhyAndTheNextOneWorks) {
     writeSave(files, g);
     EXPECT_FALSE(files.flush());
     EXPECT_EQ(files.saveProblem(), c.why);
-    if (c.kept) EXPECT_EQ(readAll(disk.file(kSaveFile)), before);
+    if (c.kept) {
+      EXPECT_EQ(readAll(disk.file(kSaveFile)), before);
+    }
     for (const auto& entry : fs::directory_iterator(disk.path()))
       EXPECT_TRUE(entry.path().filename() == kSaveFile || entry.path().filename() == "filler") << entry.path();
     ASSERT_TRUE(c.unblock(disk));

@@ -376,7 +376,9 @@ class Performance {
     }
   }
 
-  void bar(int barIndex, int chord, int nextChord, int intensity, bool bridge) {
+  // One bar of the accompaniment, the pad, the bass and the drums; `fill`:
+  // the last bar before another section, whose last beat the drums roll into it.
+  void bar(int barIndex, int chord, int nextChord, int intensity, bool bridge, bool fill) {
     const int slots = s_.beats * 2, first = barIndex * slots;
     const float barLength = static_cast<float>(slots * eighth_);
     // The pad: a chord held the bar, in both sides of the hall.
@@ -452,6 +454,15 @@ class Performance {
         hit(tracks_[trackOf(line.drum)], line.drum, at(first + k / 2.0), gain, seed());
       }
     }
+    // The fill: four sixteenths rising, on the first of the snare, the
+    // congas, the woodblock or the brushes that the style plays at all.
+    if (!fill) return;
+    for (Drum d : {Drum::Snare, Drum::Conga, Drum::Woodblock, Drum::Brush})
+      if (std::any_of(s_.drums.begin(), s_.drums.end(), [&](const DrumLine& l) { return l.drum == d; })) {
+        for (int k = 0; k < 4; ++k)
+          hit(tracks_[trackOf(d)], d, at(first + (steps - 4 + k) / 2.0), (0.55f + 0.15f * k) * velocity(), seed());
+        return;
+      }
   }
 
   // The loop, each part levelled and placed, in its hall.
@@ -533,7 +544,8 @@ Stereo renderTune(int tune) {
     for (int bar = 0; bar < kPhraseBars; ++bar) {
       const Section& next = sections[(i + (bar + 1) / kPhraseBars) % sections.size()];
       const int nextChord = chordsOf(s, next.kind)[(bar + 1) % kPhraseBars];
-      p.bar(static_cast<int>(i) * kPhraseBars + bar, chords[bar], nextChord, sec.intensity, bridge);
+      const bool fill = bar == kPhraseBars - 1 && next.kind / 2 != sec.kind / 2;
+      p.bar(static_cast<int>(i) * kPhraseBars + bar, chords[bar], nextChord, sec.intensity, bridge, fill);
     }
   }
   const size_t period = static_cast<size_t>(std::lround(totalSlots * 30.0 / s.bpm * kMusicRate));

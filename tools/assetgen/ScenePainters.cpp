@@ -762,6 +762,11 @@ Backdrop attic(Rng& rng, float scale) {
   const std::vector<float> beamHooks = spaced(250, 710, 8);
   for (float x : beamHooks) fill(img, capsule(x, 118, x, 126, 1.6f), solid(rgb(60, 60, 64)), x - 3, 116, x + 3, 128);
   b.add(hooks("beam", beamHooks, 126));
+  // A bare bulb on its cord from the beam, lit, its warm light on the right crate.
+  fill(img, roundRect(738.8f, 118, 741.2f, 188, 0), solid(rgb(40, 34, 30)), 736, 116, 744, 190);
+  glow(img, 740, 204, 160, {1, 0.85f, 0.55f, 0.2f});
+  fill(img, roundRect(734, 186, 746, 196, 2), solid(rgb(70, 64, 58)), 732, 184, 748, 198);
+  fill(img, circle(740, 205, 10), radial(737, 201, 12, rgb(255, 252, 230), rgb(255, 214, 130)), 728, 194, 752, 216);
   floorBoards(img, rng, 442, rgb(134, 98, 66));
   crate(img, rng, 40, 350, 230, 450);
   crate(img, rng, 728, 332, 920, 450);
@@ -1003,7 +1008,12 @@ Backdrop market(Rng& rng, float scale) {
     texture(img, x, 326 - h, x + w, 336, 0.06f, 12, static_cast<std::uint32_t>(x) + 101);
     fill(img, polygon({{x - 6, 326 - h}, {x + w / 2, 326 - h - 40}, {x + w + 6, 326 - h}}), solid(rgb(150, 70, 55)), x - 8, 326 - h - 42, x + w + 8, 328 - h);
     for (float wy = 326 - h + 30; wy < 286; wy += 60)
-      for (float wx = x + 18; wx < x + w - 36; wx += 48) fill(img, roundRect(wx, wy, wx + 26, wy + 34, 3), solid(rgb(90, 120, 150)), wx, wy, wx + 26, wy + 34);
+      for (float wx = x + 18; wx < x + w - 36; wx += 48) {  // windows with shutters and a sill
+        fill(img, roundRect(wx, wy, wx + 26, wy + 34, 3), linear(0, wy, rgb(70, 96, 126), 0, wy + 34, rgb(110, 140, 170)), wx, wy, wx + 26, wy + 34);
+        fill(img, roundRect(wx + 12, wy, wx + 14, wy + 34, 0), solid(withAlpha(rgb(240, 236, 226), 0.8f)), wx, wy, wx + 26, wy + 34);
+        for (float sx : {wx - 7, wx + 27}) fill(img, roundRect(sx, wy, sx + 6, wy + 34, 1), solid(mix(rgb(60, 120, 90), c, 0.25f)), sx - 1, wy - 1, sx + 7, wy + 35);
+        fill(img, roundRect(wx - 3, wy + 33, wx + 29, wy + 37, 1), solid(rgb(230, 222, 206)), wx - 4, wy + 32, wx + 30, wy + 38);
+      }
     x += w + 4;
   }
   bunting(img, -10, 480, 112, 40, {rgb(240, 80, 80), rgb(250, 250, 245), rgb(80, 150, 220)});
