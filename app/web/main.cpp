@@ -141,7 +141,7 @@ bool WebGame::start() {
 
 void WebGame::frame() {
   core.frame();
-  if (!mainScreenShown && core.game().roomName() == rooms::Main_Screen) {
+  if (!mainScreenShown && core.game().roomName() == hog::rooms::Main_Screen) {
     mainScreenShown = true;
     hog_page_event("main-screen");
   }
