@@ -19,7 +19,7 @@ constexpr int kPanelsBack = 10;     // frames from a tap to the panels made agai
 constexpr double kHighlight = 1.25;
 constexpr const char* kRankLabel = "Your Rank : ";
 constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or Enter Name";
-constexpr double kOfflineScale = 0.75, kOfflineLineSep = 25;  // before scaling
+constexpr double kOfflineScale = 0.95, kOfflineLineSep = 30;  // before scaling
 }  // namespace
 
 RefreshButton::RefreshButton() {

@@ -13,8 +13,10 @@ class RefreshButton : public Instance {
  public:
   static constexpr std::string_view kKind = "Code_Refresh_LevelMap";
 
-  // The box of the rank line in the level map's picture, from the button's position.
-  static constexpr Rect kRankBox{-345, -34, -20, 14};
+  // The box of the rank line in the level map's picture, from the button's
+  // position: wide and high enough for the offline message in two lines of
+  // text a phone's player reads (14 CSS pixels on a 667 x 375 screen).
+  static constexpr Rect kRankBox{-435, -35, -20, 35};
   static constexpr double kRankPadding = 12;  // from the box's left and right edges to the text
 
   RefreshButton();

@@ -4,13 +4,17 @@
 //
 // The asset folder goes in packs, each one file: `main`, what the game
 // reads up to and on its main screen (the rooms, the indexes, the main
-// screen's pictures and the tap's sound); a pack for each later
-// room with files of its own (the sheets of the sprites its definition
-// places, its tune and ambience, its pictures), where a file that several rooms use is in
-// a pack of those rooms together ("Level_1-Level_6"); and `game`,
-// everything else (the fonts, the interface's sheets, the sounds). A room
-// after the main screen needs `game` and its own packs; the page loads
-// `main` first and the others once the main screen is up.
+// screen's pictures and the tap's sound); a pack for each later room with
+// pictures of its own (the sheets of the sprites its definition places, the
+// pictures named after it), where a picture that several rooms show is in a
+// pack of those rooms together ("Level_1-Level_6"); `game`, what every level
+// needs from its first frame (the level's interface sheets, the find's and the
+// wrong tap's sounds, the faces in a first form that holds the characters of
+// the game's own texts); and, fetched after those and never waited for, a
+// pack for each tune and ambience loop (named after it), `sounds` (the sounds of a level's
+// last seconds and end) and `fonts` (the faces whole, for players' names).
+// A room after the main screen waits for `game` and its own packs; the page
+// loads `main` first and the others once the main screen is up.
 //
 // Every file the page loads by script is named by its content digest,
 // NAME.<16 hex>.EXT; every file has its brotli (FILE.br) and gzip (FILE.gz)
@@ -19,6 +23,7 @@
 import {execFileSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 const [assets, code, page, out] = process.argv.slice(2);
@@ -41,8 +46,8 @@ function walk(dir, prefix = '') {
 
 // The asset folder less what the game never reads in a browser: the promotion
 // site (the server serves it), the icons (the page's own), the generator's
-// stamp, what each scene shows where (for the asset tests) and, for now, the
-// pictures' sharper copies (NAME@2x, docs/assets.md): the packs carry 1x.
+// stamp, what each scene shows where (for the asset tests) and the pictures'
+// sharper copies (NAME@2x, docs/assets.md), which go in packs of their own (below).
 const files = walk(assets).filter((f) => !/^(promo|icons)\//.test(f) && f !== '.generated' &&
                                          !/^Level_\d+_BG\.json$/.test(f) && !f.includes('@2x.')).sort();
 
@@ -51,34 +56,72 @@ const rooms = Object.fromEntries(order.map((name) => [name, readJson(`rooms/${na
 const sprites = readJson('sprites/index.json');
 
 // Up to the main screen: what the main screen shows and plays by itself (its
-// buttons' sheet, its backdrop, the tap's sound); not its tune, a megabyte.
+// buttons' sheet, its backdrop, the tap's sound).
 const firstRooms = order.slice(0, order.indexOf('Main_Screen') + 1);
 const main = new Set([...files.filter((f) => f.startsWith('rooms/') || f.endsWith('/index.json')),
                       'sprites/menu.png', 'Main_Screen_BG.jpg', 'sounds/Click.wav']);
 
-// A room's own files: its sprites' sheets, its tune and ambience, and the pictures at the
-// top of the asset folder named after it (`Level_3_BG.jpg`, `Level_Map_Clear.jpg`).
-function roomFiles(name) {
+// The sounds a level plays only near or at its end (the last seconds'
+// ticking, the jingles): they follow its pictures, in `sounds`.
+const lateSounds = ['sounds/Timers.wav', 'sounds/Jingle_Clear.wav', 'sounds/Jingle_Fail.wav'];
+
+// The interface's sheets only the rooms after a level show (the level
+// map's controls and the leaderboard's parts, the More Games page's, the
+// leaderboard's glyph font): in those rooms' packs, not in `game`.
+const roomSheets = {Level_Map: ['sprites/board.png', 'sprites/glyphs.png'], More_Games: ['sprites/board.png']};
+
+// A room's pictures: its sprites' sheets and the pictures at the top of the
+// asset folder named after it (`Level_3_BG.jpg`, `Level_Map_Clear.jpg`).
+function roomPictures(name) {
   const room = rooms[name];
   const named = new Set(files.filter((f) => !f.includes('/') && f.startsWith(`${name}_`) && f.endsWith('.jpg')));
+  for (const sheet of roomSheets[name] || []) named.add(sheet);
   for (const inst of room.instances)
     if (inst.sprite && sprites[inst.sprite]) named.add(`sprites/${sprites[inst.sprite].sheet}`);
-  for (const loop of [room.music, room.ambience]) if (loop) named.add(`sounds/${loop}.ogg`);
   return [...named].filter((f) => files.includes(f) && !main.has(f));
 }
-const later = order.slice(firstRooms.length);
-const usedBy = new Map();  // file -> the rooms that use it
-for (const room of later)
-  for (const file of roomFiles(room)) usedBy.set(file, [...(usedBy.get(file) || []), room]);
+// What a room plays streamed (its tune, any other loop it names): each such
+// file is a pack of its own, which no room waits for.
+const roomStreams = (name) => Object.values(rooms[name]).filter((v) => typeof v === 'string')
+                                  .map((v) => `sounds/${v}.ogg`).filter((f) => files.includes(f));
+const streamPack = (file) => path.basename(file, '.ogg');
 
-const packFiles = new Map([['main', []], ['game', []]]);
+const later = order.slice(firstRooms.length);
+const usedBy = new Map();  // picture -> the later rooms that show it
+for (const room of later)
+  for (const file of roomPictures(room)) usedBy.set(file, [...(usedBy.get(file) || []), room]);
+
+// The faces: every character of each, for the players' names; `game`
+// holds a first form of each, the characters the game's own texts draw.
+const faces = files.filter((f) => f.startsWith('fonts/') && f.endsWith('.ttf'));
+
+const packFiles = new Map([['main', []], ['game', []], ['sounds', []], ['fonts', []]]);
 for (const file of files) {
-  const name = main.has(file) ? 'main' : usedBy.has(file) ? usedBy.get(file).join('-') : 'game';
+  const name = main.has(file) ? 'main' : usedBy.has(file) ? usedBy.get(file).join('-') :
+               file.endsWith('.ogg') ? streamPack(file) : lateSounds.includes(file) ? 'sounds' :
+               faces.includes(file) ? 'fonts' : 'game';
   if (!packFiles.has(name)) packFiles.set(name, []);
   packFiles.get(name).push(file);
 }
-const needs = {};  // room -> the packs it needs beside main
-for (const room of later) needs[room] = ['game', ...[...packFiles.keys()].filter((p) => p.split('-').includes(room))];
+// room -> the packs it waits for beside main; room -> those it plays on without
+// waiting for them, fetched after the others (the late sounds, small; its
+// streams; the whole faces).
+const needs = {}, then = {};
+for (const room of later) {
+  needs[room] = ['game', ...[...packFiles.keys()].filter((p) => p.split('-').includes(room))];
+  then[room] = ['sounds', ...roomStreams(room).map(streamPack), 'fonts'];
+}
+for (const room of firstRooms) then[room] = roomStreams(room).map(streamPack);
+// Each pack's sharper copies in a pack of its own, NAME_2x, which no room
+// waits for: the page fetches them after the others on a dense screen, or
+// once the player zooms, and the game draws each picture from its copy once
+// it is in.
+const sharp = {};  // pack -> its copies' pack
+for (const [name, list] of [...packFiles]) {
+  const copies = list.map((f) => f.replace(/\.(png|jpg)$/, '@2x.$1')).filter((f) => f.includes('@2x.') &&
+                                                                               fs.existsSync(path.join(assets, f)));
+  if (copies.length) packFiles.set(sharp[name] = `${name}_2x`, copies);
+}
 
 // ---- writing ----------------------------------------------------------------------
 
@@ -101,9 +144,35 @@ function writePlain(name, bytes) {
   return name;
 }
 
+// The first form of a face: the characters of the game's own texts (printable
+// ASCII and any other character the rooms' definitions hold), cut by fonttools'
+// subsetter with all that shapes and hints them, so that they draw exactly as
+// the full face draws them (the same metrics, kerning and hinting).
+const roomText = order.map((name) => fs.readFileSync(path.join(assets, `rooms/${name}.json`), 'utf8')).join('');
+const characters = ['U+0020-007E', ...[...new Set([...roomText].filter((c) => c.codePointAt(0) > 0x7e))]
+                                          .map((c) => `U+${c.codePointAt(0).toString(16).toUpperCase()}`)];
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'bundle-'));
+function firstForm(face) {
+  const file = path.join(scratch, path.basename(face));
+  execFileSync('pyftsubset', [path.join(assets, face), `--unicodes=${characters.join(',')}`, '--layout-features=*',
+                              '--legacy-kern', '--notdef-outline', '--name-IDs=*', '--name-languages=*',
+                              '--no-glyph-names', `--output-file=${file}`]);
+  return fs.readFileSync(file);
+}
+const firstForms = new Map();  // face -> its first form, in `game`
+for (const face of faces) {
+  const bytes = firstForm(face);
+  firstForms.set(face, bytes);
+  // A face cut to these characters already (the monospace one) is in `game` alone.
+  if (2 * bytes.length > fs.statSync(path.join(assets, face)).size)
+    packFiles.set('fonts', packFiles.get('fonts').filter((f) => f !== face));
+}
+fs.rmSync(scratch, {recursive: true, force: true});
+packFiles.get('game').push(...faces);
+
 // A pack: a little-endian 32-bit length, a JSON list of [path, bytes], the files' bytes in that order.
-function packBytes(list) {
-  const contents = list.map((f) => fs.readFileSync(path.join(assets, f)));
+function packBytes(name, list) {
+  const contents = list.map((f) => (name === 'game' && firstForms.get(f)) || fs.readFileSync(path.join(assets, f)));
   const header = Buffer.from(JSON.stringify(list.map((f, i) => [f, contents[i].length])));
   const length = Buffer.alloc(4);
   length.writeUInt32LE(header.length);
@@ -112,7 +181,7 @@ function packBytes(list) {
 
 const packs = {};
 for (const [name, list] of packFiles) {
-  const bytes = packBytes(list);
+  const bytes = packBytes(name, list);
   packs[name] = {file: writeNamed(name, 'data', bytes), bytes: bytes.length};
 }
 
@@ -133,7 +202,7 @@ const loaded = [game.js.file, game.wasm.file, ...Object.values(packs).map((p) =>
 const fetchedByWorker = ['index.html', pageJs, pageCss, 'manifest.webmanifest', ...icons];
 const version = digest(Buffer.from([...fetchedByWorker.slice(1), ...loaded].join('\n') +
                                    fs.readFileSync(path.join(page, 'index.html'))));
-const table = {version, code: game, packs, needs};
+const table = {version, code: game, packs, needs, then, fuller: {game: 'fonts'}, sharp};
 const html = fs.readFileSync(path.join(page, 'index.html'), 'utf8')
                  .replace('@PAGE_CSS@', pageCss).replace('@PAGE_JS@', pageJs)
                  .replace('@BUNDLE@', JSON.stringify(table).replace(/</g, '\\u003c'));

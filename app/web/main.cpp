@@ -193,7 +193,9 @@ EMSCRIPTEN_KEEPALIVE const char* hog_rooms_ahead() {
 
 // A pack's files (a JSON list of paths under the asset folder) once the page
 // has put them in place, checked as the start checked the files that were
-// there: a damaged sheet or font stops the game, and the page names it.
+// there: a damaged sheet or font stops the game, and the page names it. The
+// game then draws with the faces that came (a fuller face for players'
+// names) and plays the sounds and the tune that were missing.
 EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
   if (!app || !app->core.started()) return;
   const nlohmann::json paths = nlohmann::json::parse(files, nullptr, false);
@@ -211,7 +213,12 @@ EMSCRIPTEN_KEEPALIVE void hog_check_pack(const char* files) {
     if (!why.empty()) break;
   }
   if (why.empty() && fonts) why = hog::sdl::SdlDraw::checkFonts("/assets");
-  if (why.empty()) return;
+  if (why.empty()) {
+    if (fonts) app->platform->sdlDraw().reopenFonts();
+    app->platform->sound().filesArrived();
+    app->platform->sdlDraw().filesArrived();  // sharper copies among them are drawn from now on
+    return;
+  }
   app->core.log().echo = true;
   app->core.log().line(why);
   hog_page_failed(why.c_str());

@@ -10,9 +10,10 @@
 // The download: the bundle's table (in index.html, made by Bundle.mjs) names
 // the game's code and the packs of the asset folder. The code and the `main`
 // pack come first, under a progress bar; the other packs once the main screen
-// is up, the next level's room first, one after another; a room whose packs
-// are not in yet waits under a loading card (the game stands still) while
-// they are fetched at once. Every file is kept in the browser's cache as it
+// is up, the next level's room first, one after another, what a room plays
+// without waiting for it (its tune, the whole faces) after what it waits
+// for; a room whose packs are not in yet waits under a loading card (the
+// game stands still) while they are fetched at once. Every file is kept in the browser's cache as it
 // downloads (the worker answers from the same cache), so one download serves
 // the page and the offline play, and a later visit downloads nothing.
 'use strict';
@@ -113,18 +114,26 @@
 
   // A pack: a little-endian 32-bit length, a JSON list of [path, bytes], the files' bytes in that order.
   // A pack that comes after the game started has its files checked by the game.
+  // A file that a fuller pack holds too (`game`'s first forms of the faces,
+  // `fonts` the whole ones) is not written over that pack's once it is in.
   function install(name, bytes) {
     const length = new DataView(bytes.buffer, bytes.byteOffset, 4).getUint32(0, true);
     const list = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    const fuller = packs[bundle.fuller[name]];
+    const written = [];
     let at = 4 + length;
     for (const [file, size] of list) {
       const place = '/assets/' + file;
-      Module.FS.mkdirTree(place.slice(0, place.lastIndexOf('/')));
-      Module.FS.writeFile(place, bytes.subarray(at, at + size));
+      if (!(fuller && fuller.in && fuller.files.indexOf(file) >= 0)) {
+        Module.FS.mkdirTree(place.slice(0, place.lastIndexOf('/')));
+        Module.FS.writeFile(place, bytes.subarray(at, at + size));
+        written.push(file);
+      }
       at += size;
     }
+    packs[name].files = list.map(function(f) { return f[0]; });
     packs[name].in = true;
-    if (running) Module.ccall('hog_check_pack', null, ['string'], [JSON.stringify(list.map(function(f) { return f[0]; }))]);
+    if (running) Module.ccall('hog_check_pack', null, ['string'], [JSON.stringify(written)]);
   }
 
   // The first download: the game's code and the main screen's pack, at once.
@@ -166,30 +175,57 @@
     return pack.loading || Promise.reject(new Error(name + ' failed a moment ago'));
   }
 
-  // After the main screen, one after another: the packs of the next level's
-  // room, then those of the rooms that are no scene (the level map's, the
-  // help's), then those of the coming levels' rooms, then any other; none
+  // After the main screen, one after another, each time the first not in
+  // of: what the room being played plays on without waiting for it (its
+  // tune and ambience; on the main screen, one tap from the next level,
+  // after that level's packs), the next level's room's packs, those of the
+  // rooms that are no scene (the level map's, the help's), what the next
+  // level's room plays on, then the coming levels' rooms' packs, each
+  // room's waited-for packs before the others, then any other; then, once
+  // wanted, the sharper copies of each in that order (docs/assets.md); none
   // begins while a room waits for its own.
-  async function inBackground() {
+  function nextPack() {
     const ahead = JSON.parse(Module.UTF8ToString(Module._hog_rooms_ahead()));  // no ccall: the game may be waiting on a question
     const rooms = Object.keys(bundle.needs);
-    const order = [];
-    for (const room of ahead.slice(0, 1).concat(rooms.filter(function(r) { return ahead.indexOf(r) < 0; }), ahead, rooms))
-      for (const name of bundle.needs[room]) if (order.indexOf(name) < 0) order.push(name);
-    for (const name of order) {
-      while (!packs[name].in) {
-        while (waitingFor !== null) await sleep(100);
-        await load(name).catch(function() { return sleep(3000); });
-      }
+    const needs = function(room) { return bundle.needs[room] || []; };
+    const then = function(room) { return bundle.then[room] || []; };
+    const others = rooms.filter(function(r) { return ahead.indexOf(r) < 0; });  // no scene of the coming levels
+    let order = playing in bundle.needs ? then(playing).concat(needs(ahead[0])) : needs(ahead[0]).concat(then(playing));
+    for (const room of others) order = order.concat(needs(room));
+    order = order.concat(then(ahead[0]));
+    for (const room of others.concat(ahead, rooms)) order = order.concat(needs(room), then(room));
+    const all = order.concat(Object.keys(packs)), copies = Object.values(bundle.sharp);
+    const first = all.find(function(name) { return !packs[name].in && copies.indexOf(name) < 0; });
+    if (first || !sharpWanted) return first;
+    return ['main'].concat(all).map(function(name) { return bundle.sharp[name]; })
+                   .find(function(name) { return name && !packs[name].in; });
+  }
+  async function inBackground() {
+    for (;;) {
+      while (waitingFor !== null) await sleep(100);
+      const name = nextPack();
+      if (!name && sharpWanted) return;
+      if (!name) await new Promise(function(resolve) { wantSharp = resolve; });
+      else await load(name).catch(function() { return sleep(3000); });
     }
   }
+
+  // The sharper pictures are wanted on a dense screen, or once a second finger zooms.
+  let sharpWanted = window.devicePixelRatio >= 1.5, wantSharp = null;
+  document.addEventListener('touchstart', function(e) {
+    if (e.touches.length < 2 || sharpWanted) return;
+    sharpWanted = true;
+    if (wantSharp) wantSharp();
+  }, {passive: true});
 
   // The room a room change waits for: ready once its packs are in; until
   // then they are fetched at once, under the loading card.
   let waitingFor = null;
+  let playing = 'Main_Screen';  // the room entered last
   function roomReady(room) {
     const missing = (bundle.needs[room] || []).filter(function(name) { return !packs[name].in; });
     waitingFor = missing.length ? room : null;
+    if (!missing.length) playing = room;
     for (const name of missing) load(name).catch(function() {});
     showWaiting();
     return missing.length === 0;

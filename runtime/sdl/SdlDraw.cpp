@@ -194,6 +194,19 @@ std::string SdlDraw::checkFonts(const std::string& assetDir) {
   return {};
 }
 
+void SdlDraw::reopenFonts() {
+  for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
+  runs_.clear();
+  runAge_.clear();
+  for (auto& [name, font] : fonts_) {
+    if (font.font) TTF_CloseFont(font.font);
+    if (font.dense) TTF_CloseFont(font.dense);
+    font.font = font.dense = nullptr;
+    font.tried = false;
+  }
+  ++contents_;  // the layers holding texts are drawn again
+}
+
 const SdlDraw::TtfFont* SdlDraw::openFont(const std::string& name) {
   const auto found = fonts_.find(name);
   if (found == fonts_.end()) return nullptr;

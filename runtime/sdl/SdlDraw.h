@@ -68,6 +68,9 @@ class SdlDraw : public DrawBackend {
   // Whether every font of fonts/index.json opens and draws (SDL_ttf
   // started): empty when they do, else the first fault, with its file named.
   static std::string checkFonts(const std::string& assetDir);
+  // The fonts' files changed (a browser's packs bring a fuller face): each
+  // font is opened again at its next use, and every text drawn again with it.
+  void reopenFonts();
 
   // Pictures arriving later (from the web): a handle now, the pixels when they come.
   int reservePicture();

@@ -79,6 +79,12 @@ void SdlSound::music(const std::string& name) { switchLoop(tune_, name, &Mixer::
 
 void SdlSound::ambience(const std::string& name) { switchLoop(ambience_, name, &Mixer::setAmbience); }
 
+void SdlSound::filesArrived() {
+  std::erase_if(clips_, [](const auto& clip) { return clip.second.empty(); });  // no voice plays an empty clip
+  if (!tune_.stream && !tune_.name.empty()) startLoop(tune_, &Mixer::setMusic);
+  if (!ambience_.stream && !ambience_.name.empty()) startLoop(ambience_, &Mixer::setAmbience);
+}
+
 void SdlSound::switchLoop(Loop& loop, const std::string& name, Setter set) {
   if (name == loop.name) return;
   loop.name = name;

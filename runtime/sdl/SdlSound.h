@@ -37,6 +37,11 @@ class SdlSound : public Sound {
   void ambience(const std::string& name) override;
   bool ambiencePlaying() const { return ambience_.stream != nullptr; }
   void setPaused(bool paused) override;
+  // Files of the asset folder that were missing may be there now (a
+  // browser's packs come while the game plays): the tune and the ambience
+  // asked for are started if they could not be, and sounds that were missing
+  // are looked for again at their next play.
+  void filesArrived();
 
  private:
   // The sound's samples in the device's format; empty for a missing or unreadable file.

@@ -202,7 +202,7 @@ TEST(RefreshButton, ShowsTheRankOrTheOfflineMessage) {
   const DrawCall* offline = rankLine(s);
   ASSERT_NE(offline, nullptr);
   EXPECT_EQ(offline->name, "Your Rank : Check Internet Connection or Enter Name");
-  EXPECT_EQ(offline->xscale, 0.75);
+  EXPECT_LT(offline->xscale, 1) << "the long message smaller than the rank";
   EXPECT_TRUE(s.drewSprite(sprites::spr_refresh));
   const double left = offline->x, middle = offline->y;  // the rank box's left and middle
 

@@ -141,19 +141,34 @@ TEST(LevelMapLayout, TheGreetingEndsInsideTheCard) {
   }
 }
 
+// The lines of white text in an area: bands of rows with white pixels, apart.
+int linesIn(const Pixels& p, Rect area) {
+  int lines = 0;
+  bool inLine = false;
+  for (int y = static_cast<int>(area.top); y < area.bottom; ++y) {
+    const bool white = whiteIn(p, {area.left, static_cast<double>(y), area.right, y + 1.0}) > 0;
+    if (white && !inLine) ++lines;
+    inLine = white;
+  }
+  return lines;
+}
+
 struct RankCase {
   const char* what;
   std::string reply;  // the rank the board answers
   bool held;          // the answer does not come: the rank stays pending
+  int lines;          // of the rank line in its box
 };
 
 TEST(LevelMapLayout, TheRankLineStaysInItsBoxWithTheIndicatorBesideIt) {
   const RankCase cases[] = {
-      {"pending", "12", true},
-      {"a rank", "12", false},
-      {"no rank: the offline message", "N/A", false},
-      {"the longest reply shown", std::string(32, '8'), false},
+      {"pending", "12", true, 1},
+      {"a rank", "12", false, 1},
+      {"no rank: the offline message", "N/A", false, 2},
+      {"the longest reply shown", std::string(32, '8'), false, 1},
   };
+  // A port pixel on a 667 x 375 phone, in CSS pixels; the least text size read there with ease.
+  constexpr double kPhoneScale = 375.0 / 640, kLeastPhoneText = 14;
   for (const RankCase& c : cases) {
     SCOPED_TRACE(c.what);
     BoardDouble board;
@@ -171,6 +186,11 @@ TEST(LevelMapLayout, TheRankLineStaysInItsBoxWithTheIndicatorBesideIt) {
     // Around the box, over the bottom strip, up to the button: nothing white.
     const Rect around{box.left - 15, 549, box.right, 640};
     EXPECT_EQ(whiteIn(port, around, box), 0);
+    EXPECT_EQ(linesIn(port, box), c.lines);
+    for (const DrawCall* text : s.texts()) {
+      if (!text->name.starts_with("Your Rank : ")) continue;
+      EXPECT_GE(s.game().draw().fontPointSize(text->font) * text->yscale * kPhoneScale, kLeastPhoneText) << text->name;
+    }
 
     const Instance* indicator = s.game().first<LoadingSprite>();
     EXPECT_EQ(indicator != nullptr, c.held) << "an indicator only while the rank is asked for";

@@ -1,15 +1,17 @@
 // The first visit, through a counting proxy in front of the server: the code
 // and the main screen's pack come first and the main screen does not wait
 // for the rooms' packs; a level whose packs have not come waits under a
-// loading card over the last frame, then plays; one download serves both
-// the page and the offline play (each file once), and a second visit
-// downloads nothing of the game.
+// loading card over the last frame, then plays; the level does not wait for
+// the faces whole (it draws with their first forms) and the level map draws
+// a player's name whole once they come; one download serves both the page
+// and the offline play (each file once), and a second visit downloads
+// nothing of the game.
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {GamePage, sleep} from './lib/browser.mjs';
+import {GamePage, sleep, waitFor} from './lib/browser.mjs';
 import {allKept, keptPaths, sentBytes} from './lib/bundle.mjs';
-import {levelReady, listed} from './lib/level.mjs';
+import {clearLevel, levelReady, listed} from './lib/level.mjs';
 import {differingShare, readPng, scaleDown} from './lib/png.mjs';
 import {countingProxy} from './lib/proxy.mjs';
 import {servedGame} from './lib/suite.mjs';
@@ -51,6 +53,50 @@ test('the main screen comes before the rooms\' packs; a level whose packs are mi
     await game.tapInstance(`Code_L1_${n}`);
     const found = await game.until((s) => !listed(s).includes(n), `the find of object ${n}`);
     assert.ok(found.globals.score > level.globals.score);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    proxy.release();
+    await context.close();
+  }
+});
+
+// A rectangle of the port (port pixels) cut from a screenshot of the canvas.
+function portArea(picture, [left, top, right, bottom]) {
+  const k = picture.width / 960;
+  const x0 = Math.round(left * k), y0 = Math.round(top * k), w = Math.round((right - left) * k), h = Math.round((bottom - top) * k);
+  const rgba = Buffer.alloc(w * h * 4);
+  for (let y = 0; y < h; ++y) picture.rgba.copy(rgba, y * w * 4, ((y0 + y) * picture.width + x0) * 4, ((y0 + y) * picture.width + x0 + w) * 4);
+  return {width: w, height: h, rgba};
+}
+
+test('the first faces draw the game\'s texts as the whole faces do, and a name is drawn whole once they come',
+     async () => {
+  await proxied();
+  const name = 'Zo\u00eb \u017b\u00f3\u0142\u0107';  // none of its letters past ASCII in the first faces
+  const posted = await fetch(`${served.server.url}/alpha/Tessaly/myway/lbpdo.php`, {
+    method: 'POST',
+    headers: {'Content-Type': 'application/x-www-form-urlencoded'},
+    body: `f=mi&n=${encodeURIComponent(name)}&s=9000000&u=${7 * 4321}&gi=1`,
+  });
+  assert.equal(posted.status, 200);
+  proxy.hold(/^\/fonts\.[0-9a-f]{16}\.data$/);
+  const context = await served.browser.createBrowserContext();
+  try {
+    const game = await GamePage.open(context, `${proxy.url}/?seed=5`);
+    await game.tapInstance('Code_Play_Button');
+    await clearLevel(game);
+    await game.frames(150);  // the table shown, the counters done
+    const card = [60, 120, 460, 450], firstRow = [570, 178, 870, 214];  // the progress card's texts; the board's first row
+    const before = readPng(await game.canvasScreenshot());
+
+    proxy.release();
+    let after = before;
+    await waitFor('the name drawn anew with the whole faces', async () => {
+      after = readPng(await game.canvasScreenshot());
+      return differingShare(portArea(after, firstRow), portArea(before, firstRow), 24) > 0.02;
+    }, 20000);
+    assert.equal(differingShare(portArea(after, card), portArea(before, card), 8), 0,
+                 'the progress card the same in the first faces as in the whole ones');
     assert.deepEqual(game.errors, []);
   } finally {
     proxy.release();

@@ -1,14 +1,16 @@
 // Sound on a phone: the browser keeps a page's audio suspended until a user
 // activates the page, and a finger's tap is the only activation a phone's
 // player makes (fingers only: raw touch events, no mouse, no read of the page
-// as a gesture). The first tap starts the sound, a find is heard, and sound
-// the browser suspended again (the phone locked, a call) comes back.
+// as a gesture). The first tap starts the sound, a find is heard, sound the
+// browser suspended again (the phone locked, a call) comes back, and a tune
+// that comes after its level started plays as it comes.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
 import {GamePage, launchBrowser, sleep, waitFor} from './lib/browser.mjs';
 import {levelReady, listed} from './lib/level.mjs';
 import {requireBundle, startServer} from './lib/programs.mjs';
+import {countingProxy} from './lib/proxy.mjs';
 
 requireBundle();
 let server, browser;
@@ -49,9 +51,9 @@ function listenToSpeakers() {
 const audioState = (game) => game.read(() => window.Module.SDL2.audioContext.state);
 const heard = (game, sound) => game.read((name) => window.Module.hogSoundsHeard(name), sound);
 
-async function opened() {
+async function opened(url = server.url) {
   const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, `${server.url}/?seed=5`, (page) => page.evaluateOnNewDocument(listenToSpeakers));
+  const game = await GamePage.open(context, `${url}/?seed=5`, (page) => page.evaluateOnNewDocument(listenToSpeakers));
   return {context, game};
 }
 
@@ -95,5 +97,28 @@ test('sound the browser suspended again comes back at the next tap or when the p
     await waitFor(`${c.what}: the sound running again`, async () => (await audioState(game)) === 'running', 2000);
     assert.deepEqual(game.errors, [], c.what);
     await context.close();
+  }
+});
+
+test('a level plays before its tune comes, and the tune plays as it comes', async () => {
+  const proxy = await countingProxy(server.url);
+  proxy.hold(/^\/Music_\w+\.[0-9a-f]{16}\.data$/);
+  const {context, game} = await opened(proxy.url);
+  try {
+    await game.tapInstance('Code_Play_Button');
+    await waitFor('the sound running after the first tap', async () => (await audioState(game)) === 'running', 2000);
+    await levelReady(game);
+    await sleep(500);  // the tap's click over
+    assert.ok((await game.read(() => window.hogLoudness())) < 0.01, 'no tune at the speakers while it is on its way');
+
+    proxy.release();
+    await waitFor('the level\'s tune at the speakers once it came',
+                  async () => (await game.read(() => window.hogLoudness())) > 0.01, 10000);
+    assert.equal((await game.state()).room.startsWith('Level_'), true);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    proxy.release();
+    await context.close();
+    await proxy.stop();
   }
 });

@@ -454,15 +454,11 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   }
   menu.add(centred("spr_more_apps", std::move(more), 0.025));
 
+  // The level's controls, marks and notices; the level map's and the More
+  // Games page's parts have a sheet of their own, so the first level waits
+  // for none of theirs.
   Sheet ui("ui.png");
-  ui.add(both(centred, "spr_play_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "PLAY", kGreen, false, 38, k)}; }));
-  ui.add(both(centred, "spr_exit_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "MENU", kPurple, false, 38, k)}; }));
-  ui.add(both(centred, "spr_refresh", [](float k) { return std::vector<Image>{roundButton(70, kBlue, false, refreshIcon, k)}; }));
-  ui.add(centred("spr_logout", {labelButton(96, 44, "LOG OUT", kRed, false, 15)}));
-  ui.add(centred("spr_scroll_up", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, true); })}));
-  ui.add(centred("spr_scroll_down", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, false); })}));
   ui.add(centred("spr_loading", spinnerFrames(), 0.25));
-  ui.add(centred("sprLogo", {trophyLogo()}));
   ui.add(both(centred, "spr_hog_exit", [](float k) {
     return std::vector<Image>{roundButton(76, kRed, false, closeIcon, k), roundButton(76, darker(kRed, 0.25f), false, closeIcon, k)};
   }));
@@ -483,21 +479,30 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
   Sprite logo = centred("spr_logo", {corvaneLogo()});
   logo.yorigin = 0;
   ui.add(std::move(logo));
-  ui.add(topLeft("spr_mg_just_launched", {banner(904, 50, "JUST LAUNCHED", kBlue, 28)}));
-  ui.add(topLeft("spr_mg_most_played", {banner(904, 50, "MOST PLAYED", kOrange, 28)}));
+
+  Sheet board("board.png");
+  board.add(both(centred, "spr_play_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "PLAY", kGreen, false, 38, k)}; }));
+  board.add(both(centred, "spr_exit_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "MENU", kPurple, false, 38, k)}; }));
+  board.add(both(centred, "spr_refresh", [](float k) { return std::vector<Image>{roundButton(70, kBlue, false, refreshIcon, k)}; }));
+  board.add(centred("spr_logout", {labelButton(96, 44, "LOG OUT", kRed, false, 15)}));
+  board.add(centred("spr_scroll_up", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, true); })}));
+  board.add(centred("spr_scroll_down", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, false); })}));
+  board.add(centred("sprLogo", {trophyLogo()}));
+  board.add(topLeft("spr_mg_just_launched", {banner(904, 50, "JUST LAUNCHED", kBlue, 28)}));
+  board.add(topLeft("spr_mg_most_played", {banner(904, 50, "MOST PLAYED", kOrange, 28)}));
   Image mgExit = banner(56, 50, "", kRed, 20);
   closeIcon(mgExit, 28, 25, 24);
-  ui.add(topLeft("spr_mg_exit", {mgExit}));
-  ui.add(topLeft("sPlay", {storePlay()}));
-  ui.add(topLeft("spr_mg_placeholder", {placeholder()}));
-  ui.add(topLeft("sprTableBack", {tableBack()}));
+  board.add(topLeft("spr_mg_exit", {mgExit}));
+  board.add(topLeft("sPlay", {storePlay()}));
+  board.add(topLeft("spr_mg_placeholder", {placeholder()}));
+  board.add(topLeft("sprTableBack", {tableBack()}));
 
   Sheet hud("hud.png");
   hud.add(both(topLeft, "spr_layout", [](float k) { return std::vector<Image>{layoutFrame(k)}; }));
   Sheet glyphs("glyphs.png");
   glyphs.add(topLeft("spr_glyphs", glyphFrames()));
   // Packing the sheets is most of the interface's time: side by side.
-  const Sheet* sheets[] = {&menu, &ui, &hud, &glyphs};
+  const Sheet* sheets[] = {&menu, &ui, &board, &hud, &glyphs};
   nlohmann::json parts[std::size(sheets)];
   bool written[std::size(sheets)] = {};
   std::vector<std::thread> writers;
@@ -722,7 +727,7 @@ void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 fail
   // Bottom strip behind the rank line.
   fill(img, roundRect(0, 545, 960, 640, 0), linear(0, 545, rgb(50, 30, 90), 0, 640, rgb(25, 15, 50)), 0, 545, 960, 640);
   fill(img, roundRect(0, 545, 960, 548, 0), solid(kGold), 0, 544, 960, 549);
-  fill(img, roundRect(545, 556, 870, 604, 14), solid({0, 0, 0, 0.3f}), 540, 550, 875, 610);
+  fill(img, roundRect(455, 555, 870, 625, 14), solid({0, 0, 0, 0.3f}), 450, 550, 875, 630);
   // Title banner: a ribbon at the top.
   Color ribbon = kind == 1 ? rgb(60, 170, 70) : kind == 2 ? rgb(200, 50, 50) : rgb(120, 80, 200);
   fill(img, polygon({{220, 22}, {180, 50}, {220, 78}, {260, 78}, {260, 22}}), solid(darker(ribbon, 0.35f)), 170, 20, 262, 80);

@@ -9,7 +9,7 @@
 
 namespace assetgen {
 
-// Sheets menu.png, ui.png, hud.png and glyphs.png.
+// Sheets menu.png, ui.png, board.png, hud.png and glyphs.png.
 bool buildInterface(const std::string& dir, nlohmann::json& index);
 // One of the screen pictures, by file name (Main_Screen_BG.jpg, ...).
 bool buildScreen(const std::string& file, const std::string& dir);
