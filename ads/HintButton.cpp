@@ -5,11 +5,11 @@
 #include "ads/AdRules.h"
 #include "level/FindListEntry.h"
 #include "level/HiddenObject.h"
+#include "shell/Click.h"
 
 namespace hog {
 
 namespace {
-constexpr double kHighlightScale = 1.25;
 constexpr int kObjectCount = 40;
 }
 

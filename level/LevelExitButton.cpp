@@ -4,13 +4,13 @@
 #include "SpriteNames.h"
 #include "level/PinchZoom.h"
 #include "runtime/Game.h"
+#include "shell/Click.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
 namespace {
 constexpr int kLeaveDelay = 30;  // frames from a Yes to the level map
-constexpr double kHighlight = 1.25;
 }  // namespace
 
 LevelExitButton::LevelExitButton() {
@@ -24,7 +24,7 @@ void LevelExitButton::onCreate() {
   game().create<PinchZoom>(0, 0);
 }
 
-void LevelExitButton::onEnter() { xscale = yscale = kHighlight; }
+void LevelExitButton::onEnter() { xscale = yscale = kHighlightScale; }
 
 void LevelExitButton::onLeave() { xscale = yscale = 1; }
 

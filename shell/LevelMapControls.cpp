@@ -11,7 +11,6 @@
 namespace hog {
 
 namespace {
-constexpr double kHighlightScale = 1.25;
 constexpr int kPlayDelay = 5;        // frames from Play to the level room
 constexpr int kExitDelay = 10;       // frames from Exit to the main screen
 constexpr int kFirstSaveDelay = 10;  // frames from the opening to the first save

@@ -33,6 +33,7 @@ struct Surface {
   std::vector<float> spots;  // Hooks, Pots: the x of each hook or pot
   Color water{};             // Water: the colour that takes what is under its surface
   bool under = false;        // Water: things are wholly under it (a rock pool, a tank), not afloat
+  bool upright = false;      // Floor: long things stand up in it (a box, a basket), not lying down
 };
 
 // An animated decoration: a flickering candle, a twinkle, something that

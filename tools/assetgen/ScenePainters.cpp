@@ -308,12 +308,39 @@ void openBox(Image& img, Image& front, Rng& rng, float x0, float x1, float rim, 
   shadowRamp(front, x0, rim + 5, x1, floor, 0, 1, 0, 0.25f);
 }
 
-// What stands in an open box: its base a little below the rim, behind the box's front.
+// What stands in an open box: its base a little below the rim, behind the
+// box's front, upright (a baguette stands in a basket, it does not lie).
 Surface inBox(std::string name, float x0, float x1, float rim, float scale) {
   Surface s = top(std::move(name), x0 + 14, x1 - 14, rim + 5, rim + 12, scale, scale);
   s.accepts = kShelf | kGround;
   s.maxSize = kMedium;
+  s.upright = true;
   return s;
+}
+
+// A barrel standing on `floor`, its top at `top`: staves, hoops and its shadow.
+void barrel(Image& img, Rng& rng, float cx, float top, float floor, Color wood) {
+  const float w = (floor - top) * 0.42f;
+  fillSoft(img, ellipse(cx + 8, floor, w + 6, 7), {0, 0, 0, 0.4f}, 6, cx - w - 10, floor - 12, cx + w + 20, floor + 12);
+  fill(img, roundRect(cx - w, top, cx + w, floor, w * 0.3f), linear(cx - w, 0, lighter(wood, 0.15f), cx + w, 0, darker(wood, 0.4f)), cx - w - 1, top - 1,
+       cx + w + 1, floor + 1);
+  texture(img, cx - w, top, cx + w, floor, 0.06f, 6, rng.range(1, 1 << 20));
+  for (float x = cx - w + w / 3; x < cx + w - 2; x += w / 3)
+    fill(img, roundRect(x - 0.7f, top + 2, x + 0.7f, floor - 2, 0), solid(withAlpha(darker(wood, 0.5f), 0.5f)), x - 2, top, x + 2, floor);
+  for (float y : {top + (floor - top) * 0.2f, floor - (floor - top) * 0.2f})
+    fill(img, roundRect(cx - w - 1, y - 3, cx + w + 1, y + 3, 2), linear(0, y - 3, rgb(120, 120, 116), 0, y + 3, rgb(60, 60, 58)), cx - w - 2, y - 4, cx + w + 2,
+         y + 4);
+}
+
+// An open sack standing with its base at y, its neck rolled down, grain showing.
+void sack(Image& img, float cx, float y, float w, float h, Color cloth) {
+  fillSoft(img, ellipse(cx + 6, y, w * 0.9f, 5), {0, 0, 0, 0.35f}, 5, cx - w - 8, y - 10, cx + w + 16, y + 10);
+  fill(img, polygon({{cx - w * 0.7f, y - h}, {cx + w * 0.7f, y - h}, {cx + w, y - h * 0.3f}, {cx + w * 0.85f, y}, {cx - w * 0.85f, y}, {cx - w, y - h * 0.3f}}),
+       linear(cx - w, 0, lighter(cloth, 0.12f), cx + w, 0, darker(cloth, 0.35f)), cx - w - 1, y - h - 1, cx + w + 1, y + 1);
+  texture(img, cx - w, y - h, cx + w, y, 0.08f, 3, static_cast<std::uint32_t>(cx));
+  fill(img, ellipse(cx, y - h, w * 0.7f, 6), solid(rgb(226, 196, 120)), cx - w, y - h - 8, cx + w, y - h + 8);
+  fill(img, capsule(cx - w * 0.72f, y - h + 4, cx + w * 0.72f, y - h + 4, 4), linear(0, y - h, lighter(cloth, 0.2f), 0, y - h + 8, darker(cloth, 0.2f)),
+       cx - w - 6, y - h - 2, cx + w + 6, y - h + 10);
 }
 
 // Little flags on a string that sags between x0 and x1 at y.
@@ -1027,15 +1054,34 @@ Backdrop market(Rng& rng, float scale) {
     const float x0 = s ? 510.f : 30.f, x1 = x0 + 420;
     for (float px : {x0 + 10, x1 - 20}) fill(img, roundRect(px, 170, px + 10, 470, 2), solid(rgb(110, 80, 50)), px, 170, px + 10, 470);
     awning(img, x0 - 10, x1 + 10, 208, s ? rgb(60, 130, 200) : rgb(220, 60, 60), rgb(250, 250, 245));
-    const std::vector<float> under = spaced(x0 + 60, x1 - 60, 5);
+    // Hooks by the posts, clear of the baskets, so what hangs there is in front of nothing.
+    const std::vector<float> under = {x0 + 16, x1 - 16};
     for (float x : under) fill(img, capsule(x, 232, x, 242, 1.5f), solid(rgb(70, 70, 70)), x - 3, 230, x + 3, 244);
     b.add(hooks(s ? "right awning" : "left awning", under, 242));
+    // Baskets of unequal width and depth on the shelf, and open crates on the
+    // counter: what is sold sits in them, its foot behind their fronts.
     shelf(img, rng, x0 + 24, x1 - 24, 268, rgb(150, 105, 65));
-    b.add(line(s ? "right stall shelf" : "left stall shelf", x0 + 36, x1 - 36, 264));
-    crate(img, rng, x0 + 24, 330, x0 + 200, 366);
-    crate(img, rng, x1 - 200, 330, x1 - 24, 366);
-    b.add(line(s ? "right crate a" : "left crate a", x0 + 34, x0 + 190, 329));
-    b.add(line(s ? "right crate b" : "left crate b", x1 - 190, x1 - 34, 329));
+    const std::string side = s ? "right " : "left ";
+    const Color wicker = rgb(196, 156, 96);
+    const std::array<std::array<float, 3>, 3> baskets = {{{x0 + 44, x0 + 150, 250}, {x0 + 162, x0 + 280, 242}, {x0 + 292, x1 - 44, 254}}};
+    for (size_t k = 0; k < baskets.size(); ++k) {
+      const auto [bx0, bx1, rim] = baskets[s ? baskets.size() - 1 - k : k];
+      const float l = s ? x0 + x1 - bx1 : bx0, r = s ? x0 + x1 - bx0 : bx1;
+      if (k == 1) {  // between them a flat tray with a low lip, for what lies flat
+        fill(img, roundRect(l, 262, r, 268, 2), solid(darker(wicker, 0.3f)), l - 1, 260, r + 1, 269);
+        fill(b.front, roundRect(l - 2, 262, r + 2, 269, 2), linear(0, 262, lighter(wicker, 0.2f), 0, 269, darker(wicker, 0.25f)), l - 3, 261, r + 3, 270);
+        b.add(line(side + "shelf tray", l + 8, r - 8, 266, 0.96f));
+        continue;
+      }
+      openBox(img, b.front, rng, l, r, rim, 268, wicker, false);
+      Surface& heap = b.add(inBox(side + "shelf basket " + std::to_string(k + 1), l, r, rim, 0.96f));
+      heap.y0 = rim + 3, heap.y1 = rim + 14, heap.backScale = 0.92f;  // heaped: the far ones higher
+    }
+    const float ox0 = s ? x1 - 150 : x0 + 24, cx0 = s ? x0 + 24 : x1 - 200;  // the open crate at the outer end
+    openBox(img, b.front, rng, ox0, ox0 + 126, 344, 366, rgb(190, 140, 85), false);
+    b.add(inBox(side + "crate a", ox0, ox0 + 126, 344, 1));
+    crate(img, rng, cx0, 330, cx0 + 176, 366);
+    b.add(line(side + "crate b", cx0 + 10, cx0 + 166, 329));
     counter(img, rng, x0, x1, 362, 382, 470, rgb(190, 140, 90), rgb(150, 105, 65));
     // A cloth hung over the stall's front, striped in the awning's colours, its hem scalloped.
     const Color cloth = s ? rgb(70, 140, 210) : rgb(220, 70, 66);
@@ -1046,7 +1092,11 @@ Backdrop market(Rng& rng, float scale) {
     }
     for (float x = x0 + 4; x < x1; x += 56)
       fill(img, roundRect(x, 396, x + 18, 470, 9), solid({0, 0, 0, 0.1f}), x, 394, x + 18, 472);  // folds
-    b.add(top(s ? "right counter" : "left counter", x0 + 10, x1 - 10, 366, 380, 0.98f, 1.02f));
+    // A sack of grain with its neck rolled down, standing on the counter: nothing stands where it is.
+    const float sx = s ? x0 + 190 : x1 - 190;
+    sack(img, sx, 378, 30, 52, rgb(206, 180, 132));
+    // Not in front of the open crate, whose front would cut across it.
+    b.add(top(s ? "right counter" : "left counter", s ? x0 + 10 : x0 + 150, s ? x1 - 150 : x1 - 10, 366, 380, 0.98f, 1.02f)).keepOut = {{sx - 44, 360, sx + 44, 384}};
   }
   // A lamp post between the stalls, a slate of prices on each stall's cloth.
   fill(img, roundRect(474, 150, 486, 470, 3), linear(474, 0, rgb(60, 70, 66), 486, 0, rgb(30, 34, 32)), 470, 146, 490, 472);
@@ -1068,7 +1118,12 @@ Backdrop market(Rng& rng, float scale) {
     openBox(img, b.front, rng, x, x + 160, 490, 540, rgb(196, 146, 90), false);
     b.add(inBox("front crate " + std::to_string(i + 1), x, x + 160, 490, 1.04f));
   }
-  b.add(floorArea("square", 20, 930, 486, 527, 1.04f, 1.12f)).keepOut = {{60, 470, 240, 540}, {390, 470, 570, 540}, {720, 470, 900, 540}};
+  for (float x : {310.f, 640.f}) {  // two barrels on the cobbles, a board on each, things set out on it
+    barrel(img, rng, x, 444, 524, rgb(150, 100, 60));
+    fill(img, roundRect(x - 46, 434, x + 46, 444, 3), linear(0, 434, rgb(200, 156, 104), 0, 444, rgb(140, 100, 64)), x - 48, 432, x + 48, 446);
+    b.add(line(x < 480 ? "left barrel" : "right barrel", x - 38, x + 38, 438, 1.02f));
+  }
+  b.add(floorArea("square", 20, 930, 486, 527, 1.04f, 1.12f)).keepOut = {{60, 470, 240, 540}, {390, 470, 570, 540}, {720, 470, 900, 540}, {262, 440, 358, 540}, {592, 440, 688, 540}};
   b.add(air("under the awnings", 60, 900, 250, 280, 0.9f));
   b.decor = {{{D::Sway, 0x1F3EE, K::Hooks}, {D::Flap, 0x1F41D, K::Air}}};
   return b;

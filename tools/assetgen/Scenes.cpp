@@ -247,8 +247,9 @@ Item drawThing(const Thing& thing, const Surface& on, float scale, float tilt, c
   // A long thing that stands lies down, unless lying makes it too thin to
   // see without growing it well past its size: then it leans as drawn.
   const auto [level, elongation] = mainAxis(part);
-  if (stands && elongation > 2.2f) draw(level + tilt * 0.3f);
-  if (!stands || elongation <= 2.2f || side > wanted * 1.3f) draw(tilt);
+  const bool lies = stands && !on.upright;
+  if (lies && elongation > 2.2f) draw(level + tilt * 0.3f);
+  if (!lies || elongation <= 2.2f || side > wanted * 1.3f) draw(tilt);
   Item item = shade(std::move(img), on, room);
   item.grown = side / wanted;
   item.side = side, item.deg = turn;
@@ -650,7 +651,7 @@ class Scene {
     const Surface& s = b_.surfaces[surface];
     const int bucket = static_cast<int>(std::lround(scale * 10));
     const bool stands = s.kind == Kind::Line || s.kind == Kind::Floor || s.kind == Kind::Pots;
-    const int way = stands ? -1 : s.kind == Kind::Water ? surface : -2 - static_cast<int>(s.kind);
+    const int way = s.upright ? -20 : stands ? -1 : s.kind == Kind::Water ? surface : -2 - static_cast<int>(s.kind);
     auto key = std::make_tuple(&thing, way, bucket);
     auto found = cache_.find(key);
     if (found != cache_.end()) return found->second;
