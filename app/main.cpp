@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "BuildSettings.h"
@@ -15,8 +16,16 @@ namespace {
 
 constexpr long long kMaxWindowScale = 16;
 
+// A number as the help shows it: "1", "0.5".
+std::string shown(double number) {
+  std::ostringstream out;
+  out << number;
+  return out.str();
+}
+
 // The options, with the defaults this program runs with.
 std::string usage(const std::string& assets) {
+  const hog::GameOptions defaults;
   return std::string(R"(usage: hog [options]
   --headless          play without a window (offscreen renderer, no audio device)
   --script FILE       the commands of a headless run (default: standard input)
@@ -26,10 +35,10 @@ std::string usage(const std::string& assets) {
   --assets DIR        the asset folder (default: )" + assets + R"()
   --server URL        leaderboard endpoint (default: )" + hog::build::kLeaderboardUrl + R"()
   --promo URL         base address of the promotion site (default: )" + hog::build::kPromoUrl + R"()
-  --ad-fill R         share of simulated ad loads that succeed, 0 to 1 (default 1)
-  --ad-load-frames N  frames a simulated ad load takes (default 120)
+  --ad-fill R         share of simulated ad loads that succeed, 0 to 1 (default )" + shown(defaults.adFillRate) + R"()
+  --ad-load-frames N  frames a simulated ad load takes (default )" + std::to_string(defaults.adLoadFrames) + R"()
   --ios               behave as the App Store build's device
-  --scale N           initial window size, 960x640 times N (1 to 16)
+  --scale N           initial window size, 960x640 times N (1 to )" + std::to_string(kMaxWindowScale) + R"()
   --log               print the debug log to standard error
   --version           the game's version
   --help              this text

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   hog::gsGet_Rank_Result(g, reply, 1);
   hog::gsGet_RowCount_Result(g, reply, 1);
   hog::gsInsert_Record_S_Result(reply, 1);
-  for (const std::string* shown : {&g.board.rank, &g.board.ghighscore, &g.board.phighscore})
-    hog::fuzz::require(*shown == hog::kPending || hog::gsShowable(*shown), "a reply shown that is no plain short text");
+  for (const hog::Fetched* shown : {&g.board.rank, &g.board.ghighscore, &g.board.phighscore})
+    hog::fuzz::require(!shown->answer() || hog::gsShowable(*shown->answer()), "a reply shown that is no plain short text");
   return 0;
 }

@@ -23,33 +23,36 @@ void LoadingIndicator::hide(Game& game) {
 }
 
 void FetchingDisplay::onCreate() {
-  value() = kPending;
-  if (drawn()) loading_.show(game(), x, y, leaderboardController(*this).Lang.text(label_), style().font);
+  value() = Fetched();
+  if (drawn()) loading_.show(game(), x, y, leaderboardController(*this).texts.*label_, style().font);
   askWhenReady();
 }
 
 void FetchingDisplay::ask() {
   send();
-  alarm[0] = leaderboardController(*this).settings.whole({3, 1});
+  alarm[0] = leaderboardController(*this).settings.answerFrames;
 }
 
 void FetchingDisplay::onDestroy() { loading_.hide(game()); }
 
 void FetchingDisplay::onStep() {
   askWhenReady();
-  if (value() != kPending) loading_.hide(game());
+  if (!value().pending()) loading_.hide(game());
 }
 
 void FetchingDisplay::onAlarm(int n) {
-  if (n != 0 || value() != kPending) return;
+  if (n != 0 || !value().pending()) return;
   loading_.hide(game());
-  value() = leaderboardController(*this).Lang.text(failure_);
+  value() = Fetched::timedOut();
 }
 
 void FetchingDisplay::onDraw() {
   if (!drawn()) return;
-  const std::string label = leaderboardController(*this).Lang.text(label_);
-  game().draw().text(x, y, value() == kPending ? label : label + value(), style());
+  const LeaderboardController& controller = leaderboardController(*this);
+  const std::string& label = controller.texts.*label_;
+  const Fetched& shown = value();
+  if (shown.pending()) game().draw().text(x, y, label, style());
+  else game().draw().text(x, y, label + (shown.answer() ? *shown.answer() : controller.texts.noAnswer), style());
 }
 
 // ---- the player's best ----
@@ -57,22 +60,22 @@ void FetchingDisplay::onDraw() {
 void PlayerBestDisplay::onWebResult(const WebResult& result) {
   gsPlayer_Highest_Score_Result(globals(*this), result, phs);
 }
-std::string& PlayerBestDisplay::value() { return globals(*this).board.phighscore; }
+Fetched& PlayerBestDisplay::value() { return globals(*this).board.phighscore; }
 void PlayerBestDisplay::send() {
   phs = gsPlayer_Highest_Score(game(), globals(*this).board.uid);
 }
-TextStyle PlayerBestDisplay::style() const { return leaderboardController(*this).fontRow(4); }
+TextStyle PlayerBestDisplay::style() const { return leaderboardController(*this).fonts.playerBest; }
 
 // ---- the board's best ----
 
 void BoardBestDisplay::onWebResult(const WebResult& result) {
   gsGlobal_Highest_Score_Result(globals(*this), result, hs);
 }
-std::string& BoardBestDisplay::value() { return globals(*this).board.ghighscore; }
+Fetched& BoardBestDisplay::value() { return globals(*this).board.ghighscore; }
 void BoardBestDisplay::send() {
   hs = gsGlobal_Highest_Score(game());
 }
-TextStyle BoardBestDisplay::style() const { return leaderboardController(*this).fontRow(6); }
+TextStyle BoardBestDisplay::style() const { return leaderboardController(*this).fonts.boardBest; }
 
 // ---- the rank ----
 
@@ -84,7 +87,7 @@ void RankDisplay::onStep() {
   FetchingDisplay::onStep();
 }
 void RankDisplay::onWebResult(const WebResult& result) { gsGet_Rank_Result(globals(*this), result, rnk); }
-std::string& RankDisplay::value() { return globals(*this).board.rank; }
+Fetched& RankDisplay::value() { return globals(*this).board.rank; }
 void RankDisplay::send() {
   rnk = gsGet_Rank(game(), globals(*this).board.uid);
 }

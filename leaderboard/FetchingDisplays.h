@@ -2,15 +2,15 @@
 // sent from its room awaits an answer) and shows it behind a label, with a
 // loading indicator beside the label while it waits and "N/A" when no answer
 // has come after the time-out. A later answer still replaces "N/A". The
-// values are globals: "e" while pending.
+// values are globals (Fetched).
 #pragma once
 
 #include <string>
 
 #include "SpriteNames.h"
 #include "leaderboard/LeaderboardController.h"
-#include "leaderboard/SettingsTable.h"
 #include "runtime/Game.h"
+#include "shell/GlobalState.h"
 
 namespace hog {
 
@@ -42,8 +42,8 @@ class FetchingDisplay : public BoardReader {
   void onDraw() override;
 
  protected:
-  FetchingDisplay(SettingsKey label, SettingsKey failure) : label_(label), failure_(failure) {}
-  virtual std::string& value() = 0;        // the global shown
+  explicit FetchingDisplay(std::string BoardTexts::*label) : label_(label) {}
+  virtual Fetched& value() = 0;            // the global shown
   virtual void send() = 0;                 // sends the request and keeps its id
   virtual TextStyle style() const = 0;
   virtual bool drawn() const { return true; }  // whether the display shows its line
@@ -51,7 +51,7 @@ class FetchingDisplay : public BoardReader {
  private:
   void ask() override;
 
-  SettingsKey label_, failure_;  // entries of the Lang table
+  std::string BoardTexts::*label_;
   LoadingIndicator loading_;
 };
 
@@ -60,11 +60,11 @@ class PlayerBestDisplay : public FetchingDisplay {
  public:
   static constexpr std::string_view kKind = "objDrawHighScore";
   int phs = 0;
-  PlayerBestDisplay() : FetchingDisplay(5, 6) {}
+  PlayerBestDisplay() : FetchingDisplay(&BoardTexts::playerBestLabel) {}
   void onWebResult(const WebResult& result) override;
 
  protected:
-  std::string& value() override;
+  Fetched& value() override;
   void send() override;
   TextStyle style() const override;
 };
@@ -74,11 +74,11 @@ class BoardBestDisplay : public FetchingDisplay {
  public:
   static constexpr std::string_view kKind = "objDrawHighScoreGlobal";
   int hs = 0;
-  BoardBestDisplay() : FetchingDisplay(10, 14) {}
+  BoardBestDisplay() : FetchingDisplay(&BoardTexts::boardBestLabel) {}
   void onWebResult(const WebResult& result) override;
 
  protected:
-  std::string& value() override;
+  Fetched& value() override;
   void send() override;
   TextStyle style() const override;
 };
@@ -90,12 +90,12 @@ class RankDisplay : public FetchingDisplay {
  public:
   static constexpr std::string_view kKind = "objDrawRank";
   int rnk = 0;
-  RankDisplay() : FetchingDisplay(7, 8) {}
+  RankDisplay() : FetchingDisplay(&BoardTexts::rankLabel) {}
   void onStep() override;
   void onWebResult(const WebResult& result) override;
 
  protected:
-  std::string& value() override;
+  Fetched& value() override;
   void send() override;
   TextStyle style() const override;
   bool drawn() const override;

@@ -1,5 +1,5 @@
-// The leaderboard controller: the four configuration tables every
-// leaderboard object reads, the player id (kept in "gameSync.ini"), the
+// The leaderboard controller: the configuration every leaderboard object
+// reads (leaderboard/BoardSettings.h), the player id (kept in "gameSync.ini"), the
 // scroll state of the score table and the scores sent from its room that
 // have no answer yet.
 #pragma once
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "leaderboard/SettingsTable.h"
+#include "leaderboard/BoardSettings.h"
 #include "runtime/Game.h"
 
 namespace hog {
@@ -15,13 +15,14 @@ namespace hog {
 class LeaderboardController : public Instance {
  public:
   static constexpr std::string_view kKind = "objGsController";
-  SettingsTable settings, table, Lang, font;
+  BoardSettings settings;
+  TableLayout layout;
+  BoardTexts texts;
+  BoardFonts fonts;
 
   void onCreate() override;
   void onWebResult(const WebResult& result) override;
-  // Font and colour of a row of the font table.
-  TextStyle fontRow(int row) const;
-  std::string syncFile() const { return settings.text(0); }
+  const std::string& syncFile() const { return settings.syncFile; }
 
   // A score submission sent; reads of the board wait until it is answered
   // (or failed), so that they show what the board holds after it.
@@ -46,7 +47,7 @@ class BoardReader : public Instance {
 };
 
 // The room's controller; one is made when the room has none, so that the
-// tables and the player id exist before any leaderboard object reads them.
+// configuration and the player id exist before any leaderboard object reads them.
 LeaderboardController& leaderboardController(const Instance& inst);
 
 }  // namespace hog

@@ -12,8 +12,7 @@ constexpr double kPromptGap = 20;    // pixels between the logo and its prompt
 }  // namespace
 
 void DemoScoreKeys::onKeyReleaseUp() {
-  SettingsTable& settings = leaderboardController(*this).settings;
-  settings.set(11, settings.number(11) + kScoreStep);
+  leaderboardController(*this).settings.score += kScoreStep;
 }
 
 void DemoScoreKeys::onKeyReleaseSpace() { game().create<ScoreComparison>(x, y); }
@@ -22,7 +21,7 @@ DemoMenu::DemoMenu() { sprite = sprites::sprLogo; }
 
 void DemoMenu::onDraw() {
   drawSelf();
-  TextStyle style = leaderboardController(*this).fontRow(0);
+  TextStyle style = leaderboardController(*this).fonts.plain;
   style.halign = HAlign::Center;
   game().draw().text(x, bbox().bottom + kPromptGap, "Press Space to Continue", style);
 }

@@ -10,8 +10,6 @@
 
 namespace hog {
 
-inline constexpr const char* kNoName = "Enter Name";  // `uname` while no name is given
-
 class NamePanel : public Instance {
  public:
   static constexpr std::string_view kKind = "objPlayerName";

@@ -9,7 +9,7 @@ void OfflineNotice::onCreate() { game().destroyAll<ScoreComparison>(); }
 
 void OfflineNotice::onDraw() {
   const LeaderboardController& controller = leaderboardController(*this);
-  game().draw().text(x, y, controller.Lang.text({15, 0}), controller.fontRow(0));
+  game().draw().text(x, y, controller.texts.offline, controller.fonts.plain);
 }
 
 }  // namespace hog

@@ -9,23 +9,23 @@ namespace hog {
 
 namespace {
 
-void drawLine(const Instance& display, int fontRow, const std::string& text) {
-  display.game().draw().text(display.x, display.y, text, leaderboardController(display).fontRow(fontRow));
+void drawLine(const Instance& display, TextStyle BoardFonts::*font, const std::string& text) {
+  display.game().draw().text(display.x, display.y, text, leaderboardController(display).fonts.*font);
 }
 }  // namespace
 
 void FinalScoreDisplay::onDraw() {
   const LeaderboardController& controller = leaderboardController(*this);
-  drawLine(*this, 7, controller.Lang.text(11) + wholeNumber(controller.settings.number(11)));
+  drawLine(*this, &BoardFonts::score, controller.texts.scoreLabel + wholeNumber(controller.settings.score));
 }
 
 void PlayerNameDisplay::onDraw() {
-  if (globals(*this).edition.test == TestMode::On) drawLine(*this, 3, leaderboardController(*this).Lang.text(9) + globals(*this).board.uname);
+  if (globals(*this).edition.test == TestMode::On) drawLine(*this, &BoardFonts::playerName, leaderboardController(*this).texts.playerNameLabel + globals(*this).board.uname);
 }
 
 void PlayerIdDisplay::onDraw() {
   if (globals(*this).edition.test == TestMode::On)
-    drawLine(*this, 2, leaderboardController(*this).Lang.text(1) + std::to_string(globals(*this).board.uid));
+    drawLine(*this, &BoardFonts::playerId, leaderboardController(*this).texts.playerIdLabel + std::to_string(globals(*this).board.uid));
 }
 
 void RecordCountDisplay::ask() { rowcount = gsGet_RowCount(game()); }
@@ -35,7 +35,7 @@ void RecordCountDisplay::onWebResult(const WebResult& result) {
 }
 
 void RecordCountDisplay::onDraw() {
-  drawLine(*this, 1, leaderboardController(*this).Lang.text(0) + wholeNumber(globals(*this).board.rowcount));
+  drawLine(*this, &BoardFonts::rowCount, leaderboardController(*this).texts.rowCountLabel + wholeNumber(globals(*this).board.rowcount));
 }
 
 }  // namespace hog

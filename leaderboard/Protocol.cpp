@@ -36,8 +36,8 @@ bool withoutControls(std::string_view text) {
 bool answers(const WebResult& result, int id) { return result.id == id && result.status == 0; }
 
 // A value shown as it came, once it is a showable answer to the request.
-void takeShown(std::string& value, const WebResult& result, int id) {
-  if (answers(result, id) && gsShowable(result.text)) value = result.text;
+void takeShown(Fetched& value, const WebResult& result, int id) {
+  if (answers(result, id) && gsShowable(result.text)) value = Fetched::answered(result.text);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void gsGet_List_Result(const WebResult& result, int list, std::vector<std::strin
 void gsLowest_Score_Result(GlobalState& g, const WebResult& result, int lowRow) {
   if (!answers(result, lowRow)) return;
   const std::vector<std::string> brk = gsString_Explode(result.text, wire::kFieldSeparator);
-  g.board.lowscore = brk.empty() ? std::string() : brk.front();
+  g.board.lowscore = Fetched::answered(brk.empty() ? std::string() : brk.front());
 }
 
 void gsGlobal_Highest_Score_Result(GlobalState& g, const WebResult& result, int hs) {
@@ -126,6 +126,11 @@ std::optional<long long> gsNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, n);
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return n;
+}
+
+std::optional<long long> gsNumber(const Fetched& value) {
+  const std::string* answer = value.answer();
+  return answer ? gsNumber(*answer) : std::nullopt;
 }
 
 bool gsPlainText(std::string_view text, std::size_t maxBytes) {

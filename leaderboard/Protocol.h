@@ -16,6 +16,7 @@
 namespace hog {
 
 struct GlobalState;
+class Fetched;
 
 // ---- request operations (return the request id; rules/Wire.h names them) ---
 
@@ -35,8 +36,6 @@ int gsCheck_ID(Game& game, std::int64_t id);                               // wi
 
 // ---- reply operations ----------------------------------------------------------
 
-// The value of a global (rank, best scores, lowest score) whose request is pending.
-inline const std::string kPending = "e";
 // Each acts only on the result of its own request (the id its caller kept);
 // all but the list's also need a successful result (status 0).
 
@@ -70,6 +69,9 @@ std::vector<std::string> gsParseList(std::string_view text);
 // A reply text as a number: a whole decimal text (spaces around allowed);
 // nothing for any other text.
 std::optional<long long> gsNumber(std::string_view text);
+// A fetched value's answer as a number; nothing while pending, after the
+// time-out or for an answer that is no number.
+std::optional<long long> gsNumber(const Fetched& value);
 // Text without control characters or markup ("<"), of at most maxBytes.
 bool gsPlainText(std::string_view text, std::size_t maxBytes);
 // A list reply: at most 16 KiB without control characters, and no markup

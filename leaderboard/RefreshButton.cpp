@@ -5,9 +5,9 @@
 #include "leaderboard/FetchingDisplays.h"
 #include "leaderboard/LeaderboardController.h"
 #include "leaderboard/NamePanel.h"
-#include "leaderboard/Protocol.h"
 #include "leaderboard/ScoreTable.h"
 #include "leaderboard/Texts.h"
+#include "rules/Wire.h"
 #include "shell/Click.h"
 #include "shell/GlobalState.h"
 
@@ -16,7 +16,6 @@ namespace hog {
 namespace {
 constexpr int kRefreshEnd = 5;      // frames `refresh` stays 1 after a tap
 constexpr int kPanelsBack = 10;     // frames from a tap to the panels made again
-constexpr double kHighlight = 1.25;
 constexpr const char* kRankLabel = "Your Rank : ";
 constexpr const char* kOfflineLine = "Your Rank : Check Internet Connection or Enter Name";
 constexpr double kOfflineScale = 0.95, kOfflineLineSep = 30;  // before scaling
@@ -37,7 +36,7 @@ void RefreshButton::onCreate() {
   game().create<RankDisplay>(0, 0);
 }
 
-void RefreshButton::onEnter() { xscale = yscale = kHighlight; }
+void RefreshButton::onEnter() { xscale = yscale = kHighlightScale; }
 
 void RefreshButton::onLeave() { xscale = yscale = 1; }
 
@@ -65,7 +64,7 @@ void RefreshButton::onAlarm(int n) {
 
 void RefreshButton::onStep() {
   const Rect box = rankBox();
-  if (globals(*this).board.rank == kPending)
+  if (globals(*this).board.rank.pending())
     loading_.show(game(), box.left + kRankPadding, (box.top + box.bottom) / 2 - lineHeight() / 2, kRankLabel,
                   hudText(kWhite).font);
   else
@@ -80,20 +79,20 @@ double RefreshButton::lineHeight() const {
 // the rank cut to the box's width, the offline message wrapped in two lines.
 void RefreshButton::onDraw() {
   drawSelf();
-  const std::string& rank = globals(*this).board.rank;
+  const Fetched& rank = globals(*this).board.rank;
   const Rect box = rankBox();
   TextStyle style = hudText(kWhite);
   style.valign = VAlign::Middle;
   const double left = box.left + kRankPadding, middle = (box.top + box.bottom) / 2;
   const double width = box.right - box.left - 2 * kRankPadding;
-  if (rank == leaderboardController(*this).Lang.text(8)) {
+  if (rank.hasTimedOut() || (rank.answer() && *rank.answer() == wire::kNoRank)) {
     style.wrapWidth = width / kOfflineScale;
     style.lineSep = kOfflineLineSep;
     style.xscale = style.yscale = kOfflineScale;
     style.angle = angle;
     game().draw().text(left, middle, kOfflineLine, style);
   } else {
-    const std::string line = rank == kPending ? kRankLabel : kRankLabel + rank;
+    const std::string line = rank.answer() ? kRankLabel + *rank.answer() : kRankLabel;
     game().draw().text(left, middle, fitWidth(game().draw(), style.font, line, width), style);
   }
 }

@@ -12,11 +12,10 @@ namespace hog {
 
 namespace {
 constexpr int kLowestScoreWait = 20;  // frames the comparison waits for the lowest score
-constexpr int kMultiRecord = 1;       // settings entry 15: submission mode
 }  // namespace
 
 void ScoreComparison::onCreate() {
-  globals(*this).board.lowscore = kPending;
+  globals(*this).board.lowscore = Fetched();
   lowRow = gsLowest_Score(game());
   alarm[0] = kLowestScoreWait;
 }
@@ -24,22 +23,22 @@ void ScoreComparison::onCreate() {
 void ScoreComparison::onWebResult(const WebResult& result) { gsLowest_Score_Result(globals(*this), result, lowRow); }
 
 // The lowest score must be a number, or the comparison fails as if no reply
-// had come. A player's best that is no number (never fetched, "N/A") does not
+// had come. A player's best that is no number (never fetched, timed out) does not
 // keep a score off the board.
 void ScoreComparison::onAlarm(int n) {
   if (n != 0) return;
   const GlobalState& g = globals(*this);
-  const SettingsTable& settings = leaderboardController(*this).settings;
+  const BoardSettings& settings = leaderboardController(*this).settings;
   const std::optional<long long> lowest = gsNumber(g.board.lowscore);
   if (!lowest) {
-    game().gotoRoom(settings.whole(14));
+    game().gotoRoom(settings.noLowestRoom);
     return;
   }
-  const double score = settings.number(11);
+  const double score = settings.score;
   const std::optional<long long> best = gsNumber(g.board.phighscore);
-  const bool beatenByBest = settings.whole(15) != kMultiRecord && best && static_cast<double>(*best) > score;
+  const bool beatenByBest = settings.mode != SubmissionMode::Multi && best && static_cast<double>(*best) > score;
   if (static_cast<double>(*lowest) > score || beatenByBest) {
-    game().gotoRoom(settings.whole(5));
+    game().gotoRoom(settings.notGoodEnoughRoom);
     return;
   }
   game().create<ScoreSubmitter>(x, y);
@@ -47,10 +46,9 @@ void ScoreComparison::onAlarm(int n) {
 
 void ScoreSubmitter::onCreate() {
   game().destroyAll<ScoreComparison>();
-  const SettingsTable& settings = leaderboardController(*this).settings;
-  if (globals(*this).board.uname == settings.text(4)) {
-    const SettingsTable& lang = leaderboardController(*this).Lang;
-    sub = game().dialogs().inputAsync(lang.text(2), lang.text(3));
+  const LeaderboardController& controller = leaderboardController(*this);
+  if (globals(*this).board.uname == controller.settings.unnamed) {
+    sub = game().dialogs().inputAsync(controller.texts.namePrompt, controller.texts.nameSuggestion);
     return;
   }
   submit();
@@ -68,17 +66,17 @@ void ScoreSubmitter::onDialogResult(const DialogResult& result) {
 
 void ScoreSubmitter::submit() {
   const GlobalState& g = globals(*this);
-  const SettingsTable& settings = leaderboardController(*this).settings;
+  const BoardSettings& settings = leaderboardController(*this).settings;
   const std::string name = wire::boardName(g.board.uname);
-  const std::string score = wholeNumber(settings.number(11));
-  const bool multi = settings.whole(15) == kMultiRecord;
+  const std::string score = wholeNumber(settings.score);
+  const bool multi = settings.mode == SubmissionMode::Multi;
   leaderboardController(*this).submitted(multi ? gsInsert_Record_M(game(), name, score, g.board.uid)
                                       : gsInsert_Record_S(game(), name, score, g.board.uid));
-  alarm[0] = settings.whole(3);
+  alarm[0] = settings.leaveFrames;
 }
 
 void ScoreSubmitter::onAlarm(int n) {
-  if (n == 0) game().gotoRoom(leaderboardController(*this).settings.whole(6));
+  if (n == 0) game().gotoRoom(leaderboardController(*this).settings.submittedRoom);
 }
 
 }  // namespace hog

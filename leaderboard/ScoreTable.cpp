@@ -27,14 +27,12 @@ constexpr double kColumnGap = 10;  // at least from a name to its score
 // One drawing of a table: the list, the layout and where the rows go.
 class TableDrawing {
  public:
-  TableDrawing(const Instance& caller, const std::vector<std::string>& list, double x, double y, double scoreX,
-               double rowHeight, int numbering, int alignment)
-      : draw_(caller.game().draw()), layout_(leaderboardController(caller).table), list_(list), x_(x), y_(y),
-        scoreX_(scoreX), rowHeight_(rowHeight), numbering_(numbering == 1), alignment_(alignment == 1) {}
+  TableDrawing(const Instance& caller, const std::vector<std::string>& list, double x, double y)
+      : draw_(caller.game().draw()), layout_(leaderboardController(caller).layout), list_(list), x_(x), y_(y) {}
 
   // The entry at a list position; empty beyond the list.
   std::string entry(int p) const { return p >= 0 && p < static_cast<int>(list_.size()) ? list_[p] : std::string(); }
-  double rowY(int row) const { return y_ + rowHeight_ * (row + 1); }  // row 0 stands one row below y
+  double rowY(int row) const { return y_ + layout_.rowHeight * (row + 1); }  // row 0 stands one row below y
 
   // Number, name and score of one row. The numbers stand right-aligned in
   // their own column, which ends where the names begin; with digit alignment
@@ -44,12 +42,12 @@ class TableDrawing {
   void row(int number, double ry, const std::string& name, const std::string& score, const TextStyle& style,
            bool wideSuffix) const {
     double nameX = x_;
-    if (numbering_) {
+    if (layout_.rowNumbers) {
       const std::string digits = std::to_string(number);
-      nameX = x_ + layout_.number({3, 2});
-      if (alignment_) {
+      nameX = x_ + layout_.numberedNameX;
+      if (layout_.digitAlignment) {
         const int n = static_cast<int>(digits.size());
-        const double shift = n >= 2 ? layout_.number({3, n >= 4 ? 6 : n + 2}) : 0;
+        const double shift = layout_.shiftFor(n);
         const std::size_t spaces = wideSuffix && n >= 3 ? (n >= 4 ? 2 : 1) : 0;
         draw_.text(x_ - shift, ry, digits + ". " + std::string(spaces, ' '), style);
       } else {
@@ -60,7 +58,7 @@ class TableDrawing {
     const bool digits = !score.empty() && score.find_first_not_of("0123456789") == std::string::npos;
     const std::string shownScore = digits ? score : fitWidth(draw_, style.font, score, kLongestScore);
     const double scoreWidth = std::min(draw_.textWidth(style.font, shownScore), kLongestScore);
-    const double scoreLeft = x_ + scoreX_ + kScoreColumn - scoreWidth;
+    const double scoreLeft = x_ + layout_.scoreX + kScoreColumn - scoreWidth;
     draw_.text(nameX, ry, fitWidth(draw_, style.font, name, scoreLeft - kColumnGap - nameX), style);
     drawFitted(draw_, scoreLeft, ry, shownScore, style, kLongestScore);
   }
@@ -77,7 +75,7 @@ class TableDrawing {
   void coloured(int rows, int firstNumber) const {
     TextStyle style = hudText(kWhite);
     for (int r = 0; r < rows; ++r) {
-      style.color = layout_.color(4 + r);
+      style.color = layout_.rowColour(r);
       row(firstNumber + r + 1, rowY(r), entry(2 * r), entry(2 * r + 1), style, false);
     }
   }
@@ -85,7 +83,7 @@ class TableDrawing {
   void onBackground(int rows, int firstNumber) const {
     const TextStyle style = hudText(kWhite);
     for (int r = 0; r < rows; ++r) {
-      draw_.sprite(sprites::sprTableBack, 0, x_ + layout_.number(29), rowY(r) + layout_.number(30));
+      draw_.sprite(sprites::sprTableBack, 0, x_ + layout_.backgroundX, rowY(r) + layout_.backgroundY);
       row(firstNumber + r + 1, rowY(r), entry(2 * r), entry(2 * r + 1), style, false);
     }
   }
@@ -93,50 +91,50 @@ class TableDrawing {
   // Names from the scroll position, scores from the top, each on a box in
   // the colour of its list place; texts in the outline colour.
   void boxed(int from, int end, int firstNumber) const {
-    TextStyle style = hudText(layout_.color(26));
+    TextStyle style = hudText(layout_.nameOutline);
     for (int p = from, r = 0; p < end; p += 2, ++r) {
       const double ry = rowY(r);
-      const Color colour = layout_.color(4 + p / 2);
-      box(x_, ry, 14, colour, layout_.whole(18) == 1, layout_.whole(25) == 1, layout_.color(26));
-      if (layout_.whole(19) == 1)
-        box(x_ + scoreX_, ry, 21, colour, layout_.whole(20) == 1, layout_.whole(27) == 1, layout_.color(28));
+      const Color colour = layout_.rowColour(p / 2);
+      box(x_, ry, layout_.nameBox, colour, layout_.nameBoxOutlineOnly, layout_.nameBoxOutlined, layout_.nameOutline);
+      if (layout_.scoreBoxes)
+        box(x_ + layout_.scoreX, ry, layout_.scoreBox, colour, layout_.scoreBoxOutlineOnly, layout_.scoreBoxOutlined,
+            layout_.scoreOutline);
       row(firstNumber + r + 1, ry, entry(p), entry(2 * r + 1), style, false);
     }
   }
 
  private:
-  // A box from the four layout entries at `first` (left, top, right, bottom
-  // offsets), with an extra outline when asked.
-  void box(double bx, double by, int first, Color colour, bool outlineOnly, bool extraOutline, Color outline) const {
-    const double x1 = bx + layout_.number(first), y1 = by + layout_.number(first + 1);
-    const double x2 = bx + layout_.number(first + 2), y2 = by + layout_.number(first + 3);
+  // A box at these offsets from (bx, by), with an extra outline when asked.
+  void box(double bx, double by, const BoxOffsets& at, Color colour, bool outlineOnly, bool extraOutline,
+           Color outline) const {
+    const double x1 = bx + at.left, y1 = by + at.top;
+    const double x2 = bx + at.right, y2 = by + at.bottom;
     draw_.rect(x1, y1, x2, y2, colour, outlineOnly);
     if (extraOutline) draw_.rect(x1, y1, x2, y2, outline, true);
   }
 
   Draw& draw_;
-  const SettingsTable& layout_;
+  const TableLayout& layout_;
   const std::vector<std::string>& list_;
-  double x_, y_, scoreX_, rowHeight_;
-  bool numbering_, alignment_;
+  double x_, y_;
 };
 
 }  // namespace
 
-void gsDrawTable(const Instance& caller, const std::vector<std::string>& name_list, double x, double y,
-                 double scoreX, double rowHeight, int style, int numbering, int alignment) {
+void gsDrawTable(const Instance& caller, const std::vector<std::string>& name_list, double x, double y) {
+  const LeaderboardController& controller = leaderboardController(caller);
+  const int style = controller.settings.tableStyle;
   if (style < 1 || style > 5) return;
   GlobalState& g = globals(caller);
-  const LeaderboardController& controller = leaderboardController(caller);
-  const int rows = controller.settings.whole(16);
+  const int rows = controller.settings.rows;
   g.board.liste = static_cast<int>(name_list.size());
-  const TableDrawing table(caller, name_list, x, y, scoreX, rowHeight, numbering, alignment);
+  const TableDrawing table(caller, name_list, x, y);
   switch (style) {
     case 1: table.scrolled(g.board.listc, 2 * rows, g.board.listd); break;
     case 2: table.coloured(rows, g.board.listd); break;
     case 3: table.boxed(g.board.listc, 2 * rows, g.board.listd); break;
     case 4: table.onBackground(rows, g.board.listd); break;
-    case 5: table.scrolled(g.board.listc, controller.table.whole({3, 8}), g.board.listd); break;
+    case 5: table.scrolled(g.board.listc, controller.layout.windowEnd, g.board.listd); break;
   }
 }
 
@@ -150,7 +148,7 @@ void ScoreTable::onCreate() {
   askWhenReady();
 }
 
-void ScoreTable::ask() { list = gsGet_List(game(), leaderboardController(*this).settings.whole(16)); }
+void ScoreTable::ask() { list = gsGet_List(game(), leaderboardController(*this).settings.rows); }
 
 void ScoreTable::onAlarm(int n) {
   if (n == kDestroyCheckAlarm) destroycheck = 1;
@@ -166,7 +164,7 @@ void ScoreTable::onStep() {
 // off: the table shows 75 frames after the last one.
 void ScoreTable::onWebResult(const WebResult& result) {
   gsGet_List_Result(result, list, name_list);
-  alarm[kFirstDrawAlarm] = leaderboardController(*this).settings.whole(7);
+  alarm[kFirstDrawAlarm] = leaderboardController(*this).settings.firstDrawFrames;
 }
 
 void ScoreTable::onDraw() {
@@ -174,10 +172,7 @@ void ScoreTable::onDraw() {
     game().draw().text(x + kLoadingDx, y + kLoadingDy, "Loading...", hudText(kWhite));
     return;
   }
-  const LeaderboardController& controller = leaderboardController(*this);
-  const SettingsTable& layout = controller.table;
-  gsDrawTable(*this, name_list, x, y, layout.number(2), layout.number(3), controller.settings.whole(8),
-              layout.whole({3, 1}), layout.whole({3, 3}));
+  gsDrawTable(*this, name_list, x, y);
 }
 
 }  // namespace hog

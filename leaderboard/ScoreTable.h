@@ -30,12 +30,11 @@ class ScoreTable : public BoardReader {
   void ask() override;
 };
 
-// Draws name_list as a table with its top-left corner at (x, y), in one of
-// five styles: 1 rows from the scroll position up to the row count, 2 ten
-// coloured rows from the top, 3 rows on coloured boxes, 4 ten rows on a row
-// background, 5 a window of rows that moves with scrolling. Any other style
-// draws nothing. numbering and alignment are 1 (on) or 0 (off).
-void gsDrawTable(const Instance& caller, const std::vector<std::string>& name_list, double x, double y,
-                 double scoreX, double rowHeight, int style, int numbering, int alignment);
+// Draws name_list as a table with its top-left corner at (x, y), laid out
+// by the controller's TableLayout, in the style of its settings: 1 rows from
+// the scroll position up to the row count, 2 ten coloured rows from the top,
+// 3 rows on coloured boxes, 4 ten rows on a row background, 5 a window of
+// rows that moves with scrolling. Any other style draws nothing.
+void gsDrawTable(const Instance& caller, const std::vector<std::string>& name_list, double x, double y);
 
 }  // namespace hog

@@ -34,8 +34,7 @@ void ScrollButton::scroll() {
   GlobalState& g = globals(*this);
   g.board.listc += 2 * direction_;
   g.board.listd += direction_;
-  SettingsTable& layout = leaderboardController(*this).table;
-  layout.set({3, 8}, layout.number({3, 8}) + 2 * direction_);
+  leaderboardController(*this).layout.windowEnd += 2 * direction_;
 }
 
 }  // namespace hog

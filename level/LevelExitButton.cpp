@@ -1,15 +1,16 @@
 #include "level/LevelExitButton.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "level/PinchZoom.h"
 #include "runtime/Game.h"
+#include "shell/Click.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
 namespace {
 constexpr int kLeaveDelay = 30;  // frames from a Yes to the level map
-constexpr double kHighlight = 1.25;
 }  // namespace
 
 LevelExitButton::LevelExitButton() {
@@ -23,14 +24,14 @@ void LevelExitButton::onCreate() {
   game().create<PinchZoom>(0, 0);
 }
 
-void LevelExitButton::onEnter() { xscale = yscale = kHighlight; }
+void LevelExitButton::onEnter() { xscale = yscale = kHighlightScale; }
 
 void LevelExitButton::onLeave() { xscale = yscale = 1; }
 
 void LevelExitButton::onPress() {
   GlobalState& g = globals(*this);
-  if (g.options.soundOn()) game().sound().play("Click");
-  game().sound().stop("Timers");
+  if (g.options.soundOn()) game().sound().play(sounds::Click);
+  game().sound().stop(sounds::Timers);
   xscale = yscale = 1;
   image_index = 1;
   if (g.scene.playing()) ask();
@@ -47,7 +48,7 @@ void LevelExitButton::ask() {
 }
 
 void LevelExitButton::onAlarm(int n) {
-  if (n == 0) game().gotoRoom("Level_Map");
+  if (n == 0) game().gotoRoom(rooms::Level_Map);
 }
 
 }  // namespace hog

@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "AssetNames.h"
 #include "rules/Scoring.h"
 #include "runtime/Game.h"
 
@@ -22,7 +24,7 @@ enum class SoundSetting { Silent = 0, On = 1 };
 
 struct Options {
   SoundSetting muted = SoundSetting::On;  // the saved name of the sound setting
-  std::string current = "Main_Screen";  // a room name, carried through the save
+  std::string current = rooms::Main_Screen;  // a room name, carried through the save
   bool soundOn() const { return muted == SoundSetting::On; }
 };
 
@@ -114,11 +116,37 @@ struct Ads {
 
 // ---- the leaderboard's: the player on the board and the board shown --------
 
+// A value the game asked the board for: no answer yet, none by the asker's
+// time-out, or the answer as it came (a text the board may show). The state
+// line holds it as a text: "e" while pending, "N/A" once timed out.
+class Fetched {
+ public:
+  enum class State { Pending, TimedOut, Answered };
+  Fetched() = default;
+  static Fetched timedOut() { return Fetched(State::TimedOut, {}); }
+  static Fetched answered(std::string text) { return Fetched(State::Answered, std::move(text)); }
+
+  bool pending() const { return state_ == State::Pending; }
+  bool hasTimedOut() const { return state_ == State::TimedOut; }
+  // The answer; nothing while pending or after the time-out.
+  const std::string* answer() const { return state_ == State::Answered ? &answer_ : nullptr; }
+  // The state line's form.
+  std::string text() const;
+  bool operator==(const Fetched&) const = default;
+
+ private:
+  Fetched(State state, std::string answer) : state_(state), answer_(std::move(answer)) {}
+  State state_ = State::Pending;
+  std::string answer_;
+};
+
+inline constexpr const char* kNoName = "Enter Name";  // `uname` while no name is given
+
 struct Board {
   std::int64_t credits = 0;           // best score (saved)
-  std::string uname = "Enter Name";   // the player's name (saved as playername)
+  std::string uname = kNoName;        // the player's name (saved as playername)
   std::int64_t uid = 0;
-  std::string rank = "e", phighscore = "e", ghighscore = "e", lowscore = "e";
+  Fetched rank, phighscore, ghighscore, lowscore;
   double rowcount = 0;
   bool refresh = false;               // the level map's panels are being fetched anew
   int listc = 0, listd = 0, liste = 0;

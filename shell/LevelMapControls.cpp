@@ -1,5 +1,6 @@
 #include "shell/LevelMapControls.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "runtime/Game.h"
 #include "shell/Click.h"
@@ -10,7 +11,6 @@
 namespace hog {
 
 namespace {
-constexpr double kHighlightScale = 1.25;
 constexpr int kPlayDelay = 5;        // frames from Play to the level room
 constexpr int kExitDelay = 10;       // frames from Exit to the main screen
 constexpr int kFirstSaveDelay = 10;  // frames from the opening to the first save
@@ -64,7 +64,7 @@ void LevelMapExitButton::onCreate() { alarm[kSaveAlarm] = kFirstSaveDelay; }
 
 void LevelMapExitButton::onAlarm(int n) {
   if (n == kSaveAlarm) writeSave(game().files(), globals(*this));
-  if (n == kExitAlarm) game().gotoRoom("Main_Screen");
+  if (n == kExitAlarm) game().gotoRoom(rooms::Main_Screen);
 }
 
 void LevelMapExitButton::onGlobalRelease() { writeSave(game().files(), globals(*this)); }

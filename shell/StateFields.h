@@ -14,18 +14,20 @@
 
 namespace hog {
 
+// A saved field falls back to its value in a fresh state (its default in
+// GlobalState.h) when its key is missing, or holds no number, an empty text
+// or a number outside its rule that is not clamped.
+
 // A saved number (under the field's name): what the save accepts, and what a
 // value outside that becomes.
 struct NumberRule {
-  std::int64_t fallback;  // for a missing key, or a value that is not a number
   std::int64_t lo, hi;
-  bool clamp;             // outside lo..hi: the nearest bound, else the fallback
+  bool clamp;  // outside lo..hi: the nearest bound, else the fallback
 };
 
-// A saved text: its key in the save file, and what a missing or empty one reads as.
+// A saved text: its key in the save file.
 struct TextRule {
   const char* key;
-  const char* fallback;
 };
 
 // Walks the fields in order, calling visit(name, field) for a field of the
@@ -35,16 +37,16 @@ void forEachField(State& g, Visitor&& visit) {
   constexpr std::int64_t kNoLimit = std::numeric_limits<int>::max();
   const auto numbered = [&](const char* prefix, int n) { return prefix + std::to_string(n); };
 
-  visit("muted", g.options.muted, NumberRule{1, 0, 1, false});
-  visit("credits", g.board.credits, NumberRule{0, 0, rules::kMaxScore, true});
-  visit("current", g.options.current, TextRule{"current", "Main_Screen"});
-  visit("uname", g.board.uname, TextRule{"playername", "Enter Name"});
-  visit("level", g.run.level, NumberRule{1, 1, kRunOver, true});
-  visit("hog1", g.run.hog1, NumberRule{0, 0, kNoLimit, true});
-  visit("score", g.run.score, NumberRule{0, 0, rules::kMaxScore, true});
-  visit("multiplier", g.run.multiplier, NumberRule{1, 1, rules::kMaxScore, true});
-  for (int i = 1; i <= 40; ++i) visit(numbered("random_number_", i), g.run.random_number[i], NumberRule{0, 1, 40, false});
-  for (int i = 1; i <= 10; ++i) visit(numbered("random_level_", i), g.run.random_level[i], NumberRule{0, 1, 10, false});
+  visit("muted", g.options.muted, NumberRule{0, 1, false});
+  visit("credits", g.board.credits, NumberRule{0, rules::kMaxScore, true});
+  visit("current", g.options.current, TextRule{"current"});
+  visit("uname", g.board.uname, TextRule{"playername"});
+  visit("level", g.run.level, NumberRule{1, kRunOver, true});
+  visit("hog1", g.run.hog1, NumberRule{0, kNoLimit, true});
+  visit("score", g.run.score, NumberRule{0, rules::kMaxScore, true});
+  visit("multiplier", g.run.multiplier, NumberRule{1, rules::kMaxScore, true});
+  for (int i = 1; i <= 40; ++i) visit(numbered("random_number_", i), g.run.random_number[i], NumberRule{1, 40, false});
+  for (int i = 1; i <= 10; ++i) visit(numbered("random_level_", i), g.run.random_level[i], NumberRule{1, 10, false});
 
   visit("hintx", g.hud.hintx);
   visit("hinty", g.hud.hinty);

@@ -33,8 +33,9 @@
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
     instantiateWasm: function(imports, receive) {
-      wasm.then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
-          .then(function(made) { receive(made.instance, made.module); }, cannotLoad);
+      wasm.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
+      }).catch(cannotLoad);
       return {};
     },
     preRun: [function() {
@@ -81,14 +82,22 @@
   const sleep = function(ms) { return new Promise(function(resolve) { setTimeout(resolve, ms); }); };
   const cache = 'caches' in window ? caches.open('hog-bundle').catch(function() { return null; }) : Promise.resolve(null);
 
-  // The bytes of a file of the bundle: the kept copy, or the network's, kept
-  // as it arrives; `progress` is told of every piece that comes.
-  async function download(file, progress) {
+  // A file of the bundle as it comes: the kept copy, or the network's, kept as it arrives.
+  async function fetched(file) {
     const kept = await cache;
     const hit = kept && await kept.match(file).catch(function() { return undefined; });
     const response = hit || await fetch(file);
     if (!response.ok) throw new Error(file + ': ' + response.status);
     if (kept && !hit) kept.put(file, response.clone()).catch(function() {});
+    return response;
+  }
+
+  // The bytes of a file of the bundle; `progress` is told of every piece that comes.
+  async function download(file, progress) {
+    return bytesOf(await fetched(file), progress);
+  }
+
+  async function bytesOf(response, progress) {
     const reader = response.body.getReader();
     const pieces = [];
     let length = 0;
@@ -142,7 +151,12 @@
     first.got += bytes;
     $('loaded').style.width = (100 * first.got / first.bytes) + '%';
   };
-  const wasm = download(bundle.code.wasm.file, firstProgress);
+  // The game's code is compiled as it comes, its pieces counted on the way.
+  const wasm = fetched(bundle.code.wasm.file).then(function(response) {
+    const [compiled, counted] = response.body.tee();
+    bytesOf(new Response(counted), firstProgress).catch(function() {});
+    return WebAssembly.compileStreaming(new Response(compiled, {headers: {'Content-Type': 'application/wasm'}}));
+  });
   const mainPack = download(packs.main.file, function(bytes) { packs.main.got += bytes; firstProgress(bytes); });
   download(bundle.code.js.file, firstProgress).then(function(bytes) {
     const code = document.createElement('script');

@@ -23,7 +23,7 @@ struct DisplayCase {
   std::string_view kind;
   const char* operation;
   const char* label;
-  std::string Board::*value;
+  Fetched Board::*value;
 };
 
 const DisplayCase kDisplays[] = {
@@ -46,12 +46,12 @@ TEST(FetchingDisplays, ShowNAAfter50FramesUntilALateReplyReplacesIt) {
     board.hold(c.operation);
     Scenario s(board.options());
     makeDisplay(s, c);
-    EXPECT_EQ(s.g().board.*c.value, "e");
+    EXPECT_EQ((s.g().board.*c.value).text(), "e");
     s.wait(49);
     EXPECT_NE(s.findText(c.label), nullptr) << "the label alone while pending";
     EXPECT_TRUE(s.game().exists<LoadingSprite>());
     s.wait(1);
-    EXPECT_EQ(s.g().board.*c.value, "N/A");
+    EXPECT_EQ((s.g().board.*c.value).text(), "N/A");
     s.wait(1);
     EXPECT_NE(s.findText(std::string(c.label) + "N/A"), nullptr);
     EXPECT_FALSE(s.game().exists<LoadingSprite>());
@@ -282,7 +282,7 @@ TEST(ReadsAfterASubmission, WaitForItsAnswerOrFailureThenTimeOutFromThere) {
     openLevelMapAfterClear(s, 5000, 100, "Ann");
     paced(s, 80);  // longer than the rank's time-out
     EXPECT_EQ(operations(board), std::vector<std::string>{"si"});
-    EXPECT_EQ(s.g().board.rank, "e");
+    EXPECT_EQ(s.g().board.rank.text(), "e");
     EXPECT_EQ(rankLine(s)->name, "Your Rank : ");
     EXPECT_TRUE(s.game().exists<LoadingSprite>());
 
@@ -290,9 +290,9 @@ TEST(ReadsAfterASubmission, WaitForItsAnswerOrFailureThenTimeOutFromThere) {
     ASSERT_TRUE(runUntil(s, [&] { return allAnswered(s); }));
     board.hold("gr");
     s.wait(50);
-    EXPECT_EQ(s.g().board.rank, "e") << "50 frames after the rank was asked for";
+    EXPECT_EQ(s.g().board.rank.text(), "e") << "50 frames after the rank was asked for";
     s.wait(1);
-    EXPECT_EQ(s.g().board.rank, "N/A");
+    EXPECT_EQ(s.g().board.rank.text(), "N/A");
     board.release();
     ASSERT_TRUE(runUntil(s, [&] { return rankLine(s)->name == "Your Rank : 3"; }));
     const std::vector<std::string> sent = operations(board);

@@ -23,31 +23,31 @@ LeaderboardController& controllerOn(Scenario& s) {
 // deliver it (a reply too late has a test of its own).
 void decideOnTheReply(Scenario& s, ScoreComparison& compare) {
   compare.alarm[0] = -1;
-  ASSERT_TRUE(runUntil(s, [&] { return s.g().board.lowscore != kPending; })) << "no lowest score came";
+  ASSERT_TRUE(runUntil(s, [&] { return !s.g().board.lowscore.pending(); })) << "no lowest score came";
   compare.alarm[0] = 1;
 }
 
 struct FlowCase {
   const char* what;
-  int mode;               // settings entry 15
+  SubmissionMode mode;
   const char* lowest;     // the "ls" reply
-  const char* best;       // phighscore when the comparison decides
-  int score;              // settings entry 11
+  Fetched best;           // phighscore when the comparison decides
+  int score;              // the flow's score
   const char* submitted;  // "si", "mi" or "" for none
 };
 
 TEST(EndOfGameFlow, SubmitsAQualifyingScoreByModeAndEndsOnTheLevelMap) {
   const FlowCase cases[] = {
-      {"single: above lowest and best", 0, "150,7", "100", 200, "si"},
-      {"single: equal to lowest and best", 0, "200", "200", 200, "si"},
-      {"single: best never fetched", 0, "150", "e", 200, "si"},
-      {"single: best unknown", 0, "150", "N/A", 200, "si"},
-      {"single: below the player's best", 0, "150", "300", 200, ""},
-      {"single: below the lowest", 0, "250", "100", 200, ""},
-      {"multi: the player's best does not count", 1, "150", "300", 200, "mi"},
-      {"multi: below the lowest", 1, "250", "100", 200, ""},
-      {"lowest is no number", 0, "<html>busy</html>", "100", 200, ""},
-      {"lowest is empty", 1, "", "100", 200, ""},
+      {"single: above lowest and best", SubmissionMode::Single, "150,7", Fetched::answered("100"), 200, "si"},
+      {"single: equal to lowest and best", SubmissionMode::Single, "200", Fetched::answered("200"), 200, "si"},
+      {"single: best never fetched", SubmissionMode::Single, "150", Fetched(), 200, "si"},
+      {"single: best unknown", SubmissionMode::Single, "150", Fetched::timedOut(), 200, "si"},
+      {"single: below the player's best", SubmissionMode::Single, "150", Fetched::answered("300"), 200, ""},
+      {"single: below the lowest", SubmissionMode::Single, "250", Fetched::answered("100"), 200, ""},
+      {"multi: the player's best does not count", SubmissionMode::Multi, "150", Fetched::answered("300"), 200, "mi"},
+      {"multi: below the lowest", SubmissionMode::Multi, "250", Fetched::answered("100"), 200, ""},
+      {"lowest is no number", SubmissionMode::Single, "<html>busy</html>", Fetched::answered("100"), 200, ""},
+      {"lowest is empty", SubmissionMode::Multi, "", Fetched::answered("100"), 200, ""},
   };
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,8 +56,8 @@ TEST(EndOfGameFlow, SubmitsAQualifyingScoreByModeAndEndsOnTheLevelMap) {
     Scenario s(board.options());
     s.g().board.uname = "Ann";
     LeaderboardController& controller = controllerOn(s);
-    controller.settings.set(15, c.mode);
-    controller.settings.set(11, c.score);
+    controller.settings.mode = c.mode;
+    controller.settings.score = c.score;
     s.g().board.phighscore = c.best;
     decideOnTheReply(s, *s.game().create<ScoreComparison>(0, 0));
     ASSERT_TRUE(runUntil(s, [&] { return s.room() == "Level_Map"; }, 200));
@@ -90,7 +90,7 @@ TEST(EndOfGameFlow, TheSubmissionLeaves25FramesAfterSubmitting) {
   BoardDouble board;
   Scenario s(board.options());
   s.g().board.uname = "Ann";
-  controllerOn(s).settings.set(11, 700);
+  controllerOn(s).settings.score = 700;
   s.game().create<ScoreComparison>(0, 0);
   s.game().create<ScoreSubmitter>(0, 0);
   EXPECT_FALSE(s.game().exists<ScoreComparison>()) << "the submission ends every comparison";
@@ -104,7 +104,7 @@ TEST(EndOfGameFlow, OnlyTheNameNameAsksForANameWhichIsKeptInTheSyncFile) {
   BoardDouble board;
   Scenario s(board.options());
   LeaderboardController& controller = controllerOn(s);
-  controller.settings.set(11, 700);
+  controller.settings.score = 700;
   s.g().board.uname = "Name";
 
   s.answerCancel();
@@ -155,7 +155,7 @@ TEST(EndOfGameFlow, TheDemoRaisesTheScoreAndStartsTheComparison) {
   s.wait(1);
   s.key(Key::Up);
   s.wait(1);
-  EXPECT_EQ(controllerOn(s).settings.number(11), 200);
+  EXPECT_EQ(controllerOn(s).settings.score, 200);
   s.key(Key::Space);
   s.wait(1);
   auto* compare = s.game().first<ScoreComparison>();

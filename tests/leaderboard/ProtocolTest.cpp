@@ -5,6 +5,7 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "leaderboard/Protocol.h"
 #include "rules/Wire.h"
@@ -115,20 +116,20 @@ TEST(LeaderboardReplies, ListRepliesBecomeNameAndScorePairs) {
 
 TEST(LeaderboardReplies, ReplyOperationsActOnlyOnTheirOwnSuccessfulRequest) {
   GlobalState g;
-  g.board.rank = g.board.lowscore = "e";
+  g.board.rank = g.board.lowscore = Fetched();
   g.board.rowcount = 4;
 
   gsGet_Rank_Result(g, {7, 0, 200, "12"}, 8);
   gsLowest_Score_Result(g, {7, -1, 500, "150,7"}, 7);
-  EXPECT_EQ(g.board.rank, "e");
-  EXPECT_EQ(g.board.lowscore, "e");
+  EXPECT_EQ(g.board.rank.text(), "e");
+  EXPECT_EQ(g.board.lowscore.text(), "e");
   // The row count comes back as a number whichever request the result answers.
   EXPECT_EQ(gsGet_RowCount_Result(g, {7, 0, 200, "99"}, 8), 4);
 
   gsGet_Rank_Result(g, {8, 0, 200, "12"}, 8);
   gsLowest_Score_Result(g, {7, 0, 200, "150,7"}, 7);
-  EXPECT_EQ(g.board.rank, "12");
-  EXPECT_EQ(g.board.lowscore, "150");
+  EXPECT_EQ(g.board.rank, Fetched::answered("12"));
+  EXPECT_EQ(g.board.lowscore, Fetched::answered("150"));
   EXPECT_EQ(gsGet_RowCount_Result(g, {8, 0, 200, "99"}, 8), 99);
   EXPECT_EQ(g.board.rowcount, 99);
 
@@ -137,6 +138,27 @@ TEST(LeaderboardReplies, ReplyOperationsActOnlyOnTheirOwnSuccessfulRequest) {
   EXPECT_EQ(rows, (std::vector<std::string>{"old", "1"}));
   gsGet_List_Result({6, -1, 500, "Internal Error,500"}, 6, rows);
   EXPECT_TRUE(rows.empty()) << "a failed list request shows no rows";
+}
+
+// The state line writes a fetched value as the text the game has always
+// shown there: "e" pending, "N/A" timed out, an answer as it came (the
+// board's own "N/A" and an empty lowest score too).
+TEST(LeaderboardReplies, TheStateLineWritesFetchedValuesAsTheirTexts) {
+  const std::pair<Fetched, const char*> cases[] = {
+      {Fetched(), "e"},
+      {Fetched::timedOut(), "N/A"},
+      {Fetched::answered("12"), "12"},
+      {Fetched::answered("N/A"), "N/A"},
+      {Fetched::answered(""), ""},
+  };
+  for (const auto& [value, text] : cases) {
+    SCOPED_TRACE(text);
+    GlobalState g;
+    g.board.rank = g.board.phighscore = g.board.ghighscore = g.board.lowscore = value;
+    nlohmann::ordered_json state;
+    g.toJson(state);
+    for (const char* field : {"rank", "phighscore", "ghighscore", "lowscore"}) EXPECT_EQ(state[field], text) << field;
+  }
 }
 
 struct ListReplyCase {

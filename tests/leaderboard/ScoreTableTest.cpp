@@ -179,7 +179,7 @@ TEST_F(ScoreTableTest, EachStyleDrawsItsRowsFromTheScrollPosition) {
   auto* controller = s.game().first<LeaderboardController>();
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.style);
-    controller->settings.set(8, c.style);
+    controller->settings.tableStyle = c.style;
     s.wait(1);
     EXPECT_EQ(numberAt(1), "3. ") << "numbers count on from the rows scrolled";
     EXPECT_EQ(textAtRow(40, 1), c.firstName);
@@ -188,11 +188,11 @@ TEST_F(ScoreTableTest, EachStyleDrawsItsRowsFromTheScrollPosition) {
     EXPECT_EQ(textAtRow(40, c.lastRow + 1), "(none)");
     EXPECT_EQ(s.drewSprite(sprites::sprTableBack), c.style == 4);
   }
-  controller->settings.set(8, 2);
+  controller->settings.tableStyle = 2;
   s.wait(1);
   EXPECT_EQ(endingAt(40, 1)->color, (Color{0, 128, 128}));
   EXPECT_EQ(endingAt(40, 10)->color, (Color{255, 0, 0}));
-  controller->settings.set(8, 6);
+  controller->settings.tableStyle = 6;
   s.wait(1);
   EXPECT_EQ(textAtRow(40, 1), "(none)") << "no such style";
 }
