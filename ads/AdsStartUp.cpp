@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "AssetNames.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -26,7 +27,7 @@ void AdsStartUp::onDrawScreen() {
   if (g.edition.test != TestMode::On) return;
   Draw& draw = game().draw();
   TextStyle style;
-  style.font = "overlay";
+  style.font = fonts::overlay;
   style.color = kWhite;
   auto put = [&](double x, double y, const std::string& text) { draw.text(x, y, text, style); };
   auto num = [&](double x, double y, int value) { put(x, y, std::to_string(value)); };

@@ -1,5 +1,6 @@
 #include "ads/HintButton.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "ads/AdRules.h"
 #include "level/FindListEntry.h"
@@ -27,7 +28,7 @@ void HintButton::onLeave() { xscale = yscale = 1; }
 
 void HintButton::onPress() {
   GlobalState& g = globals(*this);
-  if (g.options.soundOn()) game().sound().play("Click");
+  if (g.options.soundOn()) game().sound().play(sounds::Click);
   if (adsAllowed(g) && g.scene.playing()) g.ads.hintad = HintAd::Asked;
   xscale = yscale = 1;
 }

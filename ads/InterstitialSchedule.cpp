@@ -1,5 +1,6 @@
 #include "ads/InterstitialSchedule.h"
 
+#include "AssetNames.h"
 #include "ads/AdRules.h"
 
 namespace hog {
@@ -17,11 +18,11 @@ constexpr int kEntriesBeforeAd = 4;  // an ad comes once more entries than this 
 void InterstitialSchedule::onCreate() {
   GlobalState& g = globals(*this);
   roomname = game().roomName();
-  if (roomname == "Help_Screen") {
+  if (roomname == rooms::Help_Screen) {
     --g.ads.played;
-  } else if (roomname == "Main_Screen") {
+  } else if (roomname == rooms::Main_Screen) {
     ++g.ads.played;
-  } else if (roomname != "More_Games" && adsAllowed(g) && g.ads.google == AdMoment::Armed) {
+  } else if (roomname != rooms::More_Games && adsAllowed(g) && g.ads.google == AdMoment::Armed) {
     ++g.ads.played;
     alarm[kAdMomentAlarm] = kAdMomentDelay;
   }
@@ -32,7 +33,7 @@ void InterstitialSchedule::onAlarm(int n) {
   if (n == kAdMomentAlarm) {
     adMoment();
   } else if (n == kFallbackAlarm) {
-    game().gotoRoom("More_Games");
+    game().gotoRoom(rooms::More_Games);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "ads/MoreGamesExit.h"
 #include "ads/MoreGamesHeaders.h"
@@ -27,9 +28,9 @@ struct PageFiles {
 
 // The page files of the build's store channel; nullptr with no channel set.
 const PageFiles* channelPages(const GlobalState& g) {
-  static constexpr PageFiles amazon{"more_games_latest_amazon.htm", "more_games_best_amazon.htm"};
-  static constexpr PageFiles ios{"more_games_latest_ios.htm", "more_games_best_ios.htm"};
-  static constexpr PageFiles play{"more_games_latest_play.htm", "more_games_best_play.htm"};
+  static constexpr PageFiles amazon{promo::more_games_latest_amazon, promo::more_games_best_amazon};
+  static constexpr PageFiles ios{promo::more_games_latest_ios, promo::more_games_best_ios};
+  static constexpr PageFiles play{promo::more_games_latest_play, promo::more_games_best_play};
   if (g.edition.amazon) return &amazon;
   if (g.edition.ios) return &ios;
   if (g.edition.play) return &play;
@@ -111,13 +112,13 @@ void MoreGamesController::onDraw() {
   const Size button = spriteSize(game(), sprites::sPlay);
   const Size placeholder = spriteSize(game(), sprites::spr_mg_placeholder);
   TextStyle title;
-  title.font = "fntTitle";
+  title.font = fonts::fntTitle;
   title.color = kBlack;
   TextStyle description;
-  description.font = "fntDescription";
+  description.font = fonts::fntDescription;
   description.color = kDescriptionColor;
   description.wrapWidth = W - 306;
-  description.lineSep = 1.25 * draw.fontPointSize("overlay");
+  description.lineSep = 1.25 * draw.fontPointSize(fonts::overlay);
 
   for (int i = 0; i < rows; ++i) {
     const Entry& e = entries_[i];

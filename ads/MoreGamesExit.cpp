@@ -1,5 +1,6 @@
 #include "ads/MoreGamesExit.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "ads/MoreGamesController.h"
 #include "runtime/Game.h"
@@ -15,7 +16,7 @@ MoreGamesExit::MoreGamesExit() {
 
 void MoreGamesExit::onPress() {
   game().destroyAll<MoreGamesController>();
-  game().gotoRoom("Level_Map");
+  game().gotoRoom(rooms::Level_Map);
   destroy();
 }
 

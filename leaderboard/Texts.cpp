@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "AssetNames.h"
+
 namespace hog {
 
 std::string wholeNumber(double value) {
@@ -51,7 +53,7 @@ std::string fitWidth(Draw& draw, const std::string& font, const std::string& tex
 
 TextStyle hudText(Color color) {
   TextStyle style;
-  style.font = "hud";
+  style.font = fonts::hud;
   style.color = color;
   return style;
 }

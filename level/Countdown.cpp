@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "AssetNames.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -51,13 +52,13 @@ void Countdown::onDraw() {
   char text[16];
   std::snprintf(text, sizeof text, "%02d", seconds);
   TextStyle style;
-  style.font = "timer";
+  style.font = fonts::timer;
   style.color = kWhite;
   game().draw().text(x, y, text, style);
 }
 
 void Countdown::onDestroy() {
-  game().sound().stop("Timers");
+  game().sound().stop(sounds::Timers);
   GlobalState& g = globals(*this);
   if (g.scene.levelclear != LevelClear::Yes) return;
   g.scene.bonustime = seconds;  // minutes never count: a clear in the first second earns 0
@@ -65,11 +66,11 @@ void Countdown::onDestroy() {
 }
 
 void CountdownWarning::onCreate() {
-  if (globals(*this).options.soundOn()) game().sound().play("Timers", true);
+  if (globals(*this).options.soundOn()) game().sound().play(sounds::Timers, true);
 }
 
 void CountdownWarning::onStep() {
-  if (!globals(*this).options.soundOn() && game().sound().playing("Timers")) game().sound().stop("Timers");
+  if (!globals(*this).options.soundOn() && game().sound().playing(sounds::Timers)) game().sound().stop(sounds::Timers);
 }
 
 }  // namespace hog

@@ -1,5 +1,6 @@
 #include "level/EndNotice.h"
 
+#include "AssetNames.h"
 #include "level/Countdown.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
@@ -16,7 +17,7 @@ EndNotice::EndNotice(std::string picture, std::string jingle) : jingle_(std::mov
 }
 
 void EndNotice::onCreate() {
-  game().sound().stop("Timers");
+  game().sound().stop(sounds::Timers);
   game().sound().music("");
   if (globals(*this).options.soundOn()) game().sound().play(jingle_);
   move = 0;
@@ -29,7 +30,7 @@ void EndNotice::onAlarm(int n) {
 }
 
 void EndNotice::onGlobalPress() {
-  if (move == 1) game().gotoRoom("Level_Map");
+  if (move == 1) game().gotoRoom(rooms::Level_Map);
 }
 
 }  // namespace hog

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "runtime/Instance.h"
 
@@ -26,13 +27,13 @@ class EndNotice : public Instance {
 class LevelClearNotice : public EndNotice {
  public:
   static constexpr std::string_view kKind = "Code_Level_Clear";
-  LevelClearNotice() : EndNotice(sprites::spr_level_clear, "Jingle_Clear") {}
+  LevelClearNotice() : EndNotice(sprites::spr_level_clear, sounds::Jingle_Clear) {}
 };
 
 class GameOverNotice : public EndNotice {
  public:
   static constexpr std::string_view kKind = "HOG_Game_Over";
-  GameOverNotice() : EndNotice(sprites::spr_game_over, "Jingle_Fail") {}
+  GameOverNotice() : EndNotice(sprites::spr_game_over, sounds::Jingle_Fail) {}
 };
 
 }  // namespace hog

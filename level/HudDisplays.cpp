@@ -1,5 +1,6 @@
 #include "level/HudDisplays.h"
 
+#include "AssetNames.h"
 #include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
 
@@ -8,7 +9,7 @@ namespace hog {
 namespace {
 void drawHudNumber(const Instance& inst, double x, std::int64_t value, double width) {
   TextStyle style;
-  style.font = "hud";
+  style.font = fonts::hud;
   style.color = kWhite;
   drawFitted(inst.game().draw(), x, inst.y, std::to_string(value), style, width);
 }

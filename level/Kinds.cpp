@@ -14,11 +14,12 @@
 #include "level/PinchZoom.h"
 #include "level/SceneBackground.h"
 #include "level/SceneDecoration.h"
+#include "rules/SceneRooms.h"
 
 namespace hog {
 
 void registerLevelKinds(Registry& registry) {
-  for (int r = 1; r <= 10; ++r)
+  for (int r = 1; r <= rules::kSceneRooms; ++r)
     registry.add(SceneBackground::kindOf(r), [r] { return std::make_unique<SceneBackground>(r); });
   for (int k = 1; k <= hud::kOutlineSlots; ++k)
     registry.add(FindListSlot::kindOf(k), [k] { return std::make_unique<FindListSlot>(k); });

@@ -1,5 +1,6 @@
 #include "level/LevelExitButton.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "level/PinchZoom.h"
 #include "runtime/Game.h"
@@ -29,8 +30,8 @@ void LevelExitButton::onLeave() { xscale = yscale = 1; }
 
 void LevelExitButton::onPress() {
   GlobalState& g = globals(*this);
-  if (g.options.soundOn()) game().sound().play("Click");
-  game().sound().stop("Timers");
+  if (g.options.soundOn()) game().sound().play(sounds::Click);
+  game().sound().stop(sounds::Timers);
   xscale = yscale = 1;
   image_index = 1;
   if (g.scene.playing()) ask();
@@ -47,7 +48,7 @@ void LevelExitButton::ask() {
 }
 
 void LevelExitButton::onAlarm(int n) {
-  if (n == 0) game().gotoRoom("Level_Map");
+  if (n == 0) game().gotoRoom(rooms::Level_Map);
 }
 
 }  // namespace hog

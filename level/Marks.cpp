@@ -1,5 +1,6 @@
 #include "level/Marks.h"
 
+#include "AssetNames.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
@@ -16,7 +17,7 @@ Mark::Mark(const char* picture) {
 void Mark::onDraw() {
   drawSelf();
   TextStyle style;
-  style.font = "timer";
+  style.font = fonts::timer;
   style.color = kWhite;
   game().draw().text(x - kLabelOffset, y - kLabelOffset, label(), style);
 }
@@ -25,7 +26,7 @@ void FindMark::onCreate() {
   GlobalState& g = globals(*this);
   g.run.addMultiplied(rules::kRightStep);
   g.run.raiseMultiplier();
-  if (g.options.soundOn()) game().sound().play("Right");
+  if (g.options.soundOn()) game().sound().play(sounds::Right);
 }
 
 std::string FindMark::label() const { return "x" + std::to_string(globals(*this).run.multiplier); }
@@ -33,7 +34,7 @@ std::string FindMark::label() const { return "x" + std::to_string(globals(*this)
 void WrongTapMark::onCreate() {
   GlobalState& g = globals(*this);
   g.run.miss(rules::kWrongCost);
-  if (g.options.soundOn()) game().sound().play("Wrong");
+  if (g.options.soundOn()) game().sound().play(sounds::Wrong);
 }
 
 }  // namespace hog

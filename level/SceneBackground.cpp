@@ -2,6 +2,7 @@
 
 #include "level/HudFrame.h"
 #include "level/LevelController.h"
+#include "rules/SceneRooms.h"
 #include "shell/GlobalState.h"
 #include "shell/HudLayout.h"
 #include "shell/Music.h"
@@ -17,7 +18,7 @@ void SceneBackground::onCreate() {
   game().create<LevelController>(0, 0);
   x = 0;
   y = 0;
-  bg_.load(game().draw(), "Level_" + std::to_string(room_) + "_BG.jpg");
+  bg_.load(game().draw(), rules::scenePicture(room_));
   playRoomMusic(*this);
   game().create<HudFrame>(0, 0);
   placeHud();

@@ -170,8 +170,13 @@ class Files {
 
 // Asynchronous HTTP; each call returns an id at once, the answer arrives later
 // as a web result (or, for pictures, an image loaded event). Never blocks.
+// An answer longer than its limit fails; one that takes longer than the
+// timeout fails too.
 class Web {
  public:
+  static constexpr size_t kMaxTextBytes = 1 << 20;
+  static constexpr size_t kMaxPictureBytes = 8 << 20;
+  static constexpr long kTimeoutMs = 10000;
   virtual ~Web() = default;
   virtual int postForm(const std::string& url, const std::string& body) = 0;
   virtual int get(const std::string& url) = 0;

@@ -2,6 +2,7 @@
 // of a press, heard only while sound is on.
 #pragma once
 
+#include "AssetNames.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
 
@@ -10,7 +11,7 @@ namespace hog {
 inline constexpr double kHighlightScale = 1.25;  // a control's scale under the pointer
 
 inline void playClick(const Instance& control) {
-  if (globals(control).options.soundOn()) control.game().sound().play("Click");
+  if (globals(control).options.soundOn()) control.game().sound().play(sounds::Click);
 }
 
 }  // namespace hog

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "AssetNames.h"
 #include "rules/Scoring.h"
 #include "runtime/Game.h"
 
@@ -23,7 +24,7 @@ enum class SoundSetting { Silent = 0, On = 1 };
 
 struct Options {
   SoundSetting muted = SoundSetting::On;  // the saved name of the sound setting
-  std::string current = "Main_Screen";  // a room name, carried through the save
+  std::string current = rooms::Main_Screen;  // a room name, carried through the save
   bool soundOn() const { return muted == SoundSetting::On; }
 };
 

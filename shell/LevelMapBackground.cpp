@@ -1,13 +1,14 @@
 #include "shell/LevelMapBackground.h"
 
+#include "AssetNames.h"
 #include "runtime/Game.h"
 #include "shell/GlobalState.h"
 
 namespace hog {
 
 namespace {
-constexpr const char* kClearPicture = "Level_Map_Clear.jpg";
-constexpr const char* kFailPicture = "Level_Map_Fail.jpg";
+constexpr const char* kClearPicture = pictures::Level_Map_Clear;
+constexpr const char* kFailPicture = pictures::Level_Map_Fail;
 }  // namespace
 
 LevelMapBackground::LevelMapBackground() : ScreenBackground(kClearPicture, true) {}

@@ -1,5 +1,6 @@
 #include "shell/LevelMapControls.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "runtime/Game.h"
 #include "shell/Click.h"
@@ -63,7 +64,7 @@ void LevelMapExitButton::onCreate() { alarm[kSaveAlarm] = kFirstSaveDelay; }
 
 void LevelMapExitButton::onAlarm(int n) {
   if (n == kSaveAlarm) writeSave(game().files(), globals(*this));
-  if (n == kExitAlarm) game().gotoRoom("Main_Screen");
+  if (n == kExitAlarm) game().gotoRoom(rooms::Main_Screen);
 }
 
 void LevelMapExitButton::onGlobalRelease() { writeSave(game().files(), globals(*this)); }

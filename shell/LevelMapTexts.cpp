@@ -1,5 +1,6 @@
 #include "shell/LevelMapTexts.h"
 
+#include "AssetNames.h"
 #include "runtime/Game.h"
 #include "runtime/TextLayout.h"
 #include "shell/GlobalState.h"
@@ -12,7 +13,7 @@ constexpr int kObjectsPerLevel = 4;
 }  // namespace
 
 void LevelMapText::onDraw() {
-  drawFitted(game().draw(), x, y, text(), TextStyle{.font = "hud", .color = kWhite, .halign = HAlign::Left},
+  drawFitted(game().draw(), x, y, text(), TextStyle{.font = fonts::hud, .color = kWhite, .halign = HAlign::Left},
              kLevelMapValueWidth);
 }
 

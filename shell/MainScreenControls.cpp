@@ -1,5 +1,6 @@
 #include "shell/MainScreenControls.h"
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "runtime/Game.h"
 #include "shell/Click.h"
@@ -51,7 +52,7 @@ void HelpButton::onPress() {
 }
 
 void HelpButton::onAlarm(int n) {
-  if (n == 0) game().gotoRoom("Help_Screen");
+  if (n == 0) game().gotoRoom(rooms::Help_Screen);
 }
 
 // ---- Sound ----

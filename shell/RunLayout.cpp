@@ -1,12 +1,13 @@
 #include "shell/RunLayout.h"
 
+#include "rules/SceneRooms.h"
 #include "shell/Permutation.h"
 #include "shell/Run.h"
 
 namespace hog {
 
 namespace {
-constexpr int kBandSize = 10;  // levels of a band, one for each scene room
+constexpr int kBandSize = rules::kSceneRooms;  // levels of a band, one for each scene room
 constexpr int kSlots = 4;
 }  // namespace
 
@@ -20,7 +21,7 @@ std::optional<std::string> roomForLevel(const GlobalState& g) {
   const int positionInBand = (g.run.level - 1) % kBandSize + 1;
   const int room = g.run.random_level[positionInBand];
   if (room < 1 || room > kBandSize) return std::nullopt;
-  return "Level_" + std::to_string(room);
+  return rules::sceneRoom(room);
 }
 
 std::optional<int> objectForSlot(const GlobalState& g, int slot) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "AssetNames.h"
 #include "runtime/Instance.h"
 #include "shell/Backdrop.h"
 
@@ -33,20 +34,20 @@ class ScreenBackground : public Instance {
 class MainScreenBackground : public ScreenBackground {
  public:
   static constexpr std::string_view kKind = "MainScreen_BG";
-  MainScreenBackground() : ScreenBackground("Main_Screen_BG.jpg", true) {}
+  MainScreenBackground() : ScreenBackground(pictures::Main_Screen_BG, true) {}
 };
 
 class HelpScreenBackground : public ScreenBackground {
  public:
   static constexpr std::string_view kKind = "HelpScreen_BG";
-  HelpScreenBackground() : ScreenBackground("Help_Screen_BG.jpg", false) {}
+  HelpScreenBackground() : ScreenBackground(pictures::Help_Screen_BG, false) {}
 };
 
 // The level map's plain picture, whatever way the level room ended.
 class PlainLevelMapBackground : public ScreenBackground {
  public:
   static constexpr std::string_view kKind = "LevelMap_BG";
-  PlainLevelMapBackground() : ScreenBackground("Level_Map_BG.jpg", false) {}
+  PlainLevelMapBackground() : ScreenBackground(pictures::Level_Map_BG, false) {}
 };
 
 }  // namespace hog

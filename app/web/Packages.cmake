@@ -29,13 +29,15 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${host_
 add_library(host_headers INTERFACE IMPORTED)
 target_include_directories(host_headers SYSTEM INTERFACE ${host_headers})
 
-# The generated header of the sprite names, from the native build.
-set(sprite_names ${CMAKE_BINARY_DIR}/generated/SpriteNames.h)
+# The generated headers of the sprite and asset names, from the native build.
+set(asset_names ${CMAKE_BINARY_DIR}/generated/SpriteNames.h ${CMAKE_BINARY_DIR}/generated/AssetNames.h)
 add_custom_command(
-  OUTPUT ${sprite_names}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${HOG_NATIVE_BUILD}/generated/SpriteNames.h ${sprite_names}
-  DEPENDS ${HOG_NATIVE_BUILD}/generated/SpriteNames.h ${HOG_WEB_ASSETS}/.generated)
-add_custom_target(assets DEPENDS ${sprite_names})
+  OUTPUT ${asset_names}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${HOG_NATIVE_BUILD}/generated/SpriteNames.h
+          ${HOG_NATIVE_BUILD}/generated/AssetNames.h ${CMAKE_BINARY_DIR}/generated
+  DEPENDS ${HOG_NATIVE_BUILD}/generated/SpriteNames.h ${HOG_NATIVE_BUILD}/generated/AssetNames.h
+          ${HOG_WEB_ASSETS}/.generated)
+add_custom_target(assets DEPENDS ${asset_names})
 
 # What the picture decoders and the SDL pieces of both platforms link.
 set(HOG_PICTURE_LIBRARIES PNG::PNG JPEG::JPEG)

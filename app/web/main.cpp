@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "AssetNames.h"
 #include "BuildSettings.h"
 #include "app/SessionCore.h"
 #include "runtime/FrameClock.h"
@@ -140,7 +141,7 @@ bool WebGame::start() {
 
 void WebGame::frame() {
   core.frame();
-  if (!mainScreenShown && core.game().roomName() == "Main_Screen") {
+  if (!mainScreenShown && core.game().roomName() == hog::rooms::Main_Screen) {
     mainScreenShown = true;
     hog_page_event("main-screen");
   }

@@ -25,9 +25,6 @@ struct CurlLibrary;
 
 class CurlWeb : public Web {
  public:
-  static constexpr size_t kMaxTextBytes = 1 << 20;
-  static constexpr size_t kMaxPictureBytes = 8 << 20;
-  static constexpr long kDefaultTimeoutMs = 10000;
 
   // Pictures that arrive are registered with the draw layer.
   explicit CurlWeb(sdl::SdlDraw& draw);
@@ -63,7 +60,7 @@ class CurlWeb : public Web {
   const CurlLibrary* curl_ = nullptr;
   bool triedCurl_ = false;
   CURLM* multi_ = nullptr;
-  long timeoutMs_ = kDefaultTimeoutMs;
+  long timeoutMs_ = kTimeoutMs;
   int nextId_ = 1;
   std::map<CURL*, Request> requests_;
   std::vector<Request> failed_;  // could not even start; reported at the next poll

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "AssetNames.h"
+
 namespace hog::sim {
 namespace {
 
@@ -138,7 +140,7 @@ bool SimAdNetwork::handleInput(const InputState& in) {
 
 void SimAdNetwork::draw(Draw& draw) {
   TextStyle style;
-  style.font = "hud";
+  style.font = fonts::hud;
   style.color = kWhite;
   style.halign = HAlign::Center;
   style.valign = VAlign::Middle;
@@ -148,9 +150,9 @@ void SimAdNetwork::draw(Draw& draw) {
     draw.rect(120, 110, 840, 560, p.colour, false);
     draw.rect(120, 110, 840, 560, kWhite, true);
     draw.text(480, 80, "Advertisement", style);
-    style.font = "timer";
+    style.font = fonts::timer;
     draw.text(480, 280, p.name, style);
-    style.font = "default";
+    style.font = fonts::default_;
     draw.text(480, 350, p.line, style);
     const int until = showing_ == AdKind::Rewarded ? kRewardFrames : closeFrames();
     const int left = (std::max(until - shownFrames_, 0) + kFrameRate - 1) / kFrameRate;
@@ -162,14 +164,14 @@ void SimAdNetwork::draw(Draw& draw) {
     const double r = kCloseHalfSide;
     const Color button = active ? Color{200, 60, 50} : Color{90, 90, 90};
     draw.rect(kCloseX - r, kCloseY - r, kCloseX + r, kCloseY + r, button, false);
-    style.font = "hud";
+    style.font = fonts::hud;
     draw.text(kCloseX, kCloseY, "X", style);
     return;
   }
   if (bannerShown_) {
     const double top = kPortHeight - kBannerHeight;
     draw.rect(0, top, kPortWidth, kPortHeight, {40, 44, 60}, false);
-    style.font = "default";
+    style.font = fonts::default_;
     draw.text(480, top + kBannerHeight / 2, "Ad  |  Pocket Orchard: grow a lemon tree on your windowsill", style);
   }
 }

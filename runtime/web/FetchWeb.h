@@ -18,9 +18,6 @@ namespace hog::web {
 
 class FetchWeb : public Web {
  public:
-  static constexpr size_t kMaxTextBytes = 1 << 20;
-  static constexpr size_t kMaxPictureBytes = 8 << 20;
-  static constexpr long kTimeoutMs = 10000;
 
   // Pictures that arrive are registered with the draw layer.
   explicit FetchWeb(sdl::SdlDraw& draw);

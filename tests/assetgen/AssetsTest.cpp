@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "AssetNames.h"
 #include "SpriteNames.h"
 #include "Canvas.h"
 #include "Objects.h"
@@ -130,6 +131,37 @@ TEST_F(AssetFolder, EveryFindListPictureExists) {
       EXPECT_TRUE(sprites_->solidAt(s, 0, s.w / 2, s.h / 2)) << name << " shows nothing at its centre";
     }
   EXPECT_EQ(names.size(), 400u);
+}
+
+// Every name of AssetNames.h is a file of the folder (a font: an entry of
+// the font index), and every sound and room of the folder has its name, so
+// that a tune or a room added without one cannot slip by.
+TEST_F(AssetFolder, EveryGeneratedNameIsInTheFolderAndEverySoundAndRoomNamed) {
+  const auto exists = [](const std::string& path) { return fs::is_regular_file(std::string(kAssets) + "/" + path); };
+  std::set<std::string> sounds, rooms;
+  for (const char* s : hog::sounds::kAll) {
+    EXPECT_TRUE(exists("sounds/" + std::string(s) + ".wav") || exists("sounds/" + std::string(s) + ".ogg")) << s;
+    sounds.insert(s);
+  }
+  for (const char* r : hog::rooms::kAll) {
+    EXPECT_TRUE(exists("rooms/" + std::string(r) + ".json")) << r;
+    rooms.insert(r);
+  }
+  for (const char* p : hog::pictures::kAll) EXPECT_TRUE(exists(p)) << p;
+  for (const char* p : hog::promo::kAll) EXPECT_TRUE(exists("promo/" + std::string(p))) << p;
+  std::ifstream fontIndex(std::string(kAssets) + "/fonts/index.json");
+  const nlohmann::json fonts = nlohmann::json::parse(fontIndex);
+  std::set<std::string> named(std::begin(hog::fonts::kAll), std::end(hog::fonts::kAll));
+  for (const auto& [name, font] : fonts.items()) EXPECT_TRUE(named.count(name)) << name;
+  EXPECT_EQ(named.size(), fonts.size());
+  EXPECT_STREQ(hog::fonts::default_, "default");
+
+  for (const auto& entry : fs::directory_iterator(std::string(kAssets) + "/sounds"))
+    EXPECT_TRUE(sounds.count(entry.path().stem().string())) << entry.path().filename() << " has no name";
+  for (const auto& entry : fs::directory_iterator(std::string(kAssets) + "/rooms")) {
+    if (entry.path().filename() == "order.json") continue;
+    EXPECT_TRUE(rooms.count(entry.path().stem().string())) << entry.path().filename() << " has no name";
+  }
 }
 
 TEST(HiddenObjectTable, FourHundredDistinctObjectsTheFontDraws) {

@@ -38,11 +38,11 @@ class Web : public HeadlessPlatform {
       res.set_content("late", "text/plain");
     });
     server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(desktop::CurlWeb::kMaxTextBytes + 1, 'x'), "text/plain");
+      res.set_content(std::string(hog::Web::kMaxTextBytes + 1, 'x'), "text/plain");
     });
     server_.Get("/chunked-huge", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-        if (offset > 2 * desktop::CurlWeb::kMaxTextBytes) {
+        if (offset > 2 * hog::Web::kMaxTextBytes) {
           sink.done();
           return true;
         }
@@ -153,7 +153,7 @@ TEST_F(Web, GetsAnswerWithStatusCodeAndBody) {
     if (cases[i].text) {
       EXPECT_EQ(r->text, cases[i].text);
     }
-    EXPECT_LE(r->text.size(), desktop::CurlWeb::kMaxTextBytes);
+    EXPECT_LE(r->text.size(), hog::Web::kMaxTextBytes);
   }
   EXPECT_EQ(platform->web().pending(), 0);
 }

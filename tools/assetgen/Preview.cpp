@@ -6,6 +6,7 @@
 
 #include "Scenes.h"
 #include "Text.h"
+#include "rules/SceneRooms.h"
 
 namespace assetgen {
 
@@ -68,11 +69,11 @@ bool contactSheet(const std::string& assetDir, const std::string& file) {
 }
 
 bool composite(const std::string& assetDir, int room, const std::string& file) {
-  std::string name = "Level_" + std::to_string(room);
+  const std::string name = hog::rules::sceneRoom(room);
   nlohmann::json def = readJson(assetDir + "/rooms/" + name + ".json");
   nlohmann::json index = readJson(assetDir + "/sprites/index.json");
   Rgba8 raw;
-  if (!def.is_object() || !index.is_object() || !readJpeg(assetDir + "/" + name + "_BG.jpg", raw)) return false;
+  if (!def.is_object() || !index.is_object() || !readJpeg(assetDir + "/" + hog::rules::scenePicture(room), raw)) return false;
   Image out = fromRgba8(raw);
   // Higher depth first, as the game draws.
   std::vector<const nlohmann::json*> order;
@@ -101,7 +102,7 @@ bool composite(const std::string& assetDir, int room, const std::string& file) {
   if (index.contains("spr_layout")) assetgen::composite(out, spriteFrame(assetDir, index["spr_layout"], 0), 0, 0);
   draw("spr_hog_exit", "Code_Exit");
   draw("spr_hint", "Code_Hint");
-  for (int k = 1; k <= 3; ++k) draw(findListName(room, k), "Code_Outline_" + std::to_string(k));
+  for (int k = 1; k <= 3; ++k) draw(hog::rules::findListSprite(room, k), "Code_Outline_" + std::to_string(k));
   draw("spr_cross", "Code_Outline_4");
   TextStyle hudFont;
   hudFont.size = 26;

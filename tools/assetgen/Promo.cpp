@@ -36,6 +36,10 @@ const Store kStores[] = {
     {"ios", [](const PromoGame& g) { return std::string("itms-apps://itunes.apple.com/app/id") + g.iosId; }},
 };
 
+std::string pageFile(const char* list, const Store& store) {
+  return std::string("more_games_") + list + "_" + store.suffix + ".htm";
+}
+
 template <std::size_t N>
 bool writePage(const std::string& file, const int (&games)[N], const Store& store) {
   std::string page = "<moreGames>\n";
@@ -52,13 +56,18 @@ bool writePage(const std::string& file, const int (&games)[N], const Store& stor
 
 }  // namespace
 
+std::vector<std::string> promoPageFiles() {
+  std::vector<std::string> files;
+  for (const Store& store : kStores)
+    for (const char* list : {"latest", "best"}) files.push_back(pageFile(list, store));
+  return files;
+}
+
 bool writePromoPages(const std::string& dir) {
-  for (const Store& store : kStores) {
-    const std::string prefix = dir + "/promo/more_games_";
-    if (!writePage(prefix + "latest_" + store.suffix + ".htm", kLatest, store) ||
-        !writePage(prefix + "best_" + store.suffix + ".htm", kBest, store))
+  for (const Store& store : kStores)
+    if (!writePage(dir + "/promo/" + pageFile("latest", store), kLatest, store) ||
+        !writePage(dir + "/promo/" + pageFile("best", store), kBest, store))
       return false;
-  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -27,7 +28,9 @@ inline constexpr int kPromoGames = 6;
 extern const PromoGame kPromoCatalogue[kPromoGames];
 inline constexpr int kThisGame = kPromoGames - 1;
 
-// promo/more_games_{latest,best}_{play,amazon,ios}.htm.
+// The pages' files: more_games_{latest,best}_{play,amazon,ios}.htm.
+std::vector<std::string> promoPageFiles();
+// Writes them into <dir>/promo/.
 bool writePromoPages(const std::string& dir);
 
 }  // namespace assetgen

@@ -17,8 +17,11 @@
 #include "Objects.h"
 #include "Painters.h"
 #include "Text.h"
+#include "rules/SceneRooms.h"
 
 namespace assetgen {
+
+static_assert(kRooms == hog::rules::kSceneRooms);
 
 namespace {
 
@@ -767,13 +770,6 @@ json placedJson(const Placed& p) {
 
 }  // namespace
 
-std::string findListName(int room, int n) {
-  static const char* kFamily[kRooms] = {"L1", "L2", "L3", "L4", "L1", "L2", "L3", "L4", "L1", "L2"};
-  static const char* kSuffix[kRooms] = {"", "", "", "", "_II", "_II", "_II", "_II", "_III", "_III"};
-  const std::string middle = room % 4 == 1 ? "1" : std::to_string(n);
-  return std::string(kFamily[room - 1]) + "_" + middle + "_" + std::to_string(n) + kSuffix[room - 1];
-}
-
 bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
   const RoomTheme& theme = kThemes[room - 1];
   // The hidden objects, those with the fewest places to be first, then the biggest.
@@ -867,7 +863,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     entry["visible"] = std::round(100.0 * p.visible / p.item->area) / 100;
     manifest["hidden"].push_back(entry);
     sheet.add(std::move(s));
-    Sprite listed = centred(findListName(room, n), {findListPicture(theme.objects[n - 1].code)});
+    Sprite listed = centred(hog::rules::findListSprite(room, n), {findListPicture(theme.objects[n - 1].code)});
     listed.sharp = {findListPicture(theme.objects[n - 1].code, kSharp)};
     sheet.add(std::move(listed));
   }
@@ -892,12 +888,12 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
     fill(*img, roundRect(-1, kSceneH - 16, 16, kSceneH + 1, 0), solid({0, 0, 0, 1}), 0, kSceneH - 16, 16, kSceneH);
   }
 
-  const std::string name = "Level_" + std::to_string(room);
+  const std::string name = hog::rules::sceneRoom(room);
   const json def = {{"name", name},         {"width", kSceneW},       {"height", kSceneH},
                     {"colour", {0, 0, 0}}, {"music", roomTune(room)}, {"ambience", roomAmbience(room)}, {"instances", instances}};
   std::ofstream(dir + "/rooms/" + name + ".json") << def.dump(1) << "\n";
   std::ofstream(dir + "/" + name + "_BG.json") << manifest.dump() << "\n";
-  return writeJpeg(dir + "/" + name + "_BG.jpg", b.img, 85) && writeJpeg(dir + "/" + name + "_BG@2x.jpg", sharp.img, 85) &&
+  return writeJpeg(dir + "/" + hog::rules::scenePicture(room), b.img, 85) && writeJpeg(dir + "/" + name + "_BG@2x.jpg", sharp.img, 85) &&
          sheet.write(dir, index);
 }
 

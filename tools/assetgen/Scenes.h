@@ -13,9 +13,6 @@ namespace assetgen {
 // The play band: every hidden object lies wholly inside it.
 constexpr int kBandTop = 104, kBandBottom = 529, kBandLeft = 8, kBandRight = 952;
 
-// Name of the find-list picture of object n (1..40) in room r (1..10).
-std::string findListName(int room, int n);
-
 // Builds scene room r (1..10) into dir; adds its sprites to index.
 bool buildScene(int room, const std::string& dir, nlohmann::json& index);
 

@@ -74,14 +74,12 @@ Samples failJingle() {
   return levelled(out);
 }
 
+const Effect kEffects[6] = {{"Click", clickSound},  {"Right", rightSound},         {"Wrong", wrongSound},
+                            {"Timers", timerSound}, {"Jingle_Clear", clearJingle}, {"Jingle_Fail", failJingle}};
+
 bool writeSounds(const std::string& dir) {
   const std::string d = dir + "/sounds/";
-  const struct {
-    const char* name;
-    Samples (*make)();
-  } sounds[] = {{"Click", clickSound},        {"Right", rightSound},      {"Wrong", wrongSound},
-                {"Timers", timerSound},       {"Jingle_Clear", clearJingle}, {"Jingle_Fail", failJingle}};
-  for (const auto& s : sounds)
+  for (const Effect& s : kEffects)
     if (!writeWav(d + s.name + ".wav", s.make(), kSampleRate)) return false;
   return true;
 }

@@ -20,7 +20,14 @@ Samples timerSound();  // exactly one second, loops seamlessly
 Samples clearJingle();
 Samples failJingle();
 
-// Writes Click, Right, Wrong, Timers, Jingle_Clear and Jingle_Fail into <dir>/sounds/.
+// The effects and jingles by name: Click, Right, Wrong, Timers, Jingle_Clear, Jingle_Fail.
+struct Effect {
+  const char* name;
+  Samples (*make)();
+};
+extern const Effect kEffects[6];
+
+// Writes every effect into <dir>/sounds/.
 bool writeSounds(const std::string& dir);
 
 }  // namespace assetgen

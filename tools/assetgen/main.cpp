@@ -1,7 +1,8 @@
 // assetgen: writes the game's whole asset folder, the same bytes every run.
 //
-//   assetgen DIR [--sprite-names FILE]       generate into DIR; FILE: the header
-//                                            naming every interface sprite
+//   assetgen DIR [--sprite-names FILE] [--asset-names FILE]
+//                                            generate into DIR; the headers naming every
+//                                            interface sprite and every other asset
 //   assetgen --contact-sheet FILE DIR        every interface sprite of DIR on one PNG
 //   assetgen --composite ROOM FILE DIR       scene room ROOM with its objects, as a PNG
 //   assetgen --jpeg PNG JPEG                 a PNG (a screenshot) as a JPEG, for the docs
@@ -11,13 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,6 +27,7 @@
 #include "Ambience.h"
 #include "Listen.h"
 #include "Music.h"
+#include "Names.h"
 #include "Objects.h"
 #include "Preview.h"
 #include "Promo.h"
@@ -35,6 +35,7 @@
 #include "Sounds.h"
 #include "Text.h"
 #include "Ui.h"
+#include "rules/SceneRooms.h"
 
 extern char** environ;
 
@@ -77,42 +78,50 @@ bool writeFont(const Face& face, const std::string& dir) {
   return false;
 }
 
+// The fonts by name, as fonts/index.json lists them.
+const json kFontIndex = {
+    {"default", {{"file", "DejaVuSans.ttf"}, {"size", 18}}},
+    {"hud", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 26}}},
+    {"timer", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 40}}},
+    {"overlay", {{"file", "DejaVuSansMono.ttf"}, {"size", 12}}},
+    {"fntTitle", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 24}}},
+    {"fntDescription", {{"file", "DejaVuSans.ttf"}, {"size", 16}}},
+};
+
 bool writeFontIndex(const std::string& dir) {
-  const json fonts = {
-      {"default", {{"file", "DejaVuSans.ttf"}, {"size", 18}}},
-      {"hud", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 26}}},
-      {"timer", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 40}}},
-      {"overlay", {{"file", "DejaVuSansMono.ttf"}, {"size", 12}}},
-      {"fntTitle", {{"file", "DejaVuSans-Bold.ttf"}, {"size", 24}}},
-      {"fntDescription", {{"file", "DejaVuSans.ttf"}, {"size", 16}}},
-  };
-  std::ofstream(dir + "/fonts/index.json") << fonts.dump(1) << "\n";
+  std::ofstream(dir + "/fonts/index.json") << kFontIndex.dump(1) << "\n";
   return true;
 }
 
-// The header the game and its tests name interface sprites by: one constant
-// per sprite of the interface sheets. Rewritten only when it changes, so the
-// game is not rebuilt for new pictures under the same names.
+// The names the game and its tests name interface sprites by.
 bool writeSpriteNames(const json& interface, const std::string& file) {
-  std::string text =
-      "// Written by tools/assetgen: the name of every interface sprite it draws.\n"
-      "#pragma once\n\nnamespace hog::sprites {\n\n";
-  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-  for (const auto& [name, sprite] : interface.items()) {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || !std::all_of(name.begin(), name.end(), word)) {
-      std::fprintf(stderr, "assetgen: sprite name %s is no C++ name\n", name.c_str());
-      return false;
-    }
-    text += "inline constexpr char " + name + "[] = \"" + name + "\";\n";
-  }
-  text += "\n}  // namespace hog::sprites\n";
-  std::ifstream old(file, std::ios::binary);
-  if (old && std::string(std::istreambuf_iterator<char>(old), {}) == text) return true;
-  std::ofstream out(file, std::ios::binary);
-  return static_cast<bool>(out << text);
+  assetgen::NameList sprites{"sprites", {}};
+  for (const auto& [name, sprite] : interface.items()) sprites.names.push_back(name);
+  return assetgen::writeNames(file, "the name of every interface sprite it draws.", {sprites});
 }
 
-int generate(const std::string& dir, const std::string& spriteNames) {
+// The names they name every other asset by, from the tables that make them:
+// the sounds, the fonts, the pictures, the promotion pages and the rooms of
+// the room order (the hand-made rooms, copied in before, and the scene rooms).
+bool writeAssetNames(const std::string& dir, const std::string& file) {
+  assetgen::NameList sounds{"sounds", {}}, fonts{"fonts", {}}, pictures{"pictures", {}}, rooms{"rooms", {}};
+  for (const assetgen::Effect& e : assetgen::kEffects) sounds.names.push_back(e.name);
+  for (const char* tune : assetgen::kTuneNames) sounds.names.push_back(tune);
+  for (int r = 1; r <= assetgen::kRooms; ++r) sounds.names.push_back(assetgen::roomAmbience(r));
+  for (const auto& [name, font] : kFontIndex.items()) fonts.names.push_back(name);
+  for (const char* screen : assetgen::kScreens) pictures.names.push_back(screen);
+  for (int r = 1; r <= assetgen::kRooms; ++r) pictures.names.push_back(hog::rules::scenePicture(r));
+  const json order = json::parse(std::ifstream(dir + "/rooms/order.json"), nullptr, false);
+  if (!order.is_array()) {
+    std::fprintf(stderr, "assetgen: no room order in %s/rooms\n", dir.c_str());
+    return false;
+  }
+  for (const json& room : order) rooms.names.push_back(room.get<std::string>());
+  return assetgen::writeNames(file, "the name of every sound, font, picture, room and promotion page of the game.",
+                              {sounds, fonts, pictures, rooms, {"promo", assetgen::promoPageFiles()}});
+}
+
+int generate(const std::string& dir, const std::string& spriteNames, const std::string& assetNames) {
   auto start = std::chrono::steady_clock::now();
   // The sounds afresh: a tune renamed or dropped leaves no file behind for the web bundle to pack.
   fs::remove_all(dir + "/sounds");
@@ -155,6 +164,7 @@ int generate(const std::string& dir, const std::string& spriteNames) {
     index.update(parts[i]);
   }
   if (!spriteNames.empty() && !writeSpriteNames(parts[interface], spriteNames)) return 1;
+  if (!assetNames.empty() && !writeAssetNames(dir, assetNames)) return 1;
   std::ofstream(dir + "/sprites/index.json") << index.dump(1) << "\n";
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("assetgen: %zu sprites written to %s in %.2f s on %u threads\n", index.size(), dir.c_str(), seconds, threads);
@@ -172,10 +182,18 @@ int main(int argc, char** argv) {
     return assetgen::readPng(args[1], picture) && assetgen::writeJpeg(args[2], assetgen::fromRgba8(picture), 85) ? 0 : 1;
   }
   if (args.size() == 2 && args[0] == "--sound-figures") return assetgen::printSoundFigures(args[1]) ? 0 : 1;
-  if (args.size() == 1 && args[0][0] != '-') return generate(args[0], "");
-  if (args.size() == 3 && args[0][0] != '-' && args[1] == "--sprite-names") return generate(args[0], args[2]);
+  if (!args.empty() && args[0][0] != '-' && args.size() % 2 == 1) {
+    std::string spriteNames, assetNames;
+    bool known = true;
+    for (size_t i = 1; i < args.size(); i += 2) {
+      if (args[i] == "--sprite-names") spriteNames = args[i + 1];
+      else if (args[i] == "--asset-names") assetNames = args[i + 1];
+      else known = false;
+    }
+    if (known) return generate(args[0], spriteNames, assetNames);
+  }
   std::fprintf(stderr,
-               "usage: assetgen DIR [--sprite-names FILE]\n"
+               "usage: assetgen DIR [--sprite-names FILE] [--asset-names FILE]\n"
                "       assetgen --contact-sheet FILE DIR\n"
                "       assetgen --composite ROOM FILE DIR\n"
                "       assetgen --jpeg PNG JPEG\n"
