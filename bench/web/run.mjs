@@ -2,8 +2,7 @@
 // printed (node bench/web/run.mjs, after scripts/setup-web):
 //  - the bundle's download (the code, the packs, the page and its files, as
 //    hog-server sends them compressed) against the native game (its
-//    stripped binary and its assets less the sharper copies the bundle
-//    leaves out, brotli-compressed as the bundle's forms);
+//    stripped binary and its assets, brotli-compressed as the bundle's forms);
 //  - page load to the first main-screen frame on loopback against a blank
 //    page of the same server in the same browser (fresh browser contexts,
 //    median of 7);
@@ -58,8 +57,7 @@ for (const file of bundle) {
 const nativeDir = temporaryFolder('bench-native');
 const stripped = path.join(nativeDir, 'hog');
 execFileSync('strip', ['-o', stripped, paths.game]);
-const assets = execFileSync('tar', ['-C', path.join(build, 'assets'), '--exclude=promo', '--exclude=icons', '--exclude=*@2x.*',
-                                    '-cf', '-', '.'],
+const assets = execFileSync('tar', ['-C', path.join(build, 'assets'), '--exclude=promo', '--exclude=icons', '-cf', '-', '.'],
                             {maxBuffer: 1 << 30});
 const brotli = (bytes) => zlib.brotliCompressSync(bytes, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
 const native = brotli(fs.readFileSync(stripped)) + brotli(assets);
