@@ -911,7 +911,19 @@ Backdrop attic(Rng& rng, float scale) {
   fill(b.front, circle(392, 521, 11), solid(darker(weave, 0.1f)), 380, 508, 404, 534);
   stroke(b.front, circle(392, 521, 6.5f), 1.6f, rgb(220, 180, 100), 382, 510, 402, 532);
   stroke(b.front, circle(392, 521, 2.5f), 1.4f, rgb(220, 180, 100), 386, 514, 398, 528);
-  b.add(floorArea("floor", 30, 930, 458, 527, 1.0f, 1.12f));
+  // An armchair under a dust sheet on the right, its folds catching the bulb's light.
+  fillSoft(img, ellipse(830, 522, 96, 10), {0, 0, 0, 0.45f}, 8, 720, 506, 940, 540);
+  fill(img, polygon({{748, 522}, {742, 452}, {764, 440}, {776, 378}, {800, 364}, {860, 364}, {884, 378}, {894, 440}, {918, 452}, {912, 522}}),
+       linear(744, 0, rgb(244, 240, 230), 916, 0, rgb(178, 172, 164)), 738, 362, 920, 524);
+  fill(img, polygon({{764, 446}, {894, 446}, {884, 470}, {774, 470}}), solid({0.3f, 0.28f, 0.26f, 0.16f}), 760, 444, 898, 472);  // the seat's edge
+  for (float x : {780.f, 818.f, 860.f, 896.f})
+    fill(img, polygon({{x, 470}, {x + 6, 470}, {x + 10, 522}, {x - 4, 522}}), solid({0.3f, 0.28f, 0.26f, 0.18f}), x - 6, 468, x + 12, 524);
+  texture(img, 744, 364, 916, 522, 0.04f, 5, 77);
+  // An open crate on the floor at the left, odds and ends in it.
+  openBox(img, b.front, rng, 60, 196, 466, 514, rgb(160, 118, 76), false);
+  b.add(inBox("floor crate", 60, 196, 466, 1.04f));
+  b.add(floorArea("floor", 30, 930, 458, 527, 1.0f, 1.12f)).keepOut = {{40, 450, 216, 540}, {440, 440, 520, 540}, {730, 440, 930, 540}};
+  b.decoys = 44;
   b.add(wallArea("left wall", 250, 380, 150, 300, 0.95f));
   b.add(wallArea("right wall", 590, 712, 150, 224, 0.95f));
   b.add(air("under the roof", 240, 720, 300, 360, 0.9f));
