@@ -1,5 +1,5 @@
-// Pictures from the web decoded by the browser's own decoder (the browser
-// decodes them off the page's main thread): a picture is taken only as the
+// Pictures from the web decoded by the browser's own decoder (off the page's
+// main thread, in a worker where it can): a picture is taken only as the
 // PNG or JPEG its first bytes declare and only when the size its header
 // declares is within the limits (both checked here, before the browser sees
 // a byte), shrunk to fit the port as it is decoded, and read back as RGBA
@@ -42,8 +42,8 @@ class BrowserDecoding : public pictures::Decoding {
 // The asset folder's pictures (the sharper copies, pictures/AssetDecoding.h)
 // decoded by the same decoder at their own size. Once the browser has the
 // bytes the game drops its own; what is done to the pixels once decoded
-// (the colour key) runs as the game takes them, in the game's own code (the
-// page's script would run it on the same thread, and slower).
+// (the colour key) runs as the game takes them, in the game's own code, the
+// one piece the desktop runs too (a few milliseconds of a frame).
 class BrowserAssetDecoding : public pictures::AssetDecoding {
  public:
   BrowserAssetDecoding() = default;
