@@ -115,6 +115,21 @@ std::optional<int> askServer(const std::filesystem::path& path, const std::vecto
   return status;
 }
 
+// Runs a command's body, its status what it returns; a misuse is reported
+// with status 2, any other failure with status 1.
+template <class Body>
+int withStatus(std::ostream& err, Body&& body) {
+  try {
+    return body();
+  } catch (const Misuse& misuse) {
+    err << "hog-server: " << misuse.what() << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    err << "hog-server: " << error.what() << "\n";
+    return 1;
+  }
+}
+
 void admin(const Settings& settings, std::ostream& out, std::ostream& err, int& status) {
   std::vector<std::string> args(settings.command.begin() + 1, settings.command.end());
   if (isSqlite(settings)) {
@@ -132,7 +147,7 @@ void admin(const Settings& settings, std::ostream& out, std::ostream& err, int& 
 }  // namespace
 
 int runAdmin(Store& store, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
+  return withStatus(err, [&] {
     if (args.empty()) throw Misuse(kAdminUsage);
     const std::string& action = args[0];
     if (action == "list" || action == "player") {
@@ -168,30 +183,18 @@ int runAdmin(Store& store, const std::vector<std::string>& args, std::ostream& o
       return 0;
     }
     throw Misuse("unknown admin command " + action + "\n" + kAdminUsage);
-  } catch (const Misuse& misuse) {
-    err << "hog-server: " << misuse.what() << "\n";
-    return 2;
-  } catch (const std::exception& error) {
-    err << "hog-server: " << error.what() << "\n";
-    return 1;
-  }
+  });
 }
 
 int runCommand(const Settings& settings, std::ostream& out, std::ostream& err) {
-  try {
+  return withStatus(err, [&] {
     const std::string& name = settings.command.at(0);
     int status = 0;
     if (name == "backup") backup(settings, out);
     else if (name == "admin") admin(settings, out, err, status);
     else throw Misuse("unknown command " + name);
     return status;
-  } catch (const Misuse& misuse) {
-    err << "hog-server: " << misuse.what() << "\n";
-    return 2;
-  } catch (const std::exception& error) {
-    err << "hog-server: " << error.what() << "\n";
-    return 1;
-  }
+  });
 }
 
 std::filesystem::path adminSocketPath(const std::filesystem::path& dataDir) { return dataDir / "admin.sock"; }
