@@ -214,6 +214,15 @@ bool accepts(const json& surface, unsigned places) {
   return false;
 }
 
+// Whether a surface that holds some goods alone (a stall's fruit crate) takes these.
+bool sells(const json& surface, unsigned goods) {
+  if (surface["sells"].empty()) return true;
+  const char* names[] = {"produce", "bakery", "deli", "sweets", "drinks", "money"};
+  for (int bit = 0; bit < 6; ++bit)
+    if ((goods & (1u << bit)) && std::find(surface["sells"].begin(), surface["sells"].end(), names[bit]) != surface["sells"].end()) return true;
+  return false;
+}
+
 TEST_P(SceneRoom, EverythingIsInThePlayBandOnASurfaceItBelongsOn) {
   for (const char* group : {"hidden", "decoys", "decorations"})
     for (const json& e : manifest[group]) {
@@ -230,6 +239,7 @@ TEST_P(SceneRoom, EverythingIsInThePlayBandOnASurfaceItBelongsOn) {
       const assetgen::Thing* t = thing(codeOf(e["code"]));
       ASSERT_NE(t, nullptr) << "not of the room's theme";
       EXPECT_TRUE(accepts(*s, t->places)) << "does not belong on the " << (*s)["name"].get<std::string>();
+      EXPECT_TRUE(sells(*s, t->goods)) << "not of the goods of the " << (*s)["name"].get<std::string>();
       EXPECT_LE(t->size, (*s)["largest"].get<int>()) << "too big for the " << (*s)["name"].get<std::string>();
       EXPECT_GE(t->size, (*s)["smallest"].get<int>()) << "too small for the " << (*s)["name"].get<std::string>();
     }

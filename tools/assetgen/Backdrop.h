@@ -30,6 +30,7 @@ struct Surface {
   unsigned accepts = kShelf;  // the places (Objects.h) of the things that belong here
   Size maxSize = kMedium;     // and how big they may be
   Size minSize = kTiny;      // and how big at least (a place kept for a chair)
+  unsigned sells = 0;        // the goods (Objects.h) it holds alone (a stall's fruit crate); 0: any thing
   std::vector<std::array<float, 4>> keepOut;  // Floor: boxes where no thing stands (a pond in a lawn)
   std::vector<float> spots;  // Hooks, Pots: the x of each hook or pot
   Color water{};             // Water: the colour that takes what is under its surface

@@ -8,6 +8,7 @@ namespace {
 constexpr Size T = kTiny, S = kSmall, M = kMedium, L = kLarge, H = kHuge;
 constexpr unsigned Gr = kGround, Bo = kShelf | kGround, Pe = kPerch | kGround, Hk = kShelf | kHang, GrH = kGround | kHang,
                    BoH = kShelf | kGround | kHang, Wl = kWall, Fl = kFly, Sw = kSwim, Un = kUnder;
+constexpr unsigned Sh = kShelf, Fv = kProduce, Bk = kBakery, Dl = kDeli, Sc = kSweets, Dk = kDrinks, Mo = kMoney;
 }  // namespace
 
 const std::array<RoomTheme, kRooms> kThemes = {{
@@ -174,27 +175,30 @@ const std::array<RoomTheme, kRooms> kThemes = {{
       {0x1F3CF, "cricket bat", M}, {0x1F3BF, "skis", L, Gr},         {0x1F3B9, "toy piano", M},    {0x1F941, "toy drum", M, Bo},
       {0x1FA87, "maracas", S},    {0x1F3BA, "trumpet", M},       {0x1F38E, "dolls", M},        {0x1F389, "party popper", S},
       {0x1F38A, "confetti ball", S}, {0x1F3B1, "pool ball", S},  {0x1F94E, "softball", S}}},
-    {"market",
-     {{{0x1F34E, "apple", S}, {0x1F350, "pear", S}, {0x1F34A, "tangerine", S}, {0x1F34B, "lemon", S},
-       {0x1F34C, "banana", S, Hk}, {0x1F349, "watermelon", M}, {0x1F347, "grapes", S}, {0x1F961, "takeaway box", S},
-       {0x1FAD0, "blueberries", T}, {0x1F348, "melon", M}, {0x1F352, "cherries", T}, {0x1F351, "peach", S},
-       {0x1F371, "lunch box", M}, {0x1F95D, "kiwi", S}, {0x1F951, "avocado", S}, {0x1F969, "steak", M},
-       {0x1F356, "meat on the bone", M}, {0x1F364, "fried prawn", S}, {0x1F363, "sushi", S}, {0x1F359, "rice ball", S},
-       {0x1F96E, "mooncake", S}, {0x1F361, "dango", S}, {0x1F95F, "dumpling", S}, {0x1F32E, "taco", S},
-       {0x1F32F, "burrito", S}, {0x1F9C6, "falafel", S}, {0x1F37F, "popcorn", S}, {0x1F36C, "sweet", T},
-       {0x1F36D, "lollipop", S}, {0x1F36B, "chocolate bar", S}, {0x1F9C3, "juice box", S}, {0x1F37E, "bottle", M},
-       {0x1F377, "wine glass", S}, {0x1F964, "cup with straw", S}, {0x1F960, "fortune cookie", S}, {0x1F6D2, "shopping trolley", H, Gr},
-       {0x1F9FE, "receipt", S, Hk}, {0x1F4B5, "banknote", S}, {0x1FAD9, "jar", S}, {0x1F9C9, "mate", S}}},
-     {{0x1F345, "tomato", S},     {0x1F955, "carrot", S},        {0x1F33D, "corn", S},         {0x1F966, "broccoli", S},
-      {0x1F96C, "lettuce", S},    {0x1F954, "potato", S},        {0x1F9C5, "onion", S},        {0x1F9C4, "garlic", S},
-      {0x1F346, "aubergine", S},  {0x1F336, "chilli", S},        {0x1FAD1, "pepper", S},       {0x1F952, "cucumber", S},
-      {0x1F965, "coconut", S},    {0x1F34D, "pineapple", S},     {0x1F35E, "bread", M},        {0x1F950, "croissant", S},
-      {0x1F956, "baguette", M},   {0x1F9C0, "cheese", S},        {0x1F95A, "egg", T},          {0x1F9FA, "basket", M, Bo},
-      {0x1F6CD, "shopping bags", M, Bo}, {0x1F45C, "bag", M, Bo},        {0x1F4B0, "money bag", S},    {0x1FA99, "coin", T},
-      {0x1F96B, "tin", S},        {0x1F368, "ice cream", S},     {0x1F366, "cone", S},         {0x1F36A, "cookie", T},
-      {0x1F369, "doughnut", S},   {0x1F9C1, "cupcake", S},       {0x1F968, "pretzel", S},      {0x1F35C, "noodles", M},
-      {0x1F362, "oden", S},       {0x1F360, "sweet potato", S},  {0x1F330, "chestnut", T},
-      {0x1F9C2, "salt", S}, {0x1F95B, "milk", S}, {0x1FAD6, "teapot", M}, {0x2615, "coffee", S}, {0x1F9C7, "waffle", S}, {0x1F95E, "pancakes", M}, {0x1F355, "pizza", M}, {0x1F354, "burger", S}, {0x1F32D, "hot dog", S}, {0x1F96A, "sandwich", S}, {0x1F9C8, "butter", S}, {0x1F96F, "bagel", S}, {0x1F36E, "custard", S}, {0x1F967, "pie", M}, {0x1F370, "cake", S}}},
+    {"market",  // by the stall that sells them: fruit and vegetables, bread and sweets, the deli, drinks
+     {{{0x1F34E, "apple", S, Sh, Fv}, {0x1F350, "pear", S, Sh, Fv}, {0x1F34A, "tangerine", S, Sh, Fv}, {0x1F34B, "lemon", S, Sh, Fv},
+       {0x1F34C, "banana", S, Hk, Fv}, {0x1F349, "watermelon", M, Sh, Fv}, {0x1F347, "grapes", S, Hk, Fv}, {0x1F961, "takeaway box", S, Sh, Dl},
+       {0x1FAD0, "blueberries", T, Sh, Fv}, {0x1F348, "melon", M, Sh, Fv}, {0x1F352, "cherries", T, Sh, Fv}, {0x1F351, "peach", S, Sh, Fv},
+       {0x1F371, "lunch box", M, Sh, Dl}, {0x1F95D, "kiwi", S, Sh, Fv}, {0x1F951, "avocado", S, Sh, Fv}, {0x1F969, "steak", M, Sh, Dl},
+       {0x1F356, "meat on the bone", M, Hk, Dl}, {0x1F364, "fried prawn", S, Sh, Dl}, {0x1F363, "sushi", S, Sh, Dl}, {0x1F359, "rice ball", S, Sh, Dl},
+       {0x1F96E, "mooncake", S, Sh, Bk | Sc}, {0x1F361, "dango", S, Sh, Sc | Dl}, {0x1F95F, "dumpling", S, Sh, Dl}, {0x1F32E, "taco", S, Sh, Dl},
+       {0x1F32F, "burrito", S, Sh, Dl}, {0x1F9C6, "falafel", S, Sh, Dl}, {0x1F37F, "popcorn", S, Sh, Sc}, {0x1F36C, "sweet", T, Sh, Sc},
+       {0x1F36D, "lollipop", S, Sh, Sc}, {0x1F36B, "chocolate bar", S, Sh, Sc}, {0x1F9C3, "juice box", S, Sh, Dk | Fv}, {0x1F37E, "bottle", M, Sh, Dk},
+       {0x1F377, "wine glass", S, Sh, Dk}, {0x1F964, "cup with straw", S, Sh, Dk}, {0x1F960, "fortune cookie", S, Sh, Bk | Sc}, {0x1F6D2, "shopping trolley", H, Gr},
+       {0x1F9FE, "receipt", S, Hk, Mo}, {0x1F4B5, "banknote", S, Sh, Mo}, {0x1FAD9, "jar", S, Sh, Fv}, {0x1F9C9, "mate", S, Sh, Dk}}},
+     {{0x1F345, "tomato", S, Sh, Fv},     {0x1F955, "carrot", S, Sh, Fv},        {0x1F33D, "corn", S, Sh, Fv},         {0x1F966, "broccoli", S, Sh, Fv},
+      {0x1F96C, "lettuce", S, Sh, Fv},    {0x1F954, "potato", S, Sh, Fv},        {0x1F9C5, "onion", S, Sh, Fv},        {0x1F9C4, "garlic", S, Hk, Fv},
+      {0x1F346, "aubergine", S, Sh, Fv},  {0x1F336, "chilli", S, Hk, Fv},       {0x1FAD1, "pepper", S, Sh, Fv},       {0x1F952, "cucumber", S, Sh, Fv},
+      {0x1F965, "coconut", S, Sh, Fv},    {0x1F34D, "pineapple", S, Sh, Fv},     {0x1F35E, "bread", M, Sh, Bk},        {0x1F950, "croissant", S, Sh, Bk},
+      {0x1F956, "baguette", M, Sh, Bk},   {0x1F9C0, "cheese", S, Sh, Dl},        {0x1F9FA, "basket", M, Gr},
+      {0x1F6CD, "shopping bags", M, Gr}, {0x1F45C, "bag", M, Gr},             {0x1F4B0, "money bag", S, Sh, Mo},    {0x1FA99, "coin", T, Sh, Mo},
+      {0x1F96B, "tin", S, Sh, Dl},        {0x1F368, "ice cream", S, Sh, Sc},     {0x1F366, "cone", S, Sh, Sc},
+      {0x1F369, "doughnut", S, Sh, Bk},   {0x1F9C1, "cupcake", S, Sh, Bk},       {0x1F968, "pretzel", S, Sh, Bk},      {0x1F35C, "noodles", M, Sh, Dl},
+      {0x1F362, "oden", S, Sh, Dl},       {0x1F360, "sweet potato", S, Sh, Fv},  {0x1F330, "chestnut", T, Sh, Fv},
+      {0x1F95B, "milk", S, Sh, Dk},       {0x1FAD6, "teapot", M, Sh, Dk},       {0x2615, "coffee", S, Sh, Dk},
+      {0x1F9C7, "waffle", S, Sh, Bk},     {0x1F95E, "pancakes", M, Sh, Bk},      {0x1F355, "pizza", M, Sh, Dl},        {0x1F354, "burger", S, Sh, Dl},
+      {0x1F32D, "hot dog", S, Sh, Dl},    {0x1F96A, "sandwich", S, Sh, Dl},      {0x1F9C8, "butter", S, Sh, Dl},       {0x1F96F, "bagel", S, Sh, Bk},
+      {0x1F36E, "custard", S, Sh, Sc},    {0x1F967, "pie", M, Sh, Bk},           {0x1F370, "cake", S, Sh, Bk}}},
 }};
 
 const std::vector<std::vector<char32_t>> kLookAlikes = {

@@ -23,11 +23,16 @@ enum Place : unsigned {
 // How big the thing is in life: a ring, a cup, a teapot, a guitar, a bicycle.
 enum Size : int { kTiny = 1, kSmall, kMedium, kLarge, kHuge };
 
+// What kind of goods a thing is, for a place that holds one kind alone (a
+// market stall's fruit crates, its bread baskets); most things are none.
+enum Goods : unsigned { kProduce = 1, kBakery = 2, kDeli = 4, kSweets = 8, kDrinks = 16, kMoney = 32 };
+
 struct Thing {
   char32_t code;
   std::string_view name;
   Size size;
   unsigned places = kShelf;
+  unsigned goods = 0;
 };
 
 struct RoomTheme {

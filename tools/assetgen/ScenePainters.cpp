@@ -1105,11 +1105,69 @@ Backdrop toyShop(Rng& rng, float scale) {
   return b;
 }
 
+// Produce heaped in an open box up to its rim, painted (none of it a thing
+// to find): two rows of round pieces (`stretch` long: potatoes, onions,
+// loaves), the front row nearer, their feet behind the box's front.
+void heap(Image& img, Rng& rng, float x0, float x1, float rim, Color c, float r, float stretch) {
+  const float step = r * stretch * 1.7f;
+  for (int row = 0; row < 2; ++row)
+    for (float x = x0 + 12 + (row ? step / 2 : 0); x < x1 - 12; x += step) {
+      const float y = rim - 5 + row * 6 + rng.uniform(-1.5f, 1.5f), rx = r * stretch * rng.uniform(0.85f, 1.1f), ry = r * rng.uniform(0.85f, 1.1f);
+      const Color k = mix(c, darker(c, 0.3f), rng.uniform(0, 0.6f));
+      const float turn = rng.uniform(-0.25f, 0.25f) * ry;
+      fill(img, polygon({{x - rx, y + turn}, {x - rx * 0.7f, y - ry * 0.8f + turn}, {x, y - ry}, {x + rx * 0.7f, y - ry * 0.8f - turn}, {x + rx, y - turn},
+                         {x + rx * 0.7f, y + ry * 0.8f - turn}, {x, y + ry}, {x - rx * 0.7f, y + ry * 0.8f + turn}}),
+           radial(x - rx * 0.35f, y - ry * 0.45f, std::max(rx, ry) * 1.5f, lighter(k, 0.22f), darker(k, 0.4f)), x - rx - 1, y - ry - 2, x + rx + 1,
+           y + ry + 2);
+    }
+}
+
+// Straw packed in an open box to its rim, for what stands in it upright (bottles).
+void straw(Image& img, Rng& rng, float x0, float x1, float rim) {
+  for (int k = 0; k < static_cast<int>((x1 - x0) * 0.9f); ++k) {
+    const float x = rng.uniform(x0 + 10, x1 - 10), y = rim - rng.uniform(-4, 7), dx = rng.uniform(-9, 9), dy = rng.uniform(-3, 3);
+    fill(img, capsule(x, y, x + dx, y + dy, 0.8f), solid(mix(rgb(226, 196, 120), rgb(170, 130, 70), rng.uniform(0, 1))), x - 11, y - 5, x + 11, y + 5);
+  }
+}
+
+// A flat tray with a low lip, its lip in the front layer over the feet of what lies on it.
+void tray(Image& img, Image& front, float x0, float x1, float y, Color c) {
+  fillSoft(img, roundRect(x0 + 2, y - 2, x1 + 6, y + 6, 2), {0, 0, 0, 0.35f}, 4, x0 - 4, y - 6, x1 + 12, y + 12);
+  fill(img, roundRect(x0, y - 6, x1, y + 2, 2), solid(darker(c, 0.3f)), x0 - 1, y - 7, x1 + 1, y + 3);
+  fill(front, roundRect(x0 - 2, y - 3, x1 + 2, y + 3, 2), linear(0, y - 3, lighter(c, 0.2f), 0, y + 3, darker(c, 0.25f)), x0 - 3, y - 4, x1 + 3, y + 4);
+}
+
+// A shop's weighing scale standing on a counter at `floor`: its body with a
+// dial, and on top the brass pan at `pan`, its near rim in the front layer.
+void weighingScale(Image& img, Image& front, float cx, float pan, float floor, Color enamel) {
+  fillSoft(img, roundRect(cx - 30, floor - 5, cx + 36, floor + 4, 3), {0, 0, 0, 0.4f}, 5, cx - 36, floor - 10, cx + 44, floor + 10);
+  fill(img, polygon({{cx - 22, pan + 12}, {cx + 22, pan + 12}, {cx + 30, floor}, {cx - 30, floor}}),
+       linear(cx - 30, 0, lighter(enamel, 0.2f), cx + 30, 0, darker(enamel, 0.35f)), cx - 31, pan + 11, cx + 31, floor + 1);
+  const float dy = (pan + 12 + floor) / 2 + 2;
+  fill(img, circle(cx, dy, 11), solid(rgb(246, 240, 226)), cx - 12, dy - 12, cx + 12, dy + 12);
+  stroke(img, circle(cx, dy, 11), 1.5f, darker(enamel, 0.5f), cx - 14, dy - 14, cx + 14, dy + 14);
+  fill(img, capsule(cx, dy, cx + 5, dy - 8, 0.8f), solid(rgb(40, 36, 34)), cx - 2, dy - 10, cx + 7, dy + 2);
+  fill(img, roundRect(cx - 3, pan + 2, cx + 3, pan + 13, 1), solid(rgb(120, 110, 90)), cx - 4, pan, cx + 4, pan + 14);
+  const Color brass = rgb(214, 176, 92);
+  fill(img, ellipse(cx, pan, 40, 7), linear(0, pan - 7, darker(brass, 0.35f), 0, pan + 7, brass), cx - 41, pan - 8, cx + 41, pan + 8);
+  fill(front, polygon({{cx - 42, pan - 1}, {cx + 42, pan - 1}, {cx + 34, pan + 5}, {cx - 34, pan + 5}}),
+       linear(cx - 42, 0, lighter(brass, 0.3f), cx + 42, 0, darker(brass, 0.3f)), cx - 43, pan - 2, cx + 43, pan + 6);
+}
+
+// A cash box on a counter, its lid at `lid` (a note lies on it).
+void cashBox(Image& img, float x0, float x1, float lid, float floor) {
+  fillSoft(img, roundRect(x0 + 4, floor - 4, x1 + 8, floor + 4, 2), {0, 0, 0, 0.4f}, 4, x0, floor - 8, x1 + 12, floor + 8);
+  fill(img, roundRect(x0, lid, x1, floor, 3), linear(x0, 0, rgb(70, 120, 96), x1, 0, rgb(34, 64, 50)), x0 - 1, lid - 1, x1 + 1, floor + 1);
+  fill(img, roundRect(x0 - 2, lid - 2, x1 + 2, lid + 5, 2), solid(rgb(90, 146, 118)), x0 - 3, lid - 3, x1 + 3, lid + 6);
+  fill(img, roundRect((x0 + x1) / 2 - 6, lid + 11, (x0 + x1) / 2 + 6, lid + 17, 1), solid(rgb(210, 190, 120)), x0, lid, x1, floor);
+}
+
 Backdrop market(Rng& rng, float scale) {
   Backdrop b(scale);
   Image& img = b.img;
   b.lightX = -0.6f, b.lightY = -0.8f;
   b.ambient = rgb(255, 244, 222);
+  b.decoys = 48;  // goods set out by kind, not heaped into piles
   sunAndSky(img, rng, 300, rgb(90, 160, 230), rgb(200, 230, 250), 120, 100);
   // House fronts along the square.
   for (float x = 0; x < kW;) {
@@ -1134,39 +1192,71 @@ Backdrop market(Rng& rng, float scale) {
     for (float cx = std::fmod(y * 1.7f, 30.f) - 30; cx < kW; cx += 30)
       fill(img, roundRect(cx, y, cx + 26, y + 12 + (y - 344) * 0.04f, 5), solid(withAlpha(rgb(196, 186, 176), 0.55f)), cx, y, cx + 26, y + 24);
   texture(img, 0, 336, kW, kH, 0.08f, 6, 102);
+  // Two stalls, each selling its own goods: fruit and vegetables on the left
+  // (baskets, crates and a scale), bread, sweets and the deli on the right
+  // (bread baskets, trays on a step and on the counter, the cash box).
+  const Color wicker = rgb(196, 156, 96), pine = rgb(190, 140, 85), board = rgb(206, 170, 120);
   for (int s = 0; s < 2; ++s) {
-    const float x0 = s ? 510.f : 30.f, x1 = x0 + 420;
-    for (float px : {x0 + 10, x1 - 20}) fill(img, roundRect(px, 170, px + 10, 470, 2), solid(rgb(110, 80, 50)), px, 170, px + 10, 470);
-    awning(img, x0 - 10, x1 + 10, 208, s ? rgb(60, 130, 200) : rgb(220, 60, 60), rgb(250, 250, 245));
-    // Hooks by the posts, clear of the baskets, so what hangs there is in front of nothing.
-    const std::vector<float> under = {x0 + 16, x1 - 16};
-    for (float x : under) fill(img, capsule(x, 232, x, 242, 1.5f), solid(rgb(70, 70, 70)), x - 3, 230, x + 3, 244);
-    b.add(hooks(s ? "right awning" : "left awning", under, 242));
-    // Baskets of unequal width and depth on the shelf, and open crates on the
-    // counter: what is sold sits in them, its foot behind their fronts.
-    shelf(img, rng, x0 + 24, x1 - 24, 268, rgb(150, 105, 65));
+    const float x0 = s ? 496.f : 24.f, x1 = s ? 936.f : 436.f;  // the deli's wider: it has more to set out
     const std::string side = s ? "right " : "left ";
-    const Color wicker = rgb(196, 156, 96);
-    const std::array<std::array<float, 3>, 3> baskets = {{{x0 + 44, x0 + 150, 250}, {x0 + 162, x0 + 280, 242}, {x0 + 292, x1 - 44, 254}}};
+    for (float px : {x0 + 10, x1 - 20}) fill(img, roundRect(px, 170, px + 10, 470, 2), solid(rgb(110, 80, 50)), px, 170, px + 10, 470);
+    awning(img, x0 - 10, x1 + 10, 202, s ? rgb(60, 130, 200) : rgb(220, 60, 60), rgb(250, 250, 245));
+    // By each post a hook on a cord from the awning, clear of the baskets:
+    // bananas, grapes and strings of garlic at the greengrocer's, with a
+    // second hook on a nail lower down; a joint of meat and the order slips
+    // at the deli, whose trays reach to its posts.
+    const std::vector<float> posts = {x0 + 16, x1 - 16};
+    for (float x : posts) {
+      fill(img, capsule(x, 208, x, 244, 1.1f), solid(rgb(214, 194, 150)), x - 3, 206, x + 3, 246);  // pale rope on the dark post
+      fill(img, ring(x, 248, 3, 1.6f), solid(rgb(70, 70, 70)), x - 5, 243, x + 5, 253);
+      if (s) continue;
+      fill(img, circle(x, 297, 2.2f), solid(rgb(60, 60, 60)), x - 3, 294, x + 3, 300);
+      fill(img, ring(x, 302, 3, 1.6f), solid(rgb(70, 70, 70)), x - 5, 297, x + 5, 307);
+    }
+    b.add(hooks(side + "awning hooks", posts, 250)).sells = s ? kDeli | kMoney : kProduce;
+    if (!s) b.add(hooks(side + "post hooks", posts, 304)).sells = kProduce;
+    // The back shelf: baskets heaped with potatoes, or with loaves, and a
+    // tray between them. Farther back, smaller.
+    shelf(img, rng, x0 + 24, x1 - 24, 274, rgb(150, 105, 65));
+    const std::array<std::array<float, 3>, 3> baskets = {{{x0 + 40, x0 + 146, 252}, {x0 + 156, x0 + 264, 248}, {x0 + 274, x1 - 40, 254}}};
     for (size_t k = 0; k < baskets.size(); ++k) {
       const auto [bx0, bx1, rim] = baskets[s ? baskets.size() - 1 - k : k];
       const float l = s ? x0 + x1 - bx1 : bx0, r = s ? x0 + x1 - bx0 : bx1;
-      if (k == 1) {  // between them a flat tray with a low lip, for what lies flat
-        fill(img, roundRect(l, 262, r, 268, 2), solid(darker(wicker, 0.3f)), l - 1, 260, r + 1, 269);
-        fill(b.front, roundRect(l - 2, 262, r + 2, 269, 2), linear(0, 262, lighter(wicker, 0.2f), 0, 269, darker(wicker, 0.25f)), l - 3, 261, r + 3, 270);
-        b.add(line(side + "shelf tray", l + 8, r - 8, 266, 0.96f));
+      if (k == 1) {  // berries in punnets; sweets and biscuits
+        tray(img, b.front, l, r, 271, wicker);
+        b.add(line(side + "shelf tray", l + 8, r - 8, 272, 0.94f)).sells = s ? kBakery | kSweets : kProduce;
         continue;
       }
-      openBox(img, b.front, rng, l, r, rim, 268, wicker, false);
-      Surface& heap = b.add(inBox(side + "shelf basket " + std::to_string(k + 1), l, r, rim, 0.96f));
-      heap.y0 = rim + 3, heap.y1 = rim + 14, heap.backScale = 0.92f;  // heaped: the far ones higher
+      openBox(img, b.front, rng, l, r, rim, 274, wicker, false);
+      if (s) heap(img, rng, l, r, rim, rgb(196, 136, 72), 7, 1.7f);  // loaves
+      else heap(img, rng, l, r, rim, rgb(176, 136, 92), 7, 1.2f);  // potatoes
+      Surface& in = b.add(inBox(side + "shelf basket " + std::to_string(k + 1), l, r, rim, 0.94f));
+      in.y0 = rim + (s ? 4 : 6), in.y1 = rim + (s ? 9 : 12), in.backScale = 0.9f, in.sells = s ? kBakery | kSweets : kProduce;  // sunk into the heap
     }
-    const float ox0 = s ? x1 - 150 : x0 + 24, cx0 = s ? x0 + 24 : x1 - 200;  // the open crate at the outer end
-    openBox(img, b.front, rng, ox0, ox0 + 126, 344, 366, rgb(190, 140, 85), false);
-    b.add(inBox(side + "crate a", ox0, ox0 + 126, 344, 1));
-    crate(img, rng, cx0, 330, cx0 + 176, 366);
-    b.add(line(side + "crate b", cx0 + 10, cx0 + 166, 329));
     counter(img, rng, x0, x1, 362, 382, 470, rgb(190, 140, 90), rgb(150, 105, 65));
+    if (s == 0) {  // an open crate heaped with potatoes, a low tray for berries, and the scale
+      openBox(img, b.front, rng, x0 + 40, x0 + 176, 340, 374, pine, false);
+      heap(img, rng, x0 + 40, x0 + 176, 340, rgb(170, 128, 84), 8, 1.2f);
+      b.add(inBox(side + "crate", x0 + 40, x0 + 176, 340, 1)).sells = kProduce;
+      tray(img, b.front, x0 + 184, x0 + 302, 370, pine);
+      b.add(line(side + "tray", x0 + 192, x0 + 294, 371)).sells = kProduce;
+      weighingScale(img, b.front, x0 + 350, 330, 374, rgb(200, 60, 56));
+      b.add(line(side + "scale", x0 + 326, x0 + 374, 331)).sells = kProduce;
+    } else {  // a step along the back with trays and the cash box on it, trays in front
+      fillSoft(img, roundRect(x0 + 24, 356, x1 - 20, 368, 2), {0, 0, 0, 0.35f}, 6, x0 + 14, 350, x1 - 10, 374);
+      woodPanel(img, rng, x0 + 24, 334, x1 - 24, 366, rgb(160, 112, 70));
+      fill(img, roundRect(x0 + 22, 330, x1 - 22, 337, 2), linear(0, 330, rgb(214, 170, 116), 0, 337, rgb(150, 106, 66)), x0 + 20, 328, x1 - 20, 339);
+      for (const auto& [l, r] : {std::pair{x0 + 46, x0 + 196}, std::pair{x0 + 206, x1 - 104}}) {
+        tray(img, b.front, l, r, 333, board);
+        b.add(line(side + "step tray " + (l < x0 + 100 ? "1" : "2"), l + 8, r - 8, 334, 0.98f)).sells = kDeli;
+      }
+      cashBox(img, x1 - 96, x1 - 50, 306, 334);
+      b.add(line(side + "cash box", x1 - 92, x1 - 54, 306, 0.98f)).sells = kMoney;
+      for (const auto& [l, r] : {std::pair{x0 + 26, x0 + 214}, std::pair{x0 + 224, x1 - 26}}) {
+        tray(img, b.front, l, r, 375, board);
+        b.add(line(side + "counter tray " + (l < x0 + 100 ? "1" : "2"), l + 8, r - 8, 376, 1.02f)).sells = kDeli;
+      }
+    }
     // A cloth hung over the stall's front, striped in the awning's colours, its hem scalloped.
     const Color cloth = s ? rgb(70, 140, 210) : rgb(220, 70, 66);
     for (float x = x0 - 4; x < x1 + 4; x += 30) {
@@ -1176,19 +1266,16 @@ Backdrop market(Rng& rng, float scale) {
     }
     for (float x = x0 + 4; x < x1; x += 56)
       fill(img, roundRect(x, 396, x + 18, 470, 9), solid({0, 0, 0, 0.1f}), x, 394, x + 18, 472);  // folds
-    // A sack of grain with its neck rolled down, standing on the counter: nothing stands where it is.
-    const float sx = s ? x0 + 190 : x1 - 190;
-    sack(img, sx, 378, 30, 52, rgb(206, 180, 132));
-    // Not in front of the open crate, whose front would cut across it.
-    b.add(top(s ? "right counter" : "left counter", s ? x0 + 10 : x0 + 150, s ? x1 - 150 : x1 - 10, 366, 380, 0.98f, 1.02f)).keepOut = {{sx - 44, 360, sx + 44, 384}};
   }
   // A lamp post between the stalls, a slate of prices on each stall's cloth.
-  fill(img, roundRect(474, 150, 486, 470, 3), linear(474, 0, rgb(60, 70, 66), 486, 0, rgb(30, 34, 32)), 470, 146, 490, 472);
-  fill(img, roundRect(468, 462, 492, 474, 3), solid(rgb(40, 44, 42)), 466, 460, 494, 476);
-  fill(img, polygon({{468, 132}, {492, 132}, {496, 150}, {464, 150}}), solid(rgb(250, 236, 180)), 462, 130, 498, 152);
-  stroke(img, polygon({{468, 132}, {492, 132}, {496, 150}, {464, 150}}), 2.5f, rgb(40, 44, 42), 460, 128, 500, 154);
-  fill(img, polygon({{462, 132}, {498, 132}, {480, 118}}), solid(rgb(40, 44, 42)), 460, 116, 500, 134);
-  fillSoft(img, ellipse(490, 472, 22, 5), {0, 0, 0, 0.3f}, 4, 464, 464, 516, 480);
+  const float lx = 466;
+  fill(img, roundRect(lx - 6, 150, lx + 6, 470, 3), linear(lx - 6, 0, rgb(60, 70, 66), lx + 6, 0, rgb(30, 34, 32)), lx - 10, 146, lx + 10, 472);
+  fill(img, roundRect(lx - 12, 462, lx + 12, 474, 3), solid(rgb(40, 44, 42)), lx - 14, 460, lx + 14, 476);
+  const std::vector<std::pair<float, float>> lantern = {{lx - 12, 132}, {lx + 12, 132}, {lx + 16, 150}, {lx - 16, 150}};
+  fill(img, polygon(lantern), solid(rgb(250, 236, 180)), lx - 18, 130, lx + 18, 152);
+  stroke(img, polygon(lantern), 2.5f, rgb(40, 44, 42), lx - 20, 128, lx + 20, 154);
+  fill(img, polygon({{lx - 18, 132}, {lx + 18, 132}, {lx, 118}}), solid(rgb(40, 44, 42)), lx - 20, 116, lx + 20, 134);
+  fillSoft(img, ellipse(lx + 10, 472, 22, 5), {0, 0, 0, 0.3f}, 4, lx - 16, 464, lx + 36, 480);
   for (float x : {150.f, 330.f, 630.f, 810.f}) {
     fill(img, roundRect(x - 2, 400, x + 50, 436, 3), solid(rgb(150, 106, 66)), x - 4, 398, x + 52, 438);
     fill(img, roundRect(x + 2, 404, x + 46, 432, 2), solid(rgb(44, 50, 46)), x, 402, x + 48, 434);
@@ -1197,19 +1284,29 @@ Backdrop market(Rng& rng, float scale) {
       fill(img, capsule(x + 7, y, x + 7 + w, y + rng.uniform(-1, 1), 1), solid({1, 1, 1, 0.7f}), x + 4, y - 3, x + 44, y + 3);
     }
   }
-  for (int i = 0; i < 3; ++i) {  // open produce crates on the cobbles in front, things in them
-    const float x = 70 + 330.f * i;
-    openBox(img, b.front, rng, x, x + 160, 490, 540, rgb(196, 146, 90), false);
-    b.add(inBox("front crate " + std::to_string(i + 1), x, x + 160, 490, 1.04f));
-  }
-  for (float x : {310.f, 640.f}) {  // two barrels on the cobbles, a board on each, things set out on it
+  // On the cobbles in front: a crate of produce before the greengrocer's, a
+  // crate of drinks packed in straw before the deli, two barrels with a
+  // board on each (drinks; sweets and drinks), a sack of potatoes, and the
+  // place by the lamp post where a trolley stands; bags between.
+  openBox(img, b.front, rng, 36, 232, 492, 540, rgb(196, 146, 90), false);
+  heap(img, rng, 36, 232, 492, rgb(170, 128, 84), 9, 1.2f);
+  b.add(inBox("produce crate", 36, 232, 492, 1.04f)).sells = kProduce;
+  openBox(img, b.front, rng, 744, 904, 492, 540, rgb(196, 146, 90), false);
+  straw(img, rng, 744, 904, 492);
+  b.add(inBox("drinks crate", 744, 904, 492, 1.04f)).sells = kDrinks;
+  sack(img, 260, 524, 26, 46, rgb(206, 180, 132));
+  for (float x : {336.f, 650.f}) {
     barrel(img, rng, x, 444, 524, rgb(150, 100, 60));
     fill(img, roundRect(x - 46, 434, x + 46, 444, 3), linear(0, 434, rgb(200, 156, 104), 0, 444, rgb(140, 100, 64)), x - 48, 432, x + 48, 446);
-    b.add(line(x < 480 ? "left barrel" : "right barrel", x - 38, x + 38, 438, 1.02f));
+    b.add(line(x < 480 ? "left barrel" : "right barrel", x - 38, x + 38, 438, 1.02f)).sells = x < 480 ? kDrinks : kDrinks | kSweets;
   }
-  b.add(floorArea("square", 20, 930, 486, 527, 1.04f, 1.12f)).keepOut = {{60, 470, 240, 540}, {390, 470, 570, 540}, {720, 470, 900, 540}, {262, 440, 358, 540}, {592, 440, 688, 540}};
-  b.add(air("under the awnings", 60, 900, 250, 280, 0.9f));
-  b.decor = {{{D::Sway, 0x1F3EE, K::Hooks}, {D::Flap, 0x1F41D, K::Air}}};
+  Surface& lamp = b.add(floorArea("by the lamp post", lx - 66, lx + 66, 514, 524, 0.94f, 0.96f));
+  lamp.minSize = kHuge;
+  Surface& square = b.add(floorArea("square", 20, 930, 496, 527, 1.04f, 1.1f));
+  square.maxSize = kMedium;
+  square.keepOut = {{20, 480, 290, 540}, {290, 470, 384, 540}, {lx - 70, 470, lx + 70, 540}, {600, 470, 700, 540}, {730, 480, 920, 540}};
+  b.add(air("over the stalls", 60, 900, 140, 150, 0.9f));
+  b.decor = {{{D::Flap, 0x1F98B, K::Air}, {D::Flap, 0x1F41D, K::Air}}};  // the hooks are for the goods
   return b;
 }
 

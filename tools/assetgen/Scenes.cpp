@@ -323,7 +323,9 @@ std::vector<int> newlyCovered(const Placed& back, const Placed& front) {
 // How far a thing is turned at most: a key lies at any angle, a chair or a bicycle stands nearly upright.
 float maxTilt(const Thing& thing) { return thing.size <= kSmall ? 14.f : thing.size == kMedium ? 10.f : thing.size == kLarge ? 6.f : 4.f; }
 
-bool belongs(const Thing& thing, const Surface& s) { return (thing.places & s.accepts) && thing.size <= s.maxSize && thing.size >= s.minSize; }
+bool belongs(const Thing& thing, const Surface& s) {
+  return (thing.places & s.accepts) && thing.size <= s.maxSize && thing.size >= s.minSize && (!s.sells || (thing.goods & s.sells));
+}
 
 bool keptOut(const Surface& s, float x, float y) {
   return std::any_of(s.keepOut.begin(), s.keepOut.end(), [&](const std::array<float, 4>& k) { return x >= k[0] && x <= k[2] && y >= k[1] && y <= k[3]; });
@@ -764,6 +766,14 @@ json placesJson(unsigned places) {
   return out;
 }
 
+json goodsJson(unsigned goods) {
+  json out = json::array();
+  const char* names[] = {"produce", "bakery", "deli", "sweets", "drinks", "money"};
+  for (int bit = 0; bit < 6; ++bit)
+    if (goods & (1u << bit)) out.push_back(names[bit]);
+  return out;
+}
+
 json placedJson(const Placed& p) {
   return {{"code", hex(p.thing->code)}, {"name", p.thing->name}, {"box", boxJson(p.box)}, {"surface", p.surface->name}};
 }
@@ -841,6 +851,7 @@ bool buildScene(int room, const std::string& dir, nlohmann::json& index) {
                                     {"accepts", placesJson(s.accepts)},
                                     {"largest", s.maxSize},
                                     {"smallest", s.minSize},
+                                    {"sells", goodsJson(s.sells)},
                                     {"scale", {s.backScale, s.scale}}});
   // Nearer things (lower on the screen) are drawn over farther ones: each
   // its own depth, the nearest 100, so that the order is never a tie.
