@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "runtime/pictures/AssetPictures.h"
+#include "runtime/pictures/AssetWorker.h"
 
 namespace hog::desktop {
 namespace {
@@ -90,7 +91,7 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options)
   error_ = stage_.drawWith(options_.assetDir, sprites_);
   // A window decodes the sharper pictures beside the frame loop; a headless
   // run, at the frame that first needs one, so that it shows the same on any machine.
-  if (stage_.backend && !options_.headless) stage_.backend->setSharpArt(sdl::SharpArt::Ahead);
+  if (stage_.backend && !options_.headless) stage_.backend->setSharpArt(std::make_unique<pictures::AssetWorker>());
   // A headless run's hidden window keeps its size: a dense one (--scale 2 or
   // more) shoots the port at twice its pixels, as such a window shows it.
   if (stage_.backend && options_.headless) fitPort();
