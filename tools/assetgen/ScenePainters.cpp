@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "Backdrop.h"
 #include "Painters.h"
@@ -856,40 +857,106 @@ Backdrop attic(Rng& rng, float scale) {
   stroke(img, circle(480, 196, 70), 12, rgb(92, 66, 46), 396, 112, 564, 280);
   for (Shape bar : {roundRect(476, 122, 484, 270, 0), roundRect(410, 192, 550, 200, 0)}) fill(img, bar, solid(rgb(92, 66, 46)), 400, 116, 560, 276);
   lightPatch(img, {{430, 250}, {530, 250}, {640, 560}, {330, 560}}, {0.8f, 0.86f, 1, 0.1f}, 30);
-  // A beam across with hooks.
+  woodPanel(img, rng, 418, 270, 542, 280, rgb(104, 74, 50));  // a ledge under it
+  shadowRamp(img, 420, 280, 540, 292, 0, 1, 0.35f, 0);
+  b.add(line("window ledge", 428, 532, 272, 0.9f));
+  // A beam across; things hang from it on cords of different lengths, each
+  // ending in an S-hook, and a bare bulb, lit, its warm light on the right crate.
   woodPanel(img, rng, 200, 102, 760, 118, rgb(90, 64, 44));
-  const std::vector<float> beamHooks = spaced(250, 710, 8);
-  for (float x : beamHooks) fill(img, capsule(x, 118, x, 126, 1.6f), solid(rgb(60, 60, 64)), x - 3, 116, x + 3, 128);
-  b.add(hooks("beam", beamHooks, 126));
-  // A bare bulb on its cord from the beam, lit, its warm light on the right crate.
+  for (auto [y, xs] : {std::pair<float, std::vector<float>>{136, {400, 570}}, {154, {254, 480, 636, 700}}}) {
+    for (float x : xs) {
+      fill(img, roundRect(x - 3, 114, x + 3, 121, 1), solid(rgb(60, 60, 64)), x - 4, 112, x + 4, 122);  // the staple in the beam
+      fill(img, capsule(x, 120, x, y - 6, 0.9f), solid(rgb(170, 150, 120)), x - 2, 118, x + 2, y - 4);
+      stroke(img, circle(x, y - 4, 2.6f), 1.4f, rgb(70, 70, 74), x - 5, y - 8, x + 5, y);
+      fill(img, capsule(x, y - 1.5f, x, y, 1.2f), solid(rgb(70, 70, 74)), x - 2, y - 3, x + 2, y + 2);
+    }
+    b.add(hooks(y > 140 ? "cords from the beam" : "short cords from the beam", xs, y, 0.86f)).maxSize = kMedium;
+  }
   fill(img, roundRect(738.8f, 118, 741.2f, 188, 0), solid(rgb(40, 34, 30)), 736, 116, 744, 190);
   glow(img, 740, 204, 160, {1, 0.85f, 0.55f, 0.2f});
   fill(img, roundRect(734, 186, 746, 196, 2), solid(rgb(70, 64, 58)), 732, 184, 748, 198);
   fill(img, circle(740, 205, 10), radial(737, 201, 12, rgb(255, 252, 230), rgb(255, 214, 130)), 728, 194, 752, 216);
   floorBoards(img, rng, 442, rgb(134, 98, 66));
+  // A cobweb spun across the corner between the beam and the roof: one big
+  // web alone belongs there.
+  Surface& corner = b.add(wallArea("corner by the beam", 146, 238, 150, 156, 0.95f));
+  corner.minSize = corner.maxSize = kLarge;
+  // A hat stand behind the left crate, its pegs over it.
+  const Color stand = rgb(120, 84, 54);
+  fillSoft(img, roundRect(212, 214, 222, 360, 4), {0, 0, 0, 0.3f}, 6, 200, 204, 236, 366);
+  fill(img, roundRect(209, 204, 217, 360, 3), linear(209, 0, lighter(stand, 0.25f), 217, 0, darker(stand, 0.3f)), 206, 196, 220, 362);
+  fill(img, circle(213, 202, 7), radial(211, 199, 8, lighter(stand, 0.35f), darker(stand, 0.2f)), 204, 193, 222, 211);
+  for (auto [px, py] : {std::pair<float, float>{186, 230}, {240, 230}}) {  // its two arms, a knob on each
+    fill(img, capsule(213, py - 16, px, py, 3), linear(0, py - 18, lighter(stand, 0.2f), 0, py + 3, darker(stand, 0.3f)), std::min(213.f, px) - 4, py - 20,
+         std::max(213.f, px) + 4, py + 4);
+    fill(img, circle(px, py, 4), solid(lighter(stand, 0.15f)), px - 5, py - 5, px + 5, py + 5);
+  }
+  b.add(hooks("hat stand", {186, 240}, 234, 0.9f)).maxSize = kMedium;
   crate(img, rng, 40, 350, 230, 450);
   crate(img, rng, 728, 332, 920, 450);
-  b.add(line("left crate", 50, 220, 349));
-  b.add(line("right crate", 738, 910, 331));
+  crate(img, rng, 58, 296, 150, 350);  // a smaller one on it
+  b.add(line("crate on the crate", 66, 142, 295, 0.94f));
+  b.add(line("left crate", 156, 220, 349, 0.96f));
+  b.add(line("right crate", 738, 910, 331, 0.96f));
+  // A shelf on brackets under the right slope.
+  for (float x : {772.f, 860.f}) fill(img, polygon({{x - 3, 246}, {x + 3, 246}, {x + 3, 272}}), solid(rgb(80, 58, 40)), x - 4, 244, x + 4, 274);
+  woodPanel(img, rng, 752, 238, 880, 248, rgb(116, 84, 56));
+  shadowRamp(img, 752, 248, 880, 262, 0, 1, 0.35f, 0);
+  b.add(line("shelf under the slope", 762, 870, 240, 0.88f));
+  // Nails in the planks over the chest of drawers: what hangs on a wall
+  // hangs there; a shelf on brackets under them.
+  for (float x : {300.f, 362.f}) {
+    fill(img, circle(x + 1, 199, 3), solid({0, 0, 0, 0.35f}), x - 4, 194, x + 6, 204);
+    fill(img, circle(x, 198, 2.6f), radial(x - 1, 197, 3, rgb(200, 200, 200), rgb(80, 80, 84)), x - 3, 195, x + 3, 201);
+  }
+  Surface& nails = b.add(hooks("nails in the wall", {300, 362}, 200, 0.88f));
+  nails.accepts = kWall;
+  nails.maxSize = kMedium;
+  for (float x : {262.f, 384.f}) fill(img, polygon({{x - 3, 318}, {x + 3, 318}, {x + 3, 344}}), solid(rgb(80, 58, 40)), x - 4, 316, x + 4, 346);
+  woodPanel(img, rng, 244, 310, 402, 320, rgb(116, 84, 56));
+  shadowRamp(img, 244, 320, 402, 334, 0, 1, 0.35f, 0);
+  b.add(line("wall shelf", 252, 396, 312, 0.9f));
+  // An old shelf unit, three shelves and its foot.
   woodPanel(img, rng, 586, 236, 716, 440, rgb(96, 68, 46), true);
   fill(img, roundRect(596, 244, 706, 432, 2), solid(rgb(50, 36, 26)), 590, 240, 712, 436);
   for (float y : {300.f, 366.f, 432.f}) woodPanel(img, rng, 590, y - 6, 712, y + 4, rgb(116, 84, 56));
   for (float y : {294.f, 360.f}) frontRail(b.front, 592, 710, y, rgb(150, 120, 80));
-  b.add(line("old shelf", 600, 702, 294, 0.92f));
-  b.add(line("old shelf", 600, 702, 360, 0.94f)).name = "old shelf low";
-  fill(img, roundRect(340, 400, 620, 500, 12), linear(0, 400, rgb(144, 62, 42), 0, 500, rgb(92, 36, 26)), 340, 400, 620, 500);
-  for (float x : {370.f, 580.f}) fill(img, roundRect(x, 400, x + 14, 500, 2), solid(rgb(200, 170, 80)), x, 400, x + 14, 500);
-  fill(img, roundRect(334, 394, 626, 408, 6), solid(rgb(120, 50, 34)), 330, 392, 630, 410);
+  b.add(line("top of the shelf unit", 596, 704, 236, 0.9f));
+  b.add(line("old shelf", 600, 702, 294, 0.9f));
+  b.add(line("old shelf low", 600, 702, 360, 0.92f));
+  b.add(line("old shelf bottom", 600, 702, 426, 0.94f));
+  // The trunk, open, its lid up against the wall: things stand in it behind its front.
+  const Color leather = rgb(144, 62, 42), brass = rgb(210, 176, 90);
   fillSoft(img, roundRect(340, 494, 630, 504, 3), {0, 0, 0, 0.4f}, 8, 330, 490, 640, 510);
-  for (float x : {340.f, 606.f})  // brass corners, and the lock
-    for (float y : {400.f, 486.f}) fill(img, roundRect(x, y, x + 14, y + 14, 3), solid(rgb(210, 176, 90)), x - 1, y - 1, x + 15, y + 15);
-  fill(img, roundRect(468, 408, 492, 436, 4), linear(468, 0, rgb(236, 206, 120), 492, 0, rgb(150, 116, 50)), 466, 406, 494, 438);
-  fill(img, circle(480, 424, 3), solid(rgb(40, 30, 20)), 476, 420, 484, 428);
-  b.add(top("trunk", 350, 610, 392, 396, 1, 1));
+  fill(img, polygon({{346, 390}, {614, 390}, {626, 318}, {334, 318}}), linear(0, 318, rgb(120, 52, 36), 0, 390, rgb(80, 32, 24)), 330, 316, 630, 392);
+  fill(img, polygon({{356, 384}, {604, 384}, {612, 326}, {348, 326}}), linear(0, 326, rgb(196, 170, 130), 0, 384, rgb(140, 116, 84)), 344, 324, 616, 386);
+  for (float x = 364; x < 600; x += 22)  // the lid's faded paper lining
+    fill(img, polygon({{x, 384}, {x + 8, 384}, {x + 9.5f, 326}, {x + 1.5f, 326}}), solid(withAlpha(rgb(120, 90, 70), 0.18f)), x - 2, 324, x + 12, 386);
+  for (float x : {334.f, 612.f}) fill(img, roundRect(x, 318, x + 14, 332, 3), solid(brass), x - 1, 317, x + 15, 333);
+  fill(img, roundRect(344, 388, 616, 404, 2), linear(0, 388, rgb(30, 16, 12), 0, 404, rgb(60, 30, 22)), 342, 386, 618, 406);  // the dark inside
+  b.add(top("open trunk", 358, 602, 402, 408, 0.98f, 1.0f)).accepts = kShelf | kGround;
+  b.surfaces.back().upright = true;
+  // Its front: the rim and the top of the front stand before what is in it,
+  // lower down it is the picture (small things lie on the floor before it).
+  for (Image* layer : {&img, &b.front}) {
+    const float bottom = layer == &img ? 500 : 420;
+    fill(*layer, roundRect(340, 402, 620, bottom, layer == &img ? 12 : 0), linear(0, 402, leather, 0, 500, rgb(92, 36, 26)), 338, 400, 622, bottom + 2);
+    texture(*layer, 340, 402, 620, bottom, 0.05f, 6, 73);
+    for (float x : {370.f, 580.f}) fill(*layer, roundRect(x, 402, x + 14, bottom, 2), solid(rgb(200, 170, 80)), x, 402, x + 14, bottom);
+    fill(*layer, roundRect(334, 396, 626, 410, 6), linear(0, 396, lighter(leather, 0.15f), 0, 410, rgb(110, 46, 32)), 330, 394, 630, 412);
+    for (float x : {340.f, 606.f}) fill(*layer, roundRect(x, 404, x + 14, 418, 3), solid(brass), x - 1, 403, x + 15, 419);  // brass corners
+  }
+  for (float x : {340.f, 606.f}) fill(img, roundRect(x, 486, x + 14, 500, 3), solid(brass), x - 1, 485, x + 15, 501);
+  fill(img, roundRect(468, 424, 492, 452, 4), linear(468, 0, rgb(236, 206, 120), 492, 0, rgb(150, 116, 50)), 466, 422, 494, 454);  // the lock
+  fill(img, circle(480, 440, 3), solid(rgb(40, 30, 20)), 476, 436, 484, 444);
+  b.add(floorArea("floor before the trunk", 352, 608, 506, 527, 1.08f, 1.12f)).maxSize = kSmall;
   // An old chest of drawers by the left crate.
   fill(img, polygon({{236, 356}, {336, 356}, {340, 366}, {232, 366}}), solid(rgb(120, 84, 56)), 230, 354, 342, 368);
   cabinetFront(img, rng, 234, 366, 338, 452, rgb(112, 78, 52));
   b.add(top("chest of drawers", 242, 330, 358, 364, 0.96f, 0.98f));
+  // Its top drawer pulled out, things left in it.
+  openBox(img, b.front, rng, 240, 332, 392, 420, rgb(126, 90, 60), false);
+  b.add(inBox("open drawer", 240, 332, 392, 0.98f));
   for (int side = 0; side < 2; ++side) {  // cobwebs in the corners
     const float cx = side ? kW - 1.f : 0.f;
     for (int r = 1; r <= 4; ++r) stroke(img, circle(cx, 96, r * 26.f), 1, {1, 1, 1, 0.22f}, cx - 120, 96, cx + 120, 210);
@@ -899,18 +966,18 @@ Backdrop attic(Rng& rng, float scale) {
     const float t = rng.uniform(0, 1), y = 260 + t * 280, x = 480 + rng.uniform(-1, 1) * (50 + t * 100);
     fill(img, circle(x, y, rng.uniform(0.6f, 1.4f)), solid({0.9f, 0.94f, 1, rng.uniform(0.2f, 0.5f)}), x - 2, y - 2, x + 2, y + 2);
   }
-  // A rolled rug lying across the front, before the things on the floor.
+  // A rolled rug lying across the front, before the things on the floor by the crates.
   const Color weave = rgb(150, 60, 50);
-  fillSoft(b.front, capsule(70, 532, 400, 532, 10), {0, 0, 0, 0.35f}, 6, 50, 518, 420, 548);
-  fill(b.front, capsule(64, 521, 392, 521, 11), linear(0, 510, lighter(weave, 0.2f), 0, 532, darker(weave, 0.35f)), 50, 508, 406, 534);
-  for (float x = 80; x < 380; x += 40) {  // its woven bands, and the fringe at the near end
+  fillSoft(b.front, capsule(70, 532, 204, 532, 10), {0, 0, 0, 0.35f}, 6, 50, 518, 224, 548);
+  fill(b.front, capsule(64, 521, 196, 521, 11), linear(0, 510, lighter(weave, 0.2f), 0, 532, darker(weave, 0.35f)), 50, 508, 210, 534);
+  for (float x = 80; x < 180; x += 40) {  // its woven bands, and the fringe at the near end
     fill(b.front, roundRect(x, 511, x + 3, 531, 1), solid(withAlpha(rgb(220, 180, 100), 0.35f)), x, 510, x + 3, 532);
     fill(b.front, roundRect(x + 14, 511, x + 26, 531, 2), solid(withAlpha(rgb(60, 70, 110), 0.25f)), x + 14, 510, x + 26, 532);
   }
   for (float y = 512; y < 531; y += 3) fill(b.front, capsule(56, y, 64, y + 1, 0.7f), solid(rgb(220, 200, 160)), 52, y - 2, 66, y + 3);
-  fill(b.front, circle(392, 521, 11), solid(darker(weave, 0.1f)), 380, 508, 404, 534);
-  stroke(b.front, circle(392, 521, 6.5f), 1.6f, rgb(220, 180, 100), 382, 510, 402, 532);
-  stroke(b.front, circle(392, 521, 2.5f), 1.4f, rgb(220, 180, 100), 386, 514, 398, 528);
+  fill(b.front, circle(196, 521, 11), solid(darker(weave, 0.1f)), 184, 508, 208, 534);
+  stroke(b.front, circle(196, 521, 6.5f), 1.6f, rgb(220, 180, 100), 186, 510, 206, 532);
+  stroke(b.front, circle(196, 521, 2.5f), 1.4f, rgb(220, 180, 100), 190, 514, 202, 528);
   // An armchair under a dust sheet on the right, its folds catching the bulb's light.
   fillSoft(img, ellipse(830, 522, 96, 10), {0, 0, 0, 0.45f}, 8, 720, 506, 940, 540);
   fill(img, polygon({{748, 522}, {742, 452}, {764, 440}, {776, 378}, {800, 364}, {860, 364}, {884, 378}, {894, 440}, {918, 452}, {912, 522}}),
@@ -919,14 +986,19 @@ Backdrop attic(Rng& rng, float scale) {
   for (float x : {780.f, 818.f, 860.f, 896.f})
     fill(img, polygon({{x, 470}, {x + 6, 470}, {x + 10, 522}, {x - 4, 522}}), solid({0.3f, 0.28f, 0.26f, 0.18f}), x - 6, 468, x + 12, 524);
   texture(img, 744, 364, 916, 522, 0.04f, 5, 77);
-  // An open crate on the floor at the left, odds and ends in it.
-  openBox(img, b.front, rng, 60, 196, 466, 514, rgb(160, 118, 76), false);
-  b.add(inBox("floor crate", 60, 196, 466, 1.04f));
-  b.add(floorArea("floor", 30, 930, 458, 527, 1.0f, 1.12f)).keepOut = {{40, 450, 216, 540}, {440, 440, 520, 540}, {730, 440, 930, 540}};
+  b.add(top("armchair seat", 772, 890, 446, 452, 1.0f, 1.02f)).maxSize = kMedium;  // things put down on it
+  // An open crate on the floor in front of the chest of drawers, odds and
+  // ends in it; the big things stand on the floor either side of it and of
+  // the trunk.
+  openBox(img, b.front, rng, 214, 334, 472, 520, rgb(160, 118, 76), false);
+  b.add(inBox("floor crate", 214, 334, 472, 1.06f));
+  for (auto [name, x0, x1] : {std::tuple<const char*, float, float>{"floor by the crates", 40, 206}, {"floor by the shelf", 616, 740}}) {
+    Surface& floor = b.add(floorArea(name, x0, x1, 470, 527, 1.02f, 1.1f));
+    floor.minSize = floor.maxSize = kLarge;
+  }
   b.decoys = 44;
-  b.add(wallArea("left wall", 250, 380, 150, 300, 0.95f));
-  b.add(wallArea("right wall", 590, 712, 150, 224, 0.95f));
-  b.add(air("under the roof", 240, 720, 300, 360, 0.9f));
+  // A moth at the window, and a twinkle: nothing else is in the air.
+  b.add(air("window glass", 420, 540, 214, 246)).accepts = 0;
   b.decor = {{{D::Sparkle, 0, K::Air}, {D::Flap, 0x1F98B, K::Air}}};
   return b;
 }
