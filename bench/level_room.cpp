@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "runtime/desktop/DesktopPlatform.h"
+#include "runtime/pictures/AssetWorker.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -40,9 +42,10 @@ void visitEveryRoom(hog::test::Scenario& s) {
 // Opens a room as the level map leaves it (the texture cache just
 // released), timed over the frame that enters the room with drawing left
 // out; the sharper copies asked for as a window asks for them, or never.
-double openRoom(hog::test::Scenario& s, const std::string& name, hog::sdl::SharpArt sharp) {
+double openRoom(hog::test::Scenario& s, const std::string& name,
+                std::unique_ptr<hog::pictures::AssetDecoding> sharp) {
   s.game().draw().flushTextureCache();
-  s.platform().sdlDraw().setSharpArt(sharp);
+  s.platform().sdlDraw().setSharpArt(std::move(sharp));
   s.game().setDrawEnabled(false);
   const auto started = Clock::now();
   s.gotoRoom(name);  // the request and the frame that enters it
@@ -72,13 +75,13 @@ void BM_OpenLevelRoom(benchmark::State& state) {
   double with = 0, without = 0;
   for (auto _ : state) {
     const std::string name = nextRoom(room);
-    const double opening = openRoom(s, name, hog::sdl::SharpArt::Ahead);
+    const double opening = openRoom(s, name, std::make_unique<hog::pictures::AssetWorker>());
     state.SetIterationTime(opening);
     with += opening;
     state.PauseTiming();
     s.wait(1);
     settle(s);
-    without += openRoom(s, name, hog::sdl::SharpArt::Off);
+    without += openRoom(s, name, nullptr);
     s.wait(1);
     state.ResumeTiming();
   }
@@ -103,13 +106,13 @@ void BM_FirstLevelFrame(benchmark::State& state) {
   };
   for (auto _ : state) {
     const std::string name = nextRoom(room);
-    openings += openRoom(s, name, hog::sdl::SharpArt::Ahead);
+    openings += openRoom(s, name, std::make_unique<hog::pictures::AssetWorker>());
     const double frame = firstFrame();
     state.SetIterationTime(frame);
     frames += frame;
     state.PauseTiming();
     settle(s);
-    openRoom(s, name, hog::sdl::SharpArt::Off);
+    openRoom(s, name, nullptr);
     without += firstFrame();
     state.ResumeTiming();
   }
@@ -138,7 +141,7 @@ void BM_FirstZoomedFrame(benchmark::State& state) {
   for (auto _ : state) {
     const std::string name = nextRoom(room);
     state.PauseTiming();
-    openRoom(s, name, hog::sdl::SharpArt::Ahead);
+    openRoom(s, name, std::make_unique<hog::pictures::AssetWorker>());
     s.wait(1);
     settle(s);
     state.ResumeTiming();
@@ -146,10 +149,10 @@ void BM_FirstZoomedFrame(benchmark::State& state) {
     state.SetIterationTime(frame);
     frames += frame;
     state.PauseTiming();
-    openRoom(s, name, hog::sdl::SharpArt::Off);
+    openRoom(s, name, nullptr);
     s.wait(1);
     without += zoomedFrame();
-    openRoom(s, name, hog::sdl::SharpArt::WhenDrawn);
+    openRoom(s, name, std::make_unique<hog::pictures::WhenDrawnDecoding>());
     s.wait(1);
     decoding += zoomedFrame();
     state.ResumeTiming();

@@ -13,7 +13,8 @@
 // browser's Back), hog_set_in_front(0|1) (page hidden or shown, phone turned),
 // hog_rooms_ahead() (the scene rooms of the coming levels, the next first:
 // the order the page fetches their packs in), hog_time_frames(N) (N frames
-// back to back, in ms, for the benchmark). The page says whether a room's
+// back to back, in ms, for the benchmark), hog_frame_times() (each frame's
+// time since the last call, in ms, a JSON list of the last 3600 at most). The page says whether a room's
 // files are in (Module.hogRoomReady): a room change waits until they are.
 #include <emscripten.h>
 
@@ -23,6 +24,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AssetNames.h"
 #include "BuildSettings.h"
@@ -117,6 +120,7 @@ struct WebGame {
   hog::FrameClock clock;
   bool inFront = true;
   bool mainScreenShown = false;
+  std::vector<double> frameTimes;  // since hog_frame_times() last took them
 
   bool start();
   void frame();
@@ -140,7 +144,9 @@ bool WebGame::start() {
 }
 
 void WebGame::frame() {
+  const double start = emscripten_get_now();
   core.frame();
+  if (frameTimes.size() < 3600) frameTimes.push_back(emscripten_get_now() - start);
   if (!mainScreenShown && core.game().roomName() == hog::rooms::Main_Screen) {
     mainScreenShown = true;
     hog_page_event("main-screen");
@@ -241,6 +247,12 @@ EMSCRIPTEN_KEEPALIVE void hog_set_in_front(int inFront) {
   app->platform->setInFront(app->inFront);
   if (app->inFront) app->clock.restart();
   else app->frame();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hog_frame_times() {
+  static std::string json;
+  json = app ? nlohmann::json(std::exchange(app->frameTimes, {})).dump() : "[]";
+  return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double hog_time_frames(int frames) {

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "runtime/pictures/AssetPictures.h"
+#include "runtime/pictures/AssetWorker.h"
 
 namespace hog::desktop {
 namespace {
@@ -90,7 +91,7 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options)
   error_ = stage_.drawWith(options_.assetDir, sprites_);
   // A window decodes the sharper pictures beside the frame loop; a headless
   // run, at the frame that first needs one, so that it shows the same on any machine.
-  if (stage_.backend && !options_.headless) stage_.backend->setSharpArt(sdl::SharpArt::Ahead);
+  if (stage_.backend && !options_.headless) stage_.backend->setSharpArt(std::make_unique<pictures::AssetWorker>());
   files_ = std::make_unique<sdl::StorageFiles>(options_.assetDir, options_.storageDir);
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
   web_ = std::make_unique<CurlWeb>(*stage_.backend);

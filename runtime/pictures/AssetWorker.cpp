@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "runtime/pictures/AssetPictures.h"
-
 namespace hog::pictures {
 
 AssetWorker::AssetWorker() : thread_([this] { run(); }) {}
@@ -26,7 +24,7 @@ void AssetWorker::submit(int id, std::string path, Finish finish) {
   wake_.notify_one();
 }
 
-std::vector<AssetWorker::Decoded> AssetWorker::takeFinished() {
+std::vector<DecodedAsset> AssetWorker::takeFinished() {
   const std::lock_guard lock(mutex_);
   return std::exchange(finished_, {});
 }
@@ -41,10 +39,7 @@ void AssetWorker::run() {
       job = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    Decoded done;
-    done.id = job.id;
-    done.ok = decodeAssetFile(job.path, done.pixels);
-    if (done.ok && job.finish) job.finish(done.pixels);
+    DecodedAsset done = decodeNow(job.id, job.path, job.finish);
     const std::lock_guard lock(mutex_);
     finished_.push_back(std::move(done));
   }

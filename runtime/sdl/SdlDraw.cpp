@@ -135,7 +135,7 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer, std::string assetDir, const Sprites& sh
 }
 
 SdlDraw::~SdlDraw() {
-  worker_.reset();
+  sharpDecoding_.reset();
   flushTextureCache();
   for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
   for (auto& [handle, picture] : pictures_) SDL_DestroyTexture(picture.texture), SDL_DestroyTexture(picture.sharp);
@@ -331,7 +331,7 @@ SDL_Texture* SdlDraw::sheet(const std::string& file) {
   // The sprite library keeps the decoded sheet: after a flush the texture is
   // made again from its pixels, not decoded again.
   const Pixels* pixels = sheets_.sheetPixels(file);
-  if (pixels && sharpArt_ == SharpArt::Ahead) sharpSheet(file);
+  if (pixels && sharpDecoding_ && sharpDecoding_->ahead()) sharpSheet(file);
   return sheetTextures_[file] = pixels ? texture(*pixels) : nullptr;
 }
 
@@ -345,36 +345,40 @@ void SdlDraw::flushTextureCache() {
 
 // ---- sharper copies ------------------------------------------------------------------
 
+void SdlDraw::setSharpArt(std::unique_ptr<pictures::AssetDecoding> decoding) {
+  sharpDecoding_ = std::move(decoding);
+  sharpJobs_.clear();  // the last driver's: what they were for is asked for again
+  filesArrived();
+}
+
 SDL_Texture* SdlDraw::sharpSheet(const std::string& file) {
-  if (sharpArt_ == SharpArt::Off) return nullptr;
+  if (!sharpDecoding_) return nullptr;
   const auto [found, first] = sharpSheets_.try_emplace(file);
   if (first) askSharp({file, 0}, "sprites/" + file, false);
   return found->second.texture;
 }
 
 void SdlDraw::filesArrived() {
-  std::erase_if(sharpSheets_, [](const auto& sheet) { return !sheet.second.texture; });
-  for (auto& [handle, picture] : pictures_) picture.sharpAsked = picture.sharp != nullptr;
+  std::erase_if(sharpSheets_,
+                [this](const auto& sheet) { return !sheet.second.texture && !onItsWay({sheet.first, 0}); });
+  for (auto& [handle, picture] : pictures_) picture.sharpAsked = picture.sharp || onItsWay({{}, handle});
+}
+
+bool SdlDraw::onItsWay(const SharpFor& target) const {
+  return std::any_of(sharpJobs_.begin(), sharpJobs_.end(), [&](const auto& job) { return job.second == target; });
 }
 
 void SdlDraw::askSharp(const SharpFor& target, const std::string& file, bool keyOut) {
   const std::string path = sharperFile(assetDir_, file);
   if (path.empty()) return;
-  if (sharpArt_ == SharpArt::WhenDrawn) {
-    Pixels pixels;
-    if (!pictures::decodeAssetFile(path, pixels)) return;
-    if (keyOut) keyOutBottomLeft(pixels);
-    placeSharp(target, pixels);
-    return;
-  }
-  if (!worker_) worker_ = std::make_unique<pictures::AssetWorker>();
   sharpJobs_[nextSharpJob_] = target;
-  worker_->submit(nextSharpJob_++, path, keyOut ? pictures::AssetWorker::Finish(keyOutBottomLeft) : nullptr);
+  sharpDecoding_->submit(nextSharpJob_++, path, keyOut ? pictures::AssetDecoding::Finish(keyOutBottomLeft) : nullptr);
+  if (!sharpDecoding_->ahead()) takeSharp();  // drawn from this frame on
 }
 
 void SdlDraw::takeSharp() {
-  if (!worker_) return;
-  for (pictures::AssetWorker::Decoded& done : worker_->takeFinished()) {
+  if (!sharpDecoding_) return;
+  for (pictures::DecodedAsset& done : sharpDecoding_->takeFinished()) {
     const auto job = sharpJobs_.find(done.id);
     if (job == sharpJobs_.end()) continue;
     if (done.ok) placeSharp(job->second, done.pixels);
@@ -514,7 +518,7 @@ int SdlDraw::loadPicture(const std::string& assetFile) {
   if (!setPicturePixels(handle, pixels)) return -1;
   Picture& picture = pictures_[handle];
   picture.file = assetFile;
-  if (sharpArt_ == SharpArt::Ahead) picture.sharpAsked = true, askSharp({{}, handle}, assetFile, true);
+  if (sharpDecoding_ && sharpDecoding_->ahead()) picture.sharpAsked = true, askSharp({{}, handle}, assetFile, true);
   return handle;
 }
 
@@ -560,7 +564,7 @@ void SdlDraw::blitPicture(int handle, const Placement& at) {
   const auto found = pictures_.find(handle);
   if (found == pictures_.end()) return;
   Picture& p = found->second;
-  if (p.texture && enlarged(at, portScale_) && !p.file.empty() && sharpArt_ != SharpArt::Off) {
+  if (p.texture && enlarged(at, portScale_) && !p.file.empty() && sharpDecoding_) {
     if (!p.sharpAsked) p.sharpAsked = true, askSharp({{}, handle}, p.file, true);
     if (p.sharp) return blitSharp(p.sharp, {0, 0, p.w, p.h}, at);
   }

@@ -23,22 +23,13 @@
 
 #include "runtime/DrawBackend.h"
 #include "runtime/Sprites.h"
-#include "runtime/pictures/AssetWorker.h"
+#include "runtime/pictures/AssetDecoding.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace hog::sdl {
-
-// When the sharper copies are made ready.
-enum class SharpArt {
-  Off,        // never: everything drawn from its own pixels
-  WhenDrawn,  // decoded on the frame loop the first time one is drawn enlarged:
-              // the same frames show the same pixels on any machine (headless runs)
-  Ahead,      // decoded on a thread of their own from the first use of their
-              // picture, drawn once they are in (a player's window)
-};
 
 class SdlDraw : public DrawBackend {
  public:
@@ -52,7 +43,11 @@ class SdlDraw : public DrawBackend {
 
   bool ok() const { return port_ != nullptr; }
   SDL_Texture* port() const { return port_; }
-  void setSharpArt(SharpArt mode) { sharpArt_ = mode; }
+  // Where the sharper copies are decoded (pictures/AssetDecoding.h): at
+  // first on the frame loop as one is first drawn enlarged (the dummy
+  // driver); beside it, asked for ahead; none, and everything is drawn from
+  // its own pixels.
+  void setSharpArt(std::unique_ptr<pictures::AssetDecoding> decoding);
   // The port's pixels to a unit of its 960 x 640, 1 or 2: a dense screen
   // shows the port at twice the pixels, texts rendered at twice their size
   // and pictures from their sharper copies. Everything drawn keeps its port
@@ -62,7 +57,7 @@ class SdlDraw : public DrawBackend {
   // Files came into the asset folder (the browser's packs): the sharper
   // copies looked for and not there are looked for again at their next use.
   void filesArrived();
-  // Sharper copies asked for ahead and not in yet (taken in at each frame's start).
+  // Sharper copies asked for and not in yet (taken in at each frame's start).
   size_t sharpComing() const { return sharpJobs_.size(); }
 
   // Whether every font of fonts/index.json opens and draws (SDL_ttf
@@ -128,6 +123,7 @@ class SdlDraw : public DrawBackend {
   struct SharpFor {
     std::string sheet;
     int picture = 0;
+    bool operator==(const SharpFor&) const = default;
   };
   // A port-sized target kept from frame to frame (see LayerCache.h).
   struct Layer {
@@ -152,10 +148,11 @@ class SdlDraw : public DrawBackend {
   void target(SDL_Texture* texture);    // drawing into it (the port's scale set), or the window
   // The sheet's sharper copy when it is ready to draw (asked for when it is not yet).
   SDL_Texture* sharpSheet(const std::string& file);
-  // Asks for the sharper copy of an asset file, if it has one: decoded now
-  // (WhenDrawn) or on the worker; it goes where `target` says when it is in.
+  // Asks the driver for the sharper copy of an asset file, if it has one
+  // (taken at once from the dummy); it goes where `target` says when it is in.
   void askSharp(const SharpFor& target, const std::string& file, bool keyOut);
-  void takeSharp();  // the copies the worker finished
+  void takeSharp();  // the copies the driver finished
+  bool onItsWay(const SharpFor& target) const;  // a copy for it asked for and not in yet
   void placeSharp(const SharpFor& target, const Pixels& pixels);
   void blit(SDL_Texture* texture, const SourceRect& source, const Placement& at);
   // Draws a sharper copy: source and origin in the first's pixels.
@@ -172,9 +169,8 @@ class SdlDraw : public DrawBackend {
   std::unordered_map<std::string, SDL_Texture*> sheetTextures_;  // null: the sheet cannot be read
   std::unordered_map<std::string, SharpSheet> sharpSheets_;       // asked for
   std::unordered_map<int, Picture> pictures_;
-  SharpArt sharpArt_ = SharpArt::WhenDrawn;
   int portScale_ = 1;
-  std::unique_ptr<pictures::AssetWorker> worker_;  // made at the first sharper copy asked for ahead
+  std::unique_ptr<pictures::AssetDecoding> sharpDecoding_ = std::make_unique<pictures::WhenDrawnDecoding>();
   std::unordered_map<int, SharpFor> sharpJobs_;
   int nextSharpJob_ = 1;
   int nextPicture_ = 1;

@@ -2,20 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "runtime/sdl/Files.h"
+
 extern "C" {
 // BrowserDecoding.js
-void hog_picture_decode(int id, const char* bytes, int size, int png, int width, int height);
-unsigned char* hog_picture_take(int* id, int* width, int* height);
-void hog_picture_cancel(int id);
+void hog_picture_decode(int queue, int id, const char* bytes, int size, int png, int width, int height);
+int hog_picture_next(int queue, int* id, int* width, int* height);
+void hog_picture_take(int queue, unsigned char* into);
+void hog_picture_cancel(int queue, int id);
 }
 
 namespace hog::web {
 namespace {
+
+// The browser's queues of decoded pictures.
+constexpr int kWebPictures = 0, kAssetFiles = 1;
+
+// The next picture of a queue the browser has decoded, its pixels empty
+// when it could not decode it; false when none waits.
+bool takeDecoded(int queue, int& id, Pixels& pixels) {
+  int w = 0, h = 0;
+  if (!hog_picture_next(queue, &id, &w, &h)) return false;
+  pixels.w = w, pixels.h = h;
+  pixels.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  hog_picture_take(queue, pixels.rgba.empty() ? nullptr : pixels.rgba.data());
+  return true;
+}
 
 struct Size {
   long long w = 0, h = 0;
@@ -74,7 +90,8 @@ bool BrowserDecoding::submit(int id, std::string bytes) {
   const int h = std::max(1, static_cast<int>(std::lround(size->h * fit)));
   waiting_ += bytes.size();
   decoding_[id] = bytes.size();
-  hog_picture_decode(id, bytes.data(), static_cast<int>(bytes.size()), *format == pictures::Format::Png, w, h);
+  hog_picture_decode(kWebPictures, id, bytes.data(), static_cast<int>(bytes.size()), *format == pictures::Format::Png,
+                     w, h);
   return true;
 }
 
@@ -83,29 +100,43 @@ void BrowserDecoding::cancel(int id) {
   if (found != decoding_.end()) {
     waiting_ -= found->second;
     decoding_.erase(found);
-    hog_picture_cancel(id);
+    hog_picture_cancel(kWebPictures, id);
   }
   std::erase_if(refused_, [id](const pictures::DecodedPicture& p) { return p.id == id; });
 }
 
 std::vector<pictures::DecodedPicture> BrowserDecoding::takeFinished() {
   std::vector<pictures::DecodedPicture> finished = std::exchange(refused_, {});
-  int id = 0, w = 0, h = 0;
-  while (unsigned char* rgba = hog_picture_take(&id, &w, &h)) {
-    pictures::DecodedPicture picture{id, {}};
-    if (w > 0 && h > 0) {
-      picture.decoded.pixels.w = w;
-      picture.decoded.pixels.h = h;
-      picture.decoded.pixels.rgba.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
-    } else {
-      picture.decoded.error = "the browser could not decode it";
-    }
-    std::free(rgba);
-    const auto found = decoding_.find(id);
+  for (pictures::DecodedPicture picture; takeDecoded(kWebPictures, picture.id, picture.decoded.pixels); picture = {}) {
+    if (picture.decoded.pixels.rgba.empty()) picture.decoded.error = "the browser could not decode it";
+    const auto found = decoding_.find(picture.id);
     if (found == decoding_.end()) continue;  // cancelled meanwhile
     waiting_ -= found->second;
     decoding_.erase(found);
     finished.push_back(std::move(picture));
+  }
+  return finished;
+}
+
+BrowserAssetDecoding::~BrowserAssetDecoding() {
+  for (const auto& [id, finish] : decoding_) hog_picture_cancel(kAssetFiles, id);
+}
+
+void BrowserAssetDecoding::submit(int id, std::string path, Finish finish) {
+  std::string bytes;
+  sdl::readWholeFile(path, bytes);  // a file that cannot be read is a picture the browser cannot decode
+  decoding_[id] = std::move(finish);
+  hog_picture_decode(kAssetFiles, id, bytes.data(), static_cast<int>(bytes.size()), path.ends_with(".png"), 0, 0);
+}
+
+std::vector<pictures::DecodedAsset> BrowserAssetDecoding::takeFinished() {
+  std::vector<pictures::DecodedAsset> finished;
+  for (pictures::DecodedAsset done; takeDecoded(kAssetFiles, done.id, done.pixels); done = {}) {
+    const auto job = decoding_.find(done.id);
+    done.ok = !done.pixels.rgba.empty();
+    if (done.ok && job->second) job->second(done.pixels);
+    decoding_.erase(job);
+    finished.push_back(std::move(done));
   }
   return finished;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/pictures/AssetDecoding.h"
 #include "runtime/pictures/Decoding.h"
 #include "runtime/pictures/PictureWorker.h"
 
@@ -36,6 +37,26 @@ class BrowserDecoding : public pictures::Decoding {
   std::size_t waiting_ = 0;                  // bytes with the browser
   std::map<int, std::size_t> decoding_;      // id -> its bytes
   std::vector<pictures::DecodedPicture> refused_;  // reported at the next take
+};
+
+// The asset folder's pictures (the sharper copies, pictures/AssetDecoding.h)
+// decoded by the same decoder at their own size. Once the browser has the
+// bytes the game drops its own; what is done to the pixels once decoded
+// (the colour key) runs as the game takes them, in the game's own code (the
+// page's script would run it on the same thread, and slower).
+class BrowserAssetDecoding : public pictures::AssetDecoding {
+ public:
+  BrowserAssetDecoding() = default;
+  ~BrowserAssetDecoding() override;  // the decodes under way are not wanted
+  BrowserAssetDecoding(const BrowserAssetDecoding&) = delete;
+  BrowserAssetDecoding& operator=(const BrowserAssetDecoding&) = delete;
+
+  bool ahead() const override { return true; }
+  void submit(int id, std::string path, Finish finish) override;
+  std::vector<pictures::DecodedAsset> takeFinished() override;
+
+ private:
+  std::map<int, Finish> decoding_;  // id -> what its pixels are given to
 };
 
 }  // namespace hog::web

@@ -12,6 +12,7 @@
 
 #include "runtime/pictures/AssetPictures.h"
 #include "runtime/sdl/SdlDraw.h"
+#include "runtime/web/BrowserDecoding.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ BrowserPlatform::BrowserPlatform(const BrowserOptions& options)
   if (error_.ends_with(".ttf is missing")) error_.clear();
   if (!error_.empty()) return;
   error_ = stage_.drawWith(options_.assetDir, sprites_);
+  stage_.backend->setSharpArt(std::make_unique<BrowserAssetDecoding>());  // beside the frames, as a window's thread
   web_ = std::make_unique<FetchWeb>(*stage_.backend);
   listen();
   fitCanvas();

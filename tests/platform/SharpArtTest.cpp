@@ -6,17 +6,18 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "runtime/pictures/AssetWorker.h"
 #include "runtime/sdl/SdlDraw.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/platform/Png.h"
 
 namespace hog::test {
 namespace {
-
-using sdl::SharpArt;
 
 Color pixel(const Pixels& p, int x, int y) {
   const size_t i = (static_cast<size_t>(y) * p.w + x) * 4;
@@ -96,9 +97,9 @@ TEST_F(SharpArtDraw, WithoutSharpArtOrWithADamagedCopyTheOwnPixelsAreDrawn) {
   const auto zoomedBox = [&] {
     return pixel(through(480, [](hog::Draw& d) { d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1); }), 100, 100);
   };
-  platform->sdlDraw().setSharpArt(SharpArt::Off);
+  platform->sdlDraw().setSharpArt(nullptr);
   EXPECT_EQ(zoomedBox(), kRed) << "sharp art off";
-  platform->sdlDraw().setSharpArt(SharpArt::WhenDrawn);
+  platform->sdlDraw().setSharpArt(std::make_unique<pictures::WhenDrawnDecoding>());
   assets.write("sprites/sheet@2x.png", "not a picture");
   EXPECT_EQ(zoomedBox(), kRed) << "a damaged copy";
   assets.write("sprites/sheet@2x.png", encodePng(plain(40, 20, kGreen)));
@@ -113,7 +114,7 @@ TEST_F(SharpArtDraw, WithoutSharpArtOrWithADamagedCopyTheOwnPixelsAreDrawn) {
 }
 
 TEST_F(SharpArtDraw, AheadTheCopiesArriveFromTheWorkerAndAreDrawnThen) {
-  platform->sdlDraw().setSharpArt(SharpArt::Ahead);
+  platform->sdlDraw().setSharpArt(std::make_unique<pictures::AssetWorker>());
   const int picture = recorder().loadPicture("pic.png");  // asks for its copy at once
   ASSERT_GE(picture, 0);
   const auto zoomed = [&] {
@@ -133,6 +134,65 @@ TEST_F(SharpArtDraw, AheadTheCopiesArriveFromTheWorkerAndAreDrawnThen) {
   EXPECT_EQ(seen.second, kGreen) << "the picture's copy";
   recorder().freePicture(picture);  // its copy goes with it
   EXPECT_EQ(pixel(through(480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }), 230, 230), kBlack);
+}
+
+// A driver that decodes beside the frame loop when the test says: what it
+// is given waits until `finishAll`, as a thread's or the browser's decodes
+// wait to be taken.
+class HeldDecoding : public pictures::AssetDecoding {
+ public:
+  bool ahead() const override { return true; }
+  void submit(int id, std::string path, Finish finish) override {
+    submitted.push_back(path);
+    held_.push_back({id, std::move(path), std::move(finish)});
+  }
+  std::vector<pictures::DecodedAsset> takeFinished() override { return std::exchange(done_, {}); }
+  void finishAll() {
+    for (const Held& h : held_) done_.push_back(pictures::decodeNow(h.id, h.path, h.finish));
+    held_.clear();
+  }
+  std::vector<std::string> submitted;
+
+ private:
+  struct Held {
+    int id;
+    std::string path;
+    Finish finish;
+  };
+  std::vector<Held> held_;
+  std::vector<pictures::DecodedAsset> done_;
+};
+
+TEST_F(SharpArtDraw, AheadACopyOnItsWayIsAskedForOnceAndDrawnFromTheFrameAfterItIsIn) {
+  auto owned = std::make_unique<HeldDecoding>();
+  HeldDecoding& held = *owned;
+  platform->sdlDraw().setSharpArt(std::move(owned));
+  const int picture = recorder().loadPicture("pic.png");  // asks for its copy at once
+  ASSERT_GE(picture, 0);
+  const auto zoomed = [&] {
+    const Pixels port = through(480, [&](hog::Draw& d) {
+      d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1);  // the sheet's first use asks for its copy
+      d.picture(picture, 100, 100, -1, -1);
+    });
+    return std::pair{pixel(port, 100, 100), pixel(port, 230, 230)};
+  };
+  EXPECT_EQ(zoomed(), std::pair(kRed, kRed)) << "on their way";
+  EXPECT_EQ(held.submitted.size(), 2u);
+  platform->sdlDraw().filesArrived();
+  EXPECT_EQ(zoomed(), std::pair(kRed, kRed)) << "files came meanwhile";
+  EXPECT_EQ(held.submitted.size(), 2u) << "copies on their way are not asked for again";
+  EXPECT_EQ(platform->sdlDraw().sharpComing(), 2u);
+  held.finishAll();
+  EXPECT_EQ(zoomed(), std::pair(kGreen, kGreen)) << "taken at the next frame's start";
+  EXPECT_EQ(platform->sdlDraw().sharpComing(), 0u);
+  EXPECT_EQ(pixel(through(480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }), 200, 239), kBlack)
+      << "its copy keyed out on the way";
+
+  // Another driver while a copy is on its way: the copy is asked of it.
+  const int second = recorder().loadPicture("pic.png");
+  EXPECT_EQ(held.submitted.size(), 3u);
+  platform->sdlDraw().setSharpArt(std::make_unique<pictures::WhenDrawnDecoding>());
+  EXPECT_EQ(pixel(through(480, [&](hog::Draw& d) { d.picture(second, 100, 100, -1, -1); }), 230, 230), kGreen);
 }
 
 // A dense screen: the port at twice its pixels, what is drawn in the same units.

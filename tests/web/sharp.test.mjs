@@ -1,12 +1,14 @@
 // The pictures' sharper copies (docs/assets.md) in packs of their own: on a
 // dense screen they come after every other pack; on a screen of one device
 // pixel to a CSS pixel, only once a second finger zooms, and then the
-// zoomed level is drawn from them, sharper than before they came.
+// zoomed level is drawn from them, sharper than before they came. They are
+// decoded beside the frames: the first zoom takes no decode's time.
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
 import {GamePage, phone, sleep, waitFor} from './lib/browser.mjs';
 import {allKept} from './lib/bundle.mjs';
+import {gameFrames, spread} from './lib/frames.mjs';
 import {levelReady} from './lib/level.mjs';
 import {readPng} from './lib/png.mjs';
 import {countingProxy} from './lib/proxy.mjs';
@@ -34,7 +36,8 @@ function edges(picture) {
   return sum / (picture.width * picture.height);
 }
 
-test('on a dense screen every pack of copies comes, after every other pack', async () => {
+test('on a dense screen every pack of copies comes, after every other pack, and a level\'s first zoom is ' +
+     'drawn from them without a long frame', async () => {
   await proxied();
   proxy.reset();
   const context = await served.browser.createBrowserContext();
@@ -48,6 +51,24 @@ test('on a dense screen every pack of copies comes, after every other pack', asy
     assert.ok(firstCopies > 0, 'copies asked for');
     assert.deepEqual(asked.slice(firstCopies).filter((p) => !isCopies(p)), [], `copies before other packs: ${asked}`);
     assert.equal(asked.filter(isCopies).length, Object.keys(bundle.sharp).length);
+
+    // A level's first zoom: its copies decoded beside the frames (the room's
+    // from its opening, the interface's from their first enlarged drawing),
+    // no frame of the pinch takes a decode's time. Here the longest is 6 to
+    // 7 times the level's median frame, taking an interface copy in; 40 to
+    // 45 times (about 200 ms) when the copies were decoded on the frame.
+    await game.tapInstance('Code_Play_Button');
+    await levelReady(game);
+    await sleep(2000);
+    await gameFrames(game);
+    await sleep(1000);
+    const standing = spread(await gameFrames(game));
+    await game.fingers([[430, 320], [530, 320]], [[330, 320], [630, 320]]);
+    await game.until((s) => s.view[2] < 960 * 0.7, 'the view zoomed');
+    await game.frames(30);
+    const zoom = spread(await gameFrames(game));
+    assert.ok(zoom.longest < 15 * standing.median,
+              `the first zoom's longest frame ${zoom.longest} ms, the level's median ${standing.median} ms`);
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();
@@ -82,8 +103,11 @@ test('on a plain screen the copies wait for a second finger, and the zoomed leve
     const copies = bundle.packs[bundle.sharp[level.room]].file;
     await waitFor('the room\'s copies kept', () => game.read(async (file) =>
       (await (await caches.open('hog-bundle')).match(file)) !== undefined, copies), 30000);
-    await game.frames(10);
-    const sharp = edges(readPng(await game.canvasScreenshot()));
+    let sharp = soft;
+    for (let tries = 0; tries < 30 && !(sharp > soft * 1.15); ++tries) {  // the copies decoded a few frames on
+      await game.frames(10);
+      sharp = edges(readPng(await game.canvasScreenshot()));
+    }
     assert.ok(sharp > soft * 1.15, `edges ${sharp} with the copies against ${soft} without`);
     assert.deepEqual(game.errors, []);
   } finally {
