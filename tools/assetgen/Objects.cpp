@@ -192,12 +192,12 @@ const std::array<RoomTheme, kRooms> kThemes = {{
       {0x1F965, "coconut", S, Sh, Fv},    {0x1F34D, "pineapple", S, Sh, Fv},     {0x1F35E, "bread", M, Sh, Bk},        {0x1F950, "croissant", S, Sh, Bk},
       {0x1F956, "baguette", M, Sh, Bk},   {0x1F9C0, "cheese", S, Sh, Dl},        {0x1F9FA, "basket", M, Gr},
       {0x1F6CD, "shopping bags", M, Gr}, {0x1F45C, "bag", M, Gr},             {0x1F4B0, "money bag", S, Sh, Mo},    {0x1FA99, "coin", T, Sh, Mo},
-      {0x1F96B, "tin", S, Sh, Dl},        {0x1F368, "ice cream", S, Sh, Sc},     {0x1F366, "cone", S, Sh, Sc},
+      {0x1F368, "ice cream", S, Sh, Sc},     {0x1F366, "cone", S, Sh, Sc},
       {0x1F369, "doughnut", S, Sh, Bk},   {0x1F9C1, "cupcake", S, Sh, Bk},       {0x1F968, "pretzel", S, Sh, Bk},      {0x1F35C, "noodles", M, Sh, Dl},
-      {0x1F362, "oden", S, Sh, Dl},       {0x1F360, "sweet potato", S, Sh, Fv},  {0x1F330, "chestnut", T, Sh, Fv},
+      {0x1F360, "sweet potato", S, Sh, Fv},  {0x1F330, "chestnut", T, Sh, Fv},
       {0x1F95B, "milk", S, Sh, Dk},       {0x1FAD6, "teapot", M, Sh, Dk},       {0x2615, "coffee", S, Sh, Dk},
       {0x1F9C7, "waffle", S, Sh, Bk},     {0x1F95E, "pancakes", M, Sh, Bk},      {0x1F355, "pizza", M, Sh, Dl},        {0x1F354, "burger", S, Sh, Dl},
-      {0x1F32D, "hot dog", S, Sh, Dl},    {0x1F96A, "sandwich", S, Sh, Dl},      {0x1F9C8, "butter", S, Sh, Dl},       {0x1F96F, "bagel", S, Sh, Bk},
+      {0x1F32D, "hot dog", S, Sh, Dl},    {0x1F96A, "sandwich", S, Sh, Dl},      {0x1F96F, "bagel", S, Sh, Bk},
       {0x1F36E, "custard", S, Sh, Sc},    {0x1F967, "pie", M, Sh, Bk},           {0x1F370, "cake", S, Sh, Bk}}},
 }};
 
