@@ -136,7 +136,7 @@ const std::array<RoomTheme, kRooms> kThemes = {{
        {0x1F4EB, "mailbox", M, Gr}, {0x1FA99, "coin", T}, {0x1F4B0, "money bag", S, Bo}, {0x1F5DD, "old key", S, kHang}}},
      {{0x1F9F8, "teddy bear", M, Bo}, {0x1FA86, "dolls", M},         {0x1F4FB, "radio", M},        {0x1F570, "clock", M},
       {0x23F0, "alarm clock", S}, {0x1F4DA, "books", M},         {0x1F4E6, "parcel", M, Bo},       {0x1F4BC, "briefcase", M, Bo},
-      {0x1F3A9, "top hat", M},    {0x1F452, "hat", M, Hk},           {0x1F9E3, "scarf", S, Hk},        {0x1FA88, "flute", M},
+      {0x1F3A9, "top hat", M, Hk, kClothes}, {0x1F452, "hat", M, Hk, kClothes}, {0x1F9E3, "scarf", S, Hk, kClothes},        {0x1FA88, "flute", M},
       {0x1F3A4, "microphone", S}, {0x1F5BC, "picture", M, Wl},       {0x1FA9E, "mirror", M, Wl},
       {0x1F4FA, "television", M, Bo}, {0x1F52D, "telescope", L, Gr},     {0x1F5FA, "map", M, Wl},          {0x1F30D, "globe", M},
       {0x1FAA3, "bucket", M, Gr},     {0x1F9FA, "basket", M, Bo},        {0x1F6F7, "sledge", L, Gr},       {0x1F3BF, "skis", L, Gr},

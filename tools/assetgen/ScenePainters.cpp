@@ -863,7 +863,7 @@ Backdrop attic(Rng& rng, float scale) {
   // A beam across; things hang from it on cords of different lengths, each
   // ending in an S-hook, and a bare bulb, lit, its warm light on the right crate.
   woodPanel(img, rng, 200, 102, 760, 118, rgb(90, 64, 44));
-  for (auto [y, xs] : {std::pair<float, std::vector<float>>{136, {400, 570}}, {154, {254, 480, 636, 700}}}) {
+  for (auto [y, xs] : {std::pair<float, std::vector<float>>{136, {400, 570}}, {154, {254, 318, 480, 636, 700}}}) {
     for (float x : xs) {
       fill(img, roundRect(x - 3, 114, x + 3, 121, 1), solid(rgb(60, 60, 64)), x - 4, 112, x + 4, 122);  // the staple in the beam
       fill(img, capsule(x, 120, x, y - 6, 0.9f), solid(rgb(170, 150, 120)), x - 2, 118, x + 2, y - 4);
@@ -891,7 +891,9 @@ Backdrop attic(Rng& rng, float scale) {
          std::max(213.f, px) + 4, py + 4);
     fill(img, circle(px, py, 4), solid(lighter(stand, 0.15f)), px - 5, py - 5, px + 5, py + 5);
   }
-  b.add(hooks("hat stand", {186, 240}, 234, 0.9f)).maxSize = kMedium;
+  Surface& pegs = b.add(hooks("hat stand", {186, 240}, 234, 0.9f));  // for hats and scarves alone
+  pegs.maxSize = kMedium;
+  pegs.sells = kClothes;
   crate(img, rng, 40, 350, 230, 450);
   crate(img, rng, 728, 332, 920, 450);
   crate(img, rng, 58, 296, 150, 350);  // a smaller one on it
