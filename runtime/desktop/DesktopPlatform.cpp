@@ -92,6 +92,9 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options)
   // A window decodes the sharper pictures beside the frame loop; a headless
   // run, at the frame that first needs one, so that it shows the same on any machine.
   if (stage_.backend && !options_.headless) stage_.backend->setSharpArt(std::make_unique<pictures::AssetWorker>());
+  // A headless run's hidden window keeps its size: a dense one (--scale 2 or
+  // more) shoots the port at twice its pixels, as such a window shows it.
+  if (stage_.backend && options_.headless) fitPort();
   files_ = std::make_unique<sdl::StorageFiles>(options_.assetDir, options_.storageDir);
   if (!files_->ok() && error_.empty()) error_ = "cannot create the storage folder " + options_.storageDir;
   web_ = std::make_unique<CurlWeb>(*stage_.backend);
@@ -154,6 +157,15 @@ void DesktopPlatform::present() {
   const SDL_FRect box = letterbox(w, h);
   SDL_RenderCopyF(stage_.renderer, stage_.backend->port(), nullptr, &box);
   SDL_RenderPresent(stage_.renderer);
+}
+
+// A window that shows the port at one and a half times its pixels or more
+// draws it at twice them (the sharper pictures, texts at twice their size).
+void DesktopPlatform::fitPort() {
+  int w = kPortWidth, h = kPortHeight;
+  SDL_GetRendererOutputSize(stage_.renderer, &w, &h);
+  const SDL_FRect shown = letterbox(w, h);
+  stage_.backend->setPortScale(shown.w >= kPortWidth * 1.5f ? 2 : 1);
 }
 
 void DesktopPlatform::waitForNextFrame() {
@@ -292,12 +304,7 @@ void DesktopPlatform::pollInput(InputState& in) {
   pointer_.newFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e, in);
-  // A window that shows the port at one and a half times its pixels or more
-  // draws it at twice them (the sharper pictures, texts at twice their size).
-  int w = kPortWidth, h = kPortHeight;
-  SDL_GetRendererOutputSize(stage_.renderer, &w, &h);
-  const SDL_FRect shown = letterbox(w, h);
-  stage_.backend->setPortScale(shown.w >= kPortWidth * 1.5f ? 2 : 1);
+  fitPort();
   in.touch[0] = pointer_.touch(0);
   in.touch[1] = pointer_.touch(1);
   in.background = minimised_ || hidden_ || appInBackground_;

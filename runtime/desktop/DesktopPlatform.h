@@ -89,6 +89,7 @@ class DesktopPlatform : public Platform {
   void handleEvent(const SDL_Event& e, InputState& in);
   static bool togglesFullscreen(const SDL_KeyboardEvent& key);
   void setWindowIcon();  // the game's icon of the asset folder
+  void fitPort();        // the port's scale for the window's size
 
   DesktopOptions options_;
   Sprites sprites_;

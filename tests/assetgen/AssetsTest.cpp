@@ -1,5 +1,8 @@
 // The asset folder as the game loads it (the build's own, made by assetgen and
 // the hand-made rooms), plus fresh runs of assetgen for repeatability.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,21 +206,101 @@ TEST_F(AssetFolder, SceneRoomsHoldTheirInstancesInOrder) {
   }
 }
 
+// A picture's sharper copy, NAME@2x.EXT, beside it.
+std::string sharpCopy(const std::string& file) { return file.substr(0, file.rfind('.')) + "@2x" + file.substr(file.rfind('.')); }
+
 TEST_F(AssetFolder, ScreenPicturesKeepTheirColourKeyInTheCorner) {
   std::vector<std::string> files = {"Main_Screen_BG.jpg", "Help_Screen_BG.jpg", "Level_Map_BG.jpg", "Level_Map_Clear.jpg",
                                     "Level_Map_Fail.jpg"};
   for (int r = 1; r <= 10; ++r) files.push_back("Level_" + std::to_string(r) + "_BG.jpg");
-  for (const std::string& f : files) {
-    assetgen::Rgba8 img;
-    ASSERT_TRUE(assetgen::readJpeg(kAssets + "/" + f, img)) << f;
-    ASSERT_EQ(img.w, 960);
-    ASSERT_EQ(img.h, 640);
-    auto px = [&](int x, int y) { return &img.data[(static_cast<size_t>(y) * img.w + x) * 4]; };
-    const std::uint8_t* key = px(0, 639);
-    int holes = 0;
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 960; ++x) holes += std::equal(key, key + 3, px(x, y));
-    EXPECT_LT(holes, 200) << f << " has " << holes << " pixels of its key colour away from the corner";
+  for (const std::string& f : files)
+    for (const int scale : {1, 2}) {  // the picture and its sharper copy
+      const std::string file = scale == 1 ? f : sharpCopy(f);
+      assetgen::Rgba8 img;
+      ASSERT_TRUE(assetgen::readJpeg(kAssets + "/" + file, img)) << file;
+      ASSERT_EQ(img.w, 960 * scale);
+      ASSERT_EQ(img.h, 640 * scale);
+      auto px = [&](int x, int y) { return &img.data[(static_cast<size_t>(y) * img.w + x) * 4]; };
+      const std::uint8_t* key = px(0, img.h - 1);
+      int holes = 0;
+      for (int y = 0; y < 600 * scale; ++y)
+        for (int x = 0; x < img.w; ++x) holes += std::equal(key, key + 3, px(x, y));
+      EXPECT_LT(holes, 200 * scale * scale) << file << " has " << holes << " pixels of its key colour away from the corner";
+    }
+}
+
+// What a copy is measured by, over a box of the first's pixels: how far it
+// strays from the first once averaged back down (in 8-bit levels, colours
+// times opacity), and the share of its 2 x 2 blocks, of those not wholly
+// clear, that are not of one colour (none in a copy that is the first
+// enlarged, none at all in a clear box).
+struct CopyMeasure {
+  double stray = 0, detail = 0;
+  int blocks = 0;
+};
+CopyMeasure measureCopy(const assetgen::Rgba8& first, const assetgen::Rgba8& copy, int x0, int y0, int w, int h) {
+  const auto level = [](const assetgen::Rgba8& p, int x, int y, int c) {
+    const std::uint8_t* px = &p.data[(static_cast<size_t>(y) * p.w + x) * 4];
+    return c == 3 ? px[3] : px[c] * px[3] / 255.0;
+  };
+  double stray = 0;
+  int blocks = 0, detailed = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      bool uneven = false, seen = false;
+      for (int c = 0; c < 4; ++c) {
+        double lo = 255, hi = 0, sum = 0;
+        for (int k = 0; k < 4; ++k) {
+          const double v = level(copy, 2 * x + k % 2, 2 * y + k / 2, c);
+          lo = std::min(lo, v), hi = std::max(hi, v), sum += v;
+        }
+        stray += std::abs(sum / 4 - level(first, x, y, c));
+        uneven = uneven || hi - lo > 8;
+        seen = seen || (c == 3 && hi > 0);
+      }
+      blocks += seen, detailed += seen && uneven;
+    }
+  return {stray / (4.0 * w * h), blocks ? static_cast<double>(detailed) / blocks : 0, blocks};
+}
+
+// Every sheet and picture the game draws has its sharper copy (docs/assets.md):
+// twice the size, the same picture averaged back down, and each sprite and
+// picture drawn anew at twice the resolution, not its pixels enlarged. (A
+// small frame strays further: its text is hinted anew at twice the size, a
+// glyph's edge a pixel over; one drawn at the wrong scale or place strays by
+// tens of levels.)
+TEST_F(AssetFolder, EverySheetAndPictureHasASharperCopyDrawnAnew) {
+  std::ifstream in(kAssets + "/sprites/index.json");
+  const nlohmann::json index = nlohmann::json::parse(in);
+  std::map<std::string, std::pair<assetgen::Rgba8, assetgen::Rgba8>> sheets;
+  for (const auto& [name, s] : index.items()) {
+    const std::string sheet = "sprites/" + s["sheet"].get<std::string>();
+    if (!sheets.count(sheet)) {
+      auto& [first, copy] = sheets[sheet];
+      ASSERT_TRUE(assetgen::readPng(kAssets + "/" + sheet, first)) << sheet;
+      ASSERT_TRUE(assetgen::readPng(kAssets + "/" + sharpCopy(sheet), copy)) << sheet << " has no sharper copy";
+      ASSERT_EQ(copy.w, 2 * first.w) << sheet;
+      ASSERT_EQ(copy.h, 2 * first.h) << sheet;
+    }
+    const auto& [first, copy] = sheets[sheet];
+    for (int f = 0; f < s["frames"].get<int>(); ++f) {
+      const int w = s["w"], h = s["h"];
+      const CopyMeasure m = measureCopy(first, copy, s["x"].get<int>() + f * w, s["y"], w, h);
+      EXPECT_LT(m.stray, 20) << name << " frame " << f << " shows another picture in the copy";
+      if (m.blocks > 0) {
+        EXPECT_GT(m.detail, 0.01) << name << " frame " << f << " is its pixels enlarged";
+      }
+    }
+  }
+  for (const std::string picture : hog::pictures::kAll) {
+    assetgen::Rgba8 first, copy;
+    ASSERT_TRUE(assetgen::readJpeg(kAssets + "/" + picture, first)) << picture;
+    ASSERT_TRUE(assetgen::readJpeg(kAssets + "/" + sharpCopy(picture), copy)) << picture << " has no sharper copy";
+    ASSERT_EQ(copy.w, 2 * first.w) << picture;
+    ASSERT_EQ(copy.h, 2 * first.h) << picture;
+    const CopyMeasure m = measureCopy(first, copy, 0, 0, first.w, first.h);
+    EXPECT_LT(m.stray, 5) << picture << " shows another picture in the copy";
+    EXPECT_GT(m.detail, 0.01) << picture << " is its pixels enlarged";
   }
 }
 

@@ -217,8 +217,8 @@ bool accepts(const json& surface, unsigned places) {
 // Whether a surface that holds some goods alone (a stall's fruit crate) takes these.
 bool sells(const json& surface, unsigned goods) {
   if (surface["sells"].empty()) return true;
-  const char* names[] = {"produce", "bakery", "deli", "sweets", "drinks", "money"};
-  for (int bit = 0; bit < 6; ++bit)
+  const char* names[] = {"produce", "bakery", "deli", "sweets", "drinks", "money", "clothes"};
+  for (int bit = 0; bit < 7; ++bit)
     if ((goods & (1u << bit)) && std::find(surface["sells"].begin(), surface["sells"].end(), names[bit]) != surface["sells"].end()) return true;
   return false;
 }

@@ -130,6 +130,23 @@ TEST_F(HeadlessScript, PlaysLevelOneToTheLevelMap) {
   EXPECT_TRUE(fs::exists(dir / "data" / "settings.ini"));
 }
 
+// The hidden window of a dense screen (--scale 2 or more) shoots the port at
+// twice its pixels, as that window shows it; taps stay in port pixels.
+TEST_F(HeadlessScript, ADenseWindowShootsThePortAtTwiceItsPixels) {
+  for (const int scale : {1, 2, 3}) {
+    const fs::path shot = dir / ("shot" + std::to_string(scale) + ".png");
+    const Outcome r = run(std::string(kEnterLevel) + "state\nscreenshot " + shot.string() + "\n", "--scale " + std::to_string(scale));
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.states.back()["room"], "Main_Screen") << "Play tapped at scale " << scale;
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(word(16), scale == 1 ? 960 : 1920) << "scale " << scale;
+    EXPECT_EQ(word(20), scale == 1 ? 640 : 1280) << "scale " << scale;
+  }
+}
+
 TEST_F(HeadlessScript, FailsALevelWhenTheClockRunsOut) {
   const Outcome r = run(std::string(kEnterLevel) + "wait 3600\nstate\nwait 30\ntap 480 320\nwait 20\nstate\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;

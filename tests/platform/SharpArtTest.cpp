@@ -77,6 +77,7 @@ TEST_F(SharpArtDraw, EnlargedSpritesAndPicturesComeFromTheirCopyInTheSameRectang
     std::function<void(hog::Draw&)> draw;
     int x, y;       // a port pixel inside the drawing
     Color expected;
+    int portScale = 1;  // 2: a dense screen's port, its pixels twice the units
   } cases[] = {
       {"a sprite at its size", 960, [](hog::Draw& d) { d.sprite("spr_box", 0, 100, 100, 1, 1, 0, kWhite, 1); }, 100, 100, kRed},
       {"a sprite zoomed in twice", 480, [](hog::Draw& d) { d.sprite("spr_box", 0, 50, 50, 1, 1, 0, kWhite, 1); }, 100, 100, kGreen},
@@ -89,8 +90,15 @@ TEST_F(SharpArtDraw, EnlargedSpritesAndPicturesComeFromTheirCopyInTheSameRectang
       {"a picture zoomed in twice", 480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }, 238, 202, kGreen},
       {"...beyond its rectangle", 480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }, 241, 220, kBlack},
       {"...its copy keyed out like it", 480, [&](hog::Draw& d) { d.picture(picture, 100, 100, -1, -1); }, 200, 239, kBlack},
+      {"a picture at its size on a dense port", 960, [&](hog::Draw& d) { d.picture(picture, 200, 200, -1, -1); }, 438, 402, kGreen, 2},
+      {"...beyond its rectangle", 960, [&](hog::Draw& d) { d.picture(picture, 200, 200, -1, -1); }, 441, 420, kBlack, 2},
+      {"...its copy keyed out like it", 960, [&](hog::Draw& d) { d.picture(picture, 200, 200, -1, -1); }, 400, 439, kBlack, 2},
+      {"a picture shrunk to half on a dense port", 960, [&](hog::Draw& d) { d.picture(picture, 200, 200, 10, 10); }, 405, 405, kRed, 2},
   };
-  for (const auto& c : cases) EXPECT_EQ(pixel(through(c.camera, c.draw), c.x, c.y), c.expected) << c.what;
+  for (const auto& c : cases) {
+    platform->sdlDraw().setPortScale(c.portScale);
+    EXPECT_EQ(pixel(through(c.camera, c.draw), c.x, c.y), c.expected) << c.what;
+  }
 }
 
 TEST_F(SharpArtDraw, WithoutSharpArtOrWithADamagedCopyTheOwnPixelsAreDrawn) {

@@ -24,8 +24,9 @@ enum Place : unsigned {
 enum Size : int { kTiny = 1, kSmall, kMedium, kLarge, kHuge };
 
 // What kind of goods a thing is, for a place that holds one kind alone (a
-// market stall's fruit crates, its bread baskets); most things are none.
-enum Goods : unsigned { kProduce = 1, kBakery = 2, kDeli = 4, kSweets = 8, kDrinks = 16, kMoney = 32 };
+// market stall's fruit crates, its bread baskets, a hat stand's hats and
+// scarves); most things are none.
+enum Goods : unsigned { kProduce = 1, kBakery = 2, kDeli = 4, kSweets = 8, kDrinks = 16, kMoney = 32, kClothes = 64 };
 
 struct Thing {
   char32_t code;

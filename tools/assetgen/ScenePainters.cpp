@@ -863,7 +863,7 @@ Backdrop attic(Rng& rng, float scale) {
   // A beam across; things hang from it on cords of different lengths, each
   // ending in an S-hook, and a bare bulb, lit, its warm light on the right crate.
   woodPanel(img, rng, 200, 102, 760, 118, rgb(90, 64, 44));
-  for (auto [y, xs] : {std::pair<float, std::vector<float>>{136, {400, 570}}, {154, {254, 480, 636, 700}}}) {
+  for (auto [y, xs] : {std::pair<float, std::vector<float>>{136, {400, 570}}, {154, {254, 318, 480, 636, 700}}}) {
     for (float x : xs) {
       fill(img, roundRect(x - 3, 114, x + 3, 121, 1), solid(rgb(60, 60, 64)), x - 4, 112, x + 4, 122);  // the staple in the beam
       fill(img, capsule(x, 120, x, y - 6, 0.9f), solid(rgb(170, 150, 120)), x - 2, 118, x + 2, y - 4);
@@ -891,7 +891,9 @@ Backdrop attic(Rng& rng, float scale) {
          std::max(213.f, px) + 4, py + 4);
     fill(img, circle(px, py, 4), solid(lighter(stand, 0.15f)), px - 5, py - 5, px + 5, py + 5);
   }
-  b.add(hooks("hat stand", {186, 240}, 234, 0.9f)).maxSize = kMedium;
+  Surface& pegs = b.add(hooks("hat stand", {186, 240}, 234, 0.9f));  // for hats and scarves alone
+  pegs.maxSize = kMedium;
+  pegs.sells = kClothes;
   crate(img, rng, 40, 350, 230, 450);
   crate(img, rng, 728, 332, 920, 450);
   crate(img, rng, 58, 296, 150, 350);  // a smaller one on it
@@ -1226,6 +1228,14 @@ void weighingScale(Image& img, Image& front, float cx, float pan, float floor, C
        linear(cx - 42, 0, lighter(brass, 0.3f), cx + 42, 0, darker(brass, 0.3f)), cx - 43, pan - 2, cx + 43, pan + 6);
 }
 
+// A little chalked price card on a stick, stuck in the front of a crate or basket (in the front layer).
+void priceCard(Image& front, float x, float y) {
+  fill(front, roundRect(x - 0.8f, y, x + 0.8f, y + 12, 0), solid(rgb(150, 120, 80)), x - 2, y, x + 2, y + 12);
+  fill(front, roundRect(x - 10, y - 12, x + 10, y + 1, 2), solid(rgb(40, 46, 42)), x - 11, y - 13, x + 11, y + 2);
+  stroke(front, roundRect(x - 10, y - 12, x + 10, y + 1, 2), 1.2f, rgb(170, 130, 80), x - 12, y - 14, x + 12, y + 3);
+  fill(front, capsule(x - 5, y - 6, x + 5, y - 6, 1), solid({1, 1, 1, 0.8f}), x - 7, y - 8, x + 7, y - 4);
+}
+
 // A cash box on a counter, its lid at `lid` (a note lies on it).
 void cashBox(Image& img, float x0, float x1, float lid, float floor) {
   fillSoft(img, roundRect(x0 + 4, floor - 4, x1 + 8, floor + 4, 2), {0, 0, 0, 0.4f}, 4, x0, floor - 8, x1 + 12, floor + 8);
@@ -1296,10 +1306,11 @@ Backdrop market(Rng& rng, float scale) {
       const float l = s ? x0 + x1 - bx1 : bx0, r = s ? x0 + x1 - bx0 : bx1;
       if (k == 1) {  // berries in punnets; sweets and biscuits
         tray(img, b.front, l, r, 271, wicker);
-        b.add(line(side + "shelf tray", l + 8, r - 8, 272, 0.94f)).sells = s ? kBakery | kSweets : kProduce;
+        b.add(line(side + "shelf tray", l + 8, r - 8, 272, 0.94f)).sells = s ? kSweets : kProduce;
         continue;
       }
       openBox(img, b.front, rng, l, r, rim, 274, wicker, false);
+      priceCard(b.front, s ? l + 14 : r - 14, rim + 10);
       if (s) heap(img, rng, l, r, rim, rgb(196, 136, 72), 7, 1.7f);  // loaves
       else heap(img, rng, l, r, rim, rgb(176, 136, 92), 7, 1.2f);  // potatoes
       Surface& in = b.add(inBox(side + "shelf basket " + std::to_string(k + 1), l, r, rim, 0.94f));
@@ -1309,9 +1320,11 @@ Backdrop market(Rng& rng, float scale) {
     if (s == 0) {  // an open crate heaped with potatoes, a low tray for berries, and the scale
       openBox(img, b.front, rng, x0 + 40, x0 + 176, 340, 374, pine, false);
       heap(img, rng, x0 + 40, x0 + 176, 340, rgb(170, 128, 84), 8, 1.2f);
+      priceCard(b.front, x0 + 160, 354);
       b.add(inBox(side + "crate", x0 + 40, x0 + 176, 340, 1)).sells = kProduce;
       tray(img, b.front, x0 + 184, x0 + 302, 370, pine);
-      b.add(line(side + "tray", x0 + 192, x0 + 294, 371)).sells = kProduce;
+      Surface& berries = b.add(line(side + "tray", x0 + 192, x0 + 294, 371));
+      berries.sells = kProduce, berries.maxSize = kTiny;
       weighingScale(img, b.front, x0 + 350, 330, 374, rgb(200, 60, 56));
       b.add(line(side + "scale", x0 + 326, x0 + 374, 331)).sells = kProduce;
     } else {  // a step along the back with trays and the cash box on it, trays in front
@@ -1320,13 +1333,13 @@ Backdrop market(Rng& rng, float scale) {
       fill(img, roundRect(x0 + 22, 330, x1 - 22, 337, 2), linear(0, 330, rgb(214, 170, 116), 0, 337, rgb(150, 106, 66)), x0 + 20, 328, x1 - 20, 339);
       for (const auto& [l, r] : {std::pair{x0 + 46, x0 + 196}, std::pair{x0 + 206, x1 - 104}}) {
         tray(img, b.front, l, r, 333, board);
-        b.add(line(side + "step tray " + (l < x0 + 100 ? "1" : "2"), l + 8, r - 8, 334, 0.98f)).sells = kDeli;
+        b.add(line(side + "step tray " + (l < x0 + 100 ? "1" : "2"), l + 4, r - 4, 334, 0.98f)).sells = kDeli;
       }
       cashBox(img, x1 - 96, x1 - 50, 306, 334);
       b.add(line(side + "cash box", x1 - 92, x1 - 54, 306, 0.98f)).sells = kMoney;
       for (const auto& [l, r] : {std::pair{x0 + 26, x0 + 214}, std::pair{x0 + 224, x1 - 26}}) {
         tray(img, b.front, l, r, 375, board);
-        b.add(line(side + "counter tray " + (l < x0 + 100 ? "1" : "2"), l + 8, r - 8, 376, 1.02f)).sells = kDeli;
+        b.add(line(side + "counter tray " + (l < x0 + 100 ? "1" : "2"), l + 4, r - 4, 376, 1.02f)).sells = kDeli;
       }
     }
     // A cloth hung over the stall's front, striped in the awning's colours, its hem scalloped.
@@ -1362,10 +1375,12 @@ Backdrop market(Rng& rng, float scale) {
   // place by the lamp post where a trolley stands; bags between.
   openBox(img, b.front, rng, 36, 232, 492, 540, rgb(196, 146, 90), false);
   heap(img, rng, 36, 232, 492, rgb(170, 128, 84), 9, 1.2f);
+  priceCard(b.front, 214, 508);
   b.add(inBox("produce crate", 36, 232, 492, 1.04f)).sells = kProduce;
-  openBox(img, b.front, rng, 744, 904, 492, 540, rgb(196, 146, 90), false);
-  straw(img, rng, 744, 904, 492);
-  b.add(inBox("drinks crate", 744, 904, 492, 1.04f)).sells = kDrinks;
+  openBox(img, b.front, rng, 728, 916, 492, 540, rgb(196, 146, 90), false);
+  straw(img, rng, 728, 916, 492);
+  priceCard(b.front, 746, 508);
+  b.add(inBox("drinks crate", 728, 916, 492, 1.04f)).sells = kDrinks;
   sack(img, 260, 524, 26, 46, rgb(206, 180, 132));
   for (float x : {336.f, 650.f}) {
     barrel(img, rng, x, 444, 524, rgb(150, 100, 60));
@@ -1376,7 +1391,7 @@ Backdrop market(Rng& rng, float scale) {
   lamp.minSize = kHuge;
   Surface& square = b.add(floorArea("square", 20, 930, 496, 527, 1.04f, 1.1f));
   square.maxSize = kMedium;
-  square.keepOut = {{20, 480, 290, 540}, {290, 470, 384, 540}, {lx - 70, 470, lx + 70, 540}, {600, 470, 700, 540}, {730, 480, 920, 540}};
+  square.keepOut = {{20, 480, 290, 540}, {290, 470, 384, 540}, {lx - 70, 470, lx + 70, 540}, {600, 470, 700, 540}, {716, 480, 930, 540}};
   b.add(air("over the stalls", 60, 900, 140, 150, 0.9f));
   b.decor = {{{D::Flap, 0x1F98B, K::Air}, {D::Flap, 0x1F41D, K::Air}}};  // the hooks are for the goods
   return b;

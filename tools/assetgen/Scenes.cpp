@@ -768,8 +768,8 @@ json placesJson(unsigned places) {
 
 json goodsJson(unsigned goods) {
   json out = json::array();
-  const char* names[] = {"produce", "bakery", "deli", "sweets", "drinks", "money"};
-  for (int bit = 0; bit < 6; ++bit)
+  const char* names[] = {"produce", "bakery", "deli", "sweets", "drinks", "money", "clothes"};
+  for (int bit = 0; bit < 7; ++bit)
     if (goods & (1u << bit)) out.push_back(names[bit]);
   return out;
 }

@@ -174,11 +174,11 @@ Image slotCard(bool crossed, float scale = 1) {
   return img;
 }
 
-std::vector<Image> rightFrames() {
+std::vector<Image> rightFrames(float scale) {
   std::vector<Image> frames;
   for (int f = 0; f < 12; ++f) {
     float t = f / 11.f, a = 1 - t * t;
-    Image img(96, 96);
+    Image img(96, 96, scale);
     float r = 14 + 30 * std::sqrt(t);
     glow(img, 48, 48, r + 8, {0.6f, 1, 0.5f, 0.35f * a});
     fill(img, ring(48, 48, r, 7 * (1 - t) + 2), solid({0.35f, 0.9f, 0.3f, a}));
@@ -192,13 +192,13 @@ std::vector<Image> rightFrames() {
   return frames;
 }
 
-std::vector<Image> wrongFrames() {
+std::vector<Image> wrongFrames(float scale) {
   std::vector<Image> frames;
   for (int f = 0; f < 12; ++f) {
     float t = f / 11.f;
     float s = t < 0.25f ? 0.6f + 1.8f * t : 1.05f - 0.1f * (t - 0.25f);  // pop, then settle
     float a = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
-    Image img(96, 96);
+    Image img(96, 96, scale);
     float k = 26 * s;
     Shape x = unite(capsule(48 - k, 48 - k, 48 + k, 48 + k, 8 * s), capsule(48 - k, 48 + k, 48 + k, 48 - k, 8 * s));
     fill(img, inset(x, -3), solid({0.3f, 0, 0, 0.8f * a}));
@@ -208,8 +208,8 @@ std::vector<Image> wrongFrames() {
   return frames;
 }
 
-Image notice(const std::string& title, const std::string& subtitle, Color accent, bool cleared) {
-  Image img(520, 300);
+Image notice(const std::string& title, const std::string& subtitle, Color accent, bool cleared, float scale) {
+  Image img(520, 300, scale);
   card(img, 6, 6, 514, 290, 28, rgb(60, 40, 110), rgb(30, 20, 60), kGold);
   // Rays behind the title.
   for (int k = 0; k < 16; ++k) {
@@ -326,7 +326,7 @@ Image layoutFrame(float scale = 1) {
   return img;
 }
 
-std::vector<Image> glyphFrames() {
+std::vector<Image> glyphFrames(float scale) {
   TextStyle t;
   t.size = 26;
   t.top = rgb(255, 255, 255);
@@ -335,17 +335,17 @@ std::vector<Image> glyphFrames() {
   t.outlineWidth = 2.5f;
   std::vector<Image> frames;
   for (int c = 32; c <= 126; ++c) {
-    Image img(36, 36);
+    Image img(36, 36, scale);
     drawText(img, 3 - 1, 2, std::string(1, static_cast<char>(c)), t);
     frames.push_back(std::move(img));
   }
   return frames;
 }
 
-std::vector<Image> spinnerFrames() {
+std::vector<Image> spinnerFrames(float scale) {
   std::vector<Image> frames;
   for (int f = 0; f < 8; ++f) {
-    Image img(32, 32);
+    Image img(32, 32, scale);
     for (int k = 0; k < 8; ++k) {
       float a = (k - f) * kPi / 4, age = static_cast<float>((k - f + 8) % 8) / 8;
       fill(img, circle(16 + 11 * std::cos(a), 16 + 11 * std::sin(a), 3.2f), solid({1, 1, 1, 0.25f + 0.75f * (1 - age)}));
@@ -355,8 +355,8 @@ std::vector<Image> spinnerFrames() {
   return frames;
 }
 
-Image banner(int w, int h, const std::string& text, Color base, int size) {
-  Image img(w, h);
+Image banner(int w, int h, const std::string& text, Color base, int size, float scale) {
+  Image img(w, h, scale);
   fill(img, roundRect(0, 0, w, h, 0), linear(0, 0, lighter(base, 0.2f), 0, h, darker(base, 0.2f)));
   fill(img, roundRect(0, h - 4, w, h, 0), solid(darker(base, 0.45f)));
   fill(img, roundRect(0, 0, w, h * 0.45f, 0), solid({1, 1, 1, 0.12f}));
@@ -365,8 +365,8 @@ Image banner(int w, int h, const std::string& text, Color base, int size) {
   return img;
 }
 
-Image corvaneLogo() {
-  Image img(300, 80);
+Image corvaneLogo(float scale) {
+  Image img(300, 80, scale);
   plate(img, 4, 4, 296, 70, 20, rgb(30, 40, 80), false);
   // A stylised bird (a raven's wing) beside the name.
   fill(img, polygon({{26, 50}, {48, 18}, {62, 32}, {78, 16}, {70, 50}}), linear(0, 16, rgb(140, 200, 255), 0, 50, rgb(60, 110, 200)));
@@ -377,8 +377,8 @@ Image corvaneLogo() {
   return img;
 }
 
-Image trophyLogo() {
-  Image img(256, 110);
+Image trophyLogo(float scale) {
+  Image img(256, 110, scale);
   plate(img, 4, 10, 252, 100, 24, kPurple, false);
   float cx = 46, cy = 52;
   fill(img, unite(roundRect(cx - 18, cy - 24, cx + 18, cy + 4, 12), roundRect(cx - 5, cy, cx + 5, cy + 18, 2)),
@@ -392,8 +392,8 @@ Image trophyLogo() {
   return img;
 }
 
-Image placeholder() {
-  Image img(106, 106);
+Image placeholder(float scale) {
+  Image img(106, 106, scale);
   fill(img, roundRect(0, 0, 106, 106, 16), linear(0, 0, rgb(190, 215, 235), 0, 106, rgb(140, 170, 200)));
   fill(img, roundRect(20, 30, 86, 78, 8), solid({1, 1, 1, 0.7f}));
   fill(img, polygon({{26, 72}, {46, 48}, {60, 62}, {70, 54}, {82, 72}}), solid(rgb(120, 150, 180)));
@@ -403,33 +403,68 @@ Image placeholder() {
 
 // The more-games page draws this 10 pixels past the right edge of the view,
 // so the button keeps that margin clear.
-Image storePlay() {
-  Image img(110, 44);
+Image storePlay(float scale) {
+  Image img(110, 44, scale);
   plate(img, 2, 2, 96, 38, 16, kGreen, false);
   TextStyle t = labelStyle(20, kGreen);
   drawText(img, 49, 20 - textMiddle(t), "PLAY", t, Align::Centre);
   return img;
 }
 
-Image tableBack() {
-  Image img(360, 30);
+Image tableBack(float scale) {
+  Image img(360, 30, scale);
   fill(img, roundRect(1, 1, 359, 29, 8), linear(0, 0, rgb(90, 70, 150, 0.9f), 0, 30, rgb(50, 35, 100, 0.9f)));
   stroke(img, roundRect(1, 1, 359, 29, 8), 1.5f, withAlpha(kGold, 0.7f), 0, 0, 360, 30);
   return img;
 }
 
+// The More Games button of the main screen, breathing: a little smaller and
+// back again over its four frames.
+std::vector<Image> moreGamesFrames(float scale) {
+  std::vector<Image> frames;
+  for (int f = 0; f < 4; ++f) {
+    Image big = labelButton(132, 80, "", kOrange, f == 1 || f == 2, 18, scale);
+    TextStyle t = labelStyle(17, kOrange);
+    drawText(big, 66, 12, "MORE", t, Align::Centre);
+    drawText(big, 66, 34, "GAMES", t, Align::Centre);
+    float s = 1.f - 0.05f * std::abs(std::sin(f * kPi / 4));
+    Image frame(132, 80, scale);
+    drawTransformed(frame, big, 66, 40, 66, 40, s, 0);
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+// The test overlay's two tiles.
+std::vector<Image> overlayTiles(float scale) {
+  std::vector<Image> tiles;
+  for (const Color c : {Color{0.2f, 1, 0.4f, 0.35f}, Color{1, 0.3f, 0.8f, 0.35f}}) {
+    Image t(64, 64, scale);
+    stroke(t, roundRect(0, 0, 64, 64, 0), 2, c, 0, 0, 64, 64);
+    fill(t, circle(32, 32, 3), solid(c));
+    tiles.push_back(std::move(t));
+  }
+  return tiles;
+}
+
 }  // namespace
 
 bool buildInterface(const std::string& dir, nlohmann::json& index) {
-  // The main screen's controls have a sheet of their own, so the first
-  // screen of the game waits for a seventh of the interface's pixels.
-  // A sprite whose frames are drawn at 1x and again at 2x (its sharper copy, docs/assets.md).
-  const auto both = [](Sprite (*make)(std::string, std::vector<Image>, double), const std::string& name,
-                       const std::function<std::vector<Image>(float)>& frames) {
-    Sprite s = make(name, frames(1), 0);
+  // Every sprite's frames are drawn at 1x and again at 2x, its sharper copy
+  // (docs/assets.md): `frames` draws them at a scale.
+  using Frames = std::function<std::vector<Image>(float)>;
+  const auto both = [](Sprite (*make)(std::string, std::vector<Image>, double), const std::string& name, const Frames& frames,
+                       double speed = 0) {
+    Sprite s = make(name, frames(1), speed);
     s.sharp = frames(2);
     return s;
   };
+  // A sprite of one frame.
+  const auto one = [](std::function<Image(float)> draw) -> Frames {
+    return [draw = std::move(draw)](float k) { return std::vector<Image>{draw(k)}; };
+  };
+  // The main screen's controls have a sheet of their own, so the first
+  // screen of the game waits for a seventh of the interface's pixels.
   Sheet menu("menu.png");
   auto twoStates = [&](const std::string& name, auto draw) {
     menu.add(both(centred, name, [&](float k) { return std::vector<Image>{draw(false, k), draw(true, k)}; }));
@@ -441,66 +476,53 @@ bool buildInterface(const std::string& dir, nlohmann::json& index) {
     return std::vector<Image>{roundButton(90, kBlue, false, soundOnIcon, k), roundButton(90, kBlue, true, soundOnIcon, k),
                               roundButton(90, rgb(120, 120, 140), false, soundOffIcon, k)};
   }));
-  std::vector<Image> more;
-  for (int f = 0; f < 4; ++f) {
-    Image big = labelButton(132, 80, "", kOrange, f == 1 || f == 2, 18);
-    TextStyle t = labelStyle(17, kOrange);
-    drawText(big, 66, 12, "MORE", t, Align::Centre);
-    drawText(big, 66, 34, "GAMES", t, Align::Centre);
-    float s = 1.f - 0.05f * std::abs(std::sin(f * kPi / 4));
-    Image frame(132, 80);
-    drawTransformed(frame, big, 66, 40, 66, 40, s, 0);
-    more.push_back(std::move(frame));
-  }
-  menu.add(centred("spr_more_apps", std::move(more), 0.025));
+  menu.add(both(centred, "spr_more_apps", moreGamesFrames, 0.025));
 
   // The level's controls, marks and notices; the level map's and the More
   // Games page's parts have a sheet of their own, so the first level waits
   // for none of theirs.
   Sheet ui("ui.png");
-  ui.add(centred("spr_loading", spinnerFrames(), 0.25));
+  ui.add(both(centred, "spr_loading", spinnerFrames, 0.25));
   ui.add(both(centred, "spr_hog_exit", [](float k) {
     return std::vector<Image>{roundButton(76, kRed, false, closeIcon, k), roundButton(76, darker(kRed, 0.25f), false, closeIcon, k)};
   }));
-  ui.add(both(centred, "spr_hint", [](float k) { return std::vector<Image>{roundButton(76, kGold, false, magnifierIcon, k)}; }));
-  ui.add(both(centred, "spr_outline", [](float k) { return std::vector<Image>{slotCard(false, k)}; }));
-  ui.add(both(centred, "spr_cross", [](float k) { return std::vector<Image>{slotCard(true, k)}; }));
-  ui.add(centred("spr_right", rightFrames(), 0.5));
-  ui.add(centred("spr_wrong", wrongFrames(), 0.5));
-  ui.add(centred("spr_level_clear", {notice("LEVEL CLEAR!", "Tap to continue", rgb(255, 210, 60), true)}));
-  ui.add(centred("spr_game_over", {notice("LEVEL FAILED", "Tap to continue", rgb(255, 110, 90), false)}));
-  Image tileA(64, 64), tileB(64, 64);
-  for (Image* t : {&tileA, &tileB}) {
-    Color c = t == &tileA ? Color{0.2f, 1, 0.4f, 0.35f} : Color{1, 0.3f, 0.8f, 0.35f};
-    stroke(*t, roundRect(0, 0, 64, 64, 0), 2, c, 0, 0, 64, 64);
-    fill(*t, circle(32, 32, 3), solid(c));
-  }
-  ui.add(topLeft("spr_tile_overlay", {tileA, tileB}));
-  Sprite logo = centred("spr_logo", {corvaneLogo()});
+  ui.add(both(centred, "spr_hint", one([](float k) { return roundButton(76, kGold, false, magnifierIcon, k); })));
+  ui.add(both(centred, "spr_outline", one([](float k) { return slotCard(false, k); })));
+  ui.add(both(centred, "spr_cross", one([](float k) { return slotCard(true, k); })));
+  ui.add(both(centred, "spr_right", rightFrames, 0.5));
+  ui.add(both(centred, "spr_wrong", wrongFrames, 0.5));
+  ui.add(both(centred, "spr_level_clear", one([](float k) { return notice("LEVEL CLEAR!", "Tap to continue", rgb(255, 210, 60), true, k); })));
+  ui.add(both(centred, "spr_game_over", one([](float k) { return notice("LEVEL FAILED", "Tap to continue", rgb(255, 110, 90), false, k); })));
+  ui.add(both(topLeft, "spr_tile_overlay", overlayTiles));
+  Sprite logo = both(centred, "spr_logo", one(corvaneLogo));
   logo.yorigin = 0;
   ui.add(std::move(logo));
 
   Sheet board("board.png");
-  board.add(both(centred, "spr_play_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "PLAY", kGreen, false, 38, k)}; }));
-  board.add(both(centred, "spr_exit_levelmap", [](float k) { return std::vector<Image>{labelButton(200, 80, "MENU", kPurple, false, 38, k)}; }));
-  board.add(both(centred, "spr_refresh", [](float k) { return std::vector<Image>{roundButton(70, kBlue, false, refreshIcon, k)}; }));
-  board.add(centred("spr_logout", {labelButton(96, 44, "LOG OUT", kRed, false, 15)}));
-  board.add(centred("spr_scroll_up", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, true); })}));
-  board.add(centred("spr_scroll_down", {roundButton(52, kOrange, false, [](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, false); })}));
-  board.add(centred("sprLogo", {trophyLogo()}));
-  board.add(topLeft("spr_mg_just_launched", {banner(904, 50, "JUST LAUNCHED", kBlue, 28)}));
-  board.add(topLeft("spr_mg_most_played", {banner(904, 50, "MOST PLAYED", kOrange, 28)}));
-  Image mgExit = banner(56, 50, "", kRed, 20);
-  closeIcon(mgExit, 28, 25, 24);
-  board.add(topLeft("spr_mg_exit", {mgExit}));
-  board.add(topLeft("sPlay", {storePlay()}));
-  board.add(topLeft("spr_mg_placeholder", {placeholder()}));
-  board.add(topLeft("sprTableBack", {tableBack()}));
+  board.add(both(centred, "spr_play_levelmap", one([](float k) { return labelButton(200, 80, "PLAY", kGreen, false, 38, k); })));
+  board.add(both(centred, "spr_exit_levelmap", one([](float k) { return labelButton(200, 80, "MENU", kPurple, false, 38, k); })));
+  board.add(both(centred, "spr_refresh", one([](float k) { return roundButton(70, kBlue, false, refreshIcon, k); })));
+  board.add(both(centred, "spr_logout", one([](float k) { return labelButton(96, 44, "LOG OUT", kRed, false, 15, k); })));
+  for (const bool up : {true, false})
+    board.add(both(centred, up ? "spr_scroll_up" : "spr_scroll_down", one([up](float k) {
+      return roundButton(52, kOrange, false, [up](Image& i, float x, float y, float r) { arrowIcon(i, x, y, r, up); }, k);
+    })));
+  board.add(both(centred, "sprLogo", one(trophyLogo)));
+  board.add(both(topLeft, "spr_mg_just_launched", one([](float k) { return banner(904, 50, "JUST LAUNCHED", kBlue, 28, k); })));
+  board.add(both(topLeft, "spr_mg_most_played", one([](float k) { return banner(904, 50, "MOST PLAYED", kOrange, 28, k); })));
+  board.add(both(topLeft, "spr_mg_exit", one([](float k) {
+    Image exit = banner(56, 50, "", kRed, 20, k);
+    closeIcon(exit, 28, 25, 24);
+    return exit;
+  })));
+  board.add(both(topLeft, "sPlay", one(storePlay)));
+  board.add(both(topLeft, "spr_mg_placeholder", one(placeholder)));
+  board.add(both(topLeft, "sprTableBack", one(tableBack)));
 
   Sheet hud("hud.png");
-  hud.add(both(topLeft, "spr_layout", [](float k) { return std::vector<Image>{layoutFrame(k)}; }));
+  hud.add(both(topLeft, "spr_layout", one([](float k) { return layoutFrame(k); })));
   Sheet glyphs("glyphs.png");
-  glyphs.add(topLeft("spr_glyphs", glyphFrames()));
+  glyphs.add(both(topLeft, "spr_glyphs", glyphFrames));
   // Packing the sheets is most of the interface's time: side by side.
   const Sheet* sheets[] = {&menu, &ui, &board, &hud, &glyphs};
   nlohmann::json parts[std::size(sheets)];
@@ -601,8 +623,8 @@ void mainScreen(Image& img, Rng& rng) {
 
 // A level as the player sees it, at full size: a shelf of things over a
 // floor, the HUD frame, the buttons, four listed pictures, the countdown.
-Image levelPreview() {
-  Image level(960, 640);
+Image levelPreview(float scale) {
+  Image level(960, 640, scale);
   verticalGradient(level, 0, 430, rgb(236, 214, 178), rgb(205, 176, 136));
   for (float x = 30; x < 960; x += 60) fill(level, roundRect(x, 0, x + 22, 430, 0), solid({1, 1, 1, 0.12f}), x, 0, x + 22, 430);
   verticalGradient(level, 430, 640, rgb(150, 100, 65), rgb(110, 70, 45));
@@ -617,19 +639,27 @@ Image levelPreview() {
                 {0x1F56F, 720, 250, 66}, {0x1F9F8, 200, 380, 70}, {0x1F511, 330, 380, 50}, {0x1F34E, 440, 380, 52},
                 {0x1F3A9, 560, 380, 64}, {0x1F9ED, 680, 380, 56}, {0x1F41A, 790, 380, 54}, {0x1F392, 300, 520, 80},
                 {0x1F45F, 620, 520, 74}};
+  // An emoji fitted to a square of that many units.
+  const auto thing = [scale](char32_t code, float side) {
+    Image e = emojiFitted(code, static_cast<int>(side * scale));
+    e.scale = scale;
+    return e;
+  };
   for (const auto& t : things) {
-    Image e = emojiFitted(t.code, static_cast<int>(t.side));
-    composite(level, silhouette(e, {0, 0, 0, 0.3f}, 3, 6), static_cast<int>(t.x - e.w / 2.f) - 3, static_cast<int>(t.y - e.h) - 4);
-    composite(level, e, static_cast<int>(t.x - e.w / 2.f), static_cast<int>(t.y - e.h));
+    Image e = thing(t.code, t.side);
+    composite(level, silhouette(e, {0, 0, 0, 0.3f}, 3, 6), static_cast<int>(t.x - e.width() / 2) - 3, static_cast<int>(t.y - e.height()) - 4);
+    composite(level, e, static_cast<int>(t.x - e.width() / 2), static_cast<int>(t.y - e.height()));
   }
-  composite(level, layoutFrame(), 0, 0);
-  auto at = [&](const Image& part, float cx, float cy) { composite(level, part, static_cast<int>(cx - part.w / 2.f), static_cast<int>(cy - part.h / 2.f)); };
-  at(roundButton(76, kRed, false, closeIcon), 52, 50);
-  at(roundButton(76, kGold, false, magnifierIcon), 908, 50);
+  composite(level, layoutFrame(scale), 0, 0);
+  auto at = [&](const Image& part, float cx, float cy) {
+    composite(level, part, static_cast<int>(cx - part.width() / 2), static_cast<int>(cy - part.height() / 2));
+  };
+  at(roundButton(76, kRed, false, closeIcon, scale), 52, 50);
+  at(roundButton(76, kGold, false, magnifierIcon, scale), 908, 50);
   const char32_t listed[] = {0x1F511, 0x1FAD6, 0x1F9ED, 0x1F3A9};
   for (int k = 0; k < 4; ++k) {
-    at(slotCard(false), 240 + 160.f * k, 566);
-    Image item = emojiFitted(listed[k], 46);
+    at(slotCard(false, scale), 240 + 160.f * k, 566);
+    Image item = thing(listed[k], 46);
     fill(level, roundRect(186 + 160.f * k, 541, 294 + 160.f * k, 591, 9), solid(rgb(255, 250, 235)));
     at(item, 240 + 160.f * k, 566);
   }
@@ -661,10 +691,12 @@ void helpScreen(Image& img, Rng& rng) {
   title(img, 8, "How to Play", 50);
   // The level, shrunk, in a golden frame.
   constexpr float kScale = 0.6f, kLeft = 192, kTop = 84;
-  const Image level = resize(levelPreview(), static_cast<int>(960 * kScale), static_cast<int>(640 * kScale));
-  fillSoft(img, roundRect(kLeft - 2, kTop + 6, kLeft + level.w + 6, kTop + level.h + 10, 14), {0, 0, 0, 0.6f}, 10, 0, 0, 960, 640);
-  fill(img, roundRect(kLeft - 7, kTop - 7, kLeft + level.w + 7, kTop + level.h + 7, 14),
-       linear(0, kTop, lighter(kGold, 0.35f), 0, kTop + level.h, darker(kGold, 0.4f)));
+  const Image level = resize(levelPreview(img.scale), static_cast<int>(std::lround(960 * kScale * img.scale)),
+                             static_cast<int>(std::lround(640 * kScale * img.scale)));
+  const float levelW = level.width(), levelH = level.height();
+  fillSoft(img, roundRect(kLeft - 2, kTop + 6, kLeft + levelW + 6, kTop + levelH + 10, 14), {0, 0, 0, 0.6f}, 10, 0, 0, 960, 640);
+  fill(img, roundRect(kLeft - 7, kTop - 7, kLeft + levelW + 7, kTop + levelH + 7, 14),
+       linear(0, kTop, lighter(kGold, 0.35f), 0, kTop + levelH, darker(kGold, 0.4f)));
   composite(img, level, static_cast<int>(kLeft), static_cast<int>(kTop));
   const auto mini = [&](float x, float y) { return std::pair{kLeft + x * kScale, kTop + y * kScale}; };
   spreadIcon(img, mini(800, 458).first, mini(800, 458).second, 34);
@@ -736,19 +768,26 @@ void levelMap(Image& img, Rng& rng, int kind) {  // 0 neutral, 1 cleared, 2 fail
   title(img, 18, kind == 1 ? "LEVEL CLEARED!" : kind == 2 ? "GAME OVER" : "LEVEL MAP", 50);
   if (kind == 1)
     for (int i = 0; i < 8; ++i) sparkle(img, rng.uniform(250, 710), rng.uniform(14, 84), rng.uniform(5, 10), {1, 1, 0.8f, 0.9f});
-  for (int y = 624; y < 640; ++y)
-    for (int x = 0; x < 16; ++x) img.at(x, y) = {kKey.r, kKey.g, kKey.b, 1};
+  const int corner = static_cast<int>(16 * img.scale);  // pixels
+  for (int y = img.h - corner; y < img.h; ++y)
+    for (int x = 0; x < corner; ++x) img.at(x, y) = {kKey.r, kKey.g, kKey.b, 1};
 }
 
 }  // namespace
 
 bool buildScreen(const std::string& file, const std::string& dir) {
-  Image img(960, 640);
-  Rng rng(0x7171ull + file.size() * 31 + file[0] + file[10]);
-  if (file == kScreens[0]) mainScreen(img, rng);
-  else if (file == kScreens[1]) helpScreen(img, rng);
-  else levelMap(img, rng, file == kScreens[3] ? 1 : file == kScreens[4] ? 2 : 0);
-  return writeJpeg(dir + "/" + file, img, 90);
+  // The picture, then its sharper copy (docs/assets.md): painted again at
+  // twice the resolution from the same random numbers.
+  const auto paint = [&file](float scale) {
+    Image img(960, 640, scale);
+    Rng rng(0x7171ull + file.size() * 31 + file[0] + file[10]);
+    if (file == kScreens[0]) mainScreen(img, rng);
+    else if (file == kScreens[1]) helpScreen(img, rng);
+    else levelMap(img, rng, file == kScreens[3] ? 1 : file == kScreens[4] ? 2 : 0);
+    return img;
+  };
+  const std::string sharp = file.substr(0, file.rfind('.')) + "@2x.jpg";
+  return writeJpeg(dir + "/" + file, paint(1), 90) && writeJpeg(dir + "/" + sharp, paint(2), 90);
 }
 
 // ---- promotion icons and the game's own icon ------------------------------------
