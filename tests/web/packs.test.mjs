@@ -7,7 +7,7 @@
 // and the offline play (each file once), and a second visit downloads
 // nothing of the game.
 import assert from 'node:assert/strict';
-import {after, test} from 'node:test';
+import {afterEach, test} from 'node:test';
 
 import {GamePage, sleep, waitFor} from './lib/browser.mjs';
 import {allKept, keptPaths, sentBytes} from './lib/bundle.mjs';
@@ -17,9 +17,11 @@ import {countingProxy} from './lib/proxy.mjs';
 import {servedGame} from './lib/suite.mjs';
 
 const served = servedGame();
-let proxy = null;  // in front of the server, once the server is up
-const proxied = async () => (proxy ??= await countingProxy(served.server.url));
-after(async () => { await proxy?.stop(); });
+// A proxy of its own for each test: a page of the test before may still
+// have a request on its way after its context closed.
+let proxy = null;
+const proxied = async () => { proxy = await countingProxy(served.server.url); };
+afterEach(async () => { await proxy?.stop(); proxy = null; });
 
 const roomPacks = /^\/(game|Level_[\w-]+)\.[0-9a-f]{16}\.data$/;
 
@@ -107,7 +109,6 @@ test('the first faces draw the game\'s texts as the whole faces do, and a name i
 test('a first visit downloads each file once, within 1.05 of what it needs; a second downloads nothing of the game',
      async () => {
   await proxied();
-  proxy.reset();
   const context = await served.browser.createBrowserContext();
   try {
     const first = await GamePage.open(context, `${proxy.url}/`);
