@@ -4,7 +4,7 @@
 // zoomed level is drawn from them, sharper than before they came. They are
 // decoded beside the frames: the first zoom takes no decode's time.
 import assert from 'node:assert/strict';
-import {after, test} from 'node:test';
+import {afterEach, test} from 'node:test';
 
 import {GamePage, phone, sleep, waitFor} from './lib/browser.mjs';
 import {allKept} from './lib/bundle.mjs';
@@ -15,9 +15,11 @@ import {countingProxy} from './lib/proxy.mjs';
 import {servedGame} from './lib/suite.mjs';
 
 const served = servedGame();
+// A proxy of its own for each test: a page of the test before may still
+// have a request on its way after its context closed.
 let proxy = null;
-const proxied = async () => (proxy ??= await countingProxy(served.server.url));
-after(async () => { await proxy?.stop(); });
+const proxied = async () => { proxy = await countingProxy(served.server.url); };
+afterEach(async () => { await proxy?.stop(); proxy = null; });
 
 const table = (game) => game.read(() => JSON.parse(document.getElementById('bundle').textContent));
 const isCopies = (path) => /^\/[\w-]+_2x\.[0-9a-f]{16}\.data$/.test(path);
@@ -39,7 +41,6 @@ function edges(picture) {
 test('on a dense screen every pack of copies comes, after every other pack, and a level\'s first zoom is ' +
      'drawn from them without a long frame', async () => {
   await proxied();
-  proxy.reset();
   const context = await served.browser.createBrowserContext();
   try {
     const game = await GamePage.open(context, `${proxy.url}/`);
@@ -77,7 +78,6 @@ test('on a dense screen every pack of copies comes, after every other pack, and 
 
 test('on a plain screen the copies wait for a second finger, and the zoomed level is then drawn from them', async () => {
   await proxied();
-  proxy.reset();
   const context = await served.browser.createBrowserContext();
   const plain = {...phone, viewport: {...phone.viewport, width: 960, height: 640, deviceScaleFactor: 1}};
   try {
