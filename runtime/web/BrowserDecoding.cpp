@@ -133,6 +133,7 @@ std::vector<pictures::DecodedAsset> BrowserAssetDecoding::takeFinished() {
   std::vector<pictures::DecodedAsset> finished;
   for (pictures::DecodedAsset done; takeDecoded(kAssetFiles, done.id, done.pixels); done = {}) {
     const auto job = decoding_.find(done.id);
+    if (job == decoding_.end()) continue;  // not asked for by this driver
     done.ok = !done.pixels.rgba.empty();
     if (done.ok && job->second) job->second(done.pixels);
     decoding_.erase(job);
